@@ -1,0 +1,40 @@
+// What loading and saving a header see of the editor. The window implements
+// it over its controls; tests, the fuzzer and the benchmark over plain
+// variables.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class EditorState {
+ public:
+  virtual ~EditorState() = default;
+
+  // Full path of the header file being edited; empty while no file is open.
+  virtual std::string currentFile() const = 0;
+  virtual void setCurrentFile(const std::string& path) = 0;
+
+  // The bare file name shown in edtFileName.
+  virtual std::string shownFileName() const = 0;
+  virtual void setShownFileName(const std::string& name) = 0;
+
+  // One tick per entry of kTicks.
+  virtual bool ticked(std::size_t tick) const = 0;
+  virtual void setTicked(std::size_t tick, bool on) = 0;
+
+  // Selected entries of cbMapTexture and cbObjectBank, -1 for none.
+  // Setting a selection raises no change event.
+  virtual int mapTextureSelection() const = 0;
+  virtual void setMapTextureSelection(int entry) = 0;
+  virtual int objectBankSelection() const = 0;
+  virtual void setObjectBankSelection(int entry) = 0;
+
+  // Run the handler bound to the list's change event, as a user's pick would.
+  virtual void fireMapTextureChange() = 0;
+  virtual void fireObjectBankChange() = 0;
+
+  // A modal message box owned by the window, captioned with the application
+  // title. style is a combination of the values in platform/MessageBoxStyle.h;
+  // returns the button chosen (IDOK, IDYES, IDNO).
+  virtual int showMessage(const std::string& text, unsigned style) = 0;
+};

@@ -1,0 +1,4 @@
+#include "header/HeaderIO.h"
+
+void loadHeader(EditorState&) {}
+void saveHeader(EditorState&) {}

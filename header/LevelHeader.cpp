@@ -1,0 +1,58 @@
+#include "header/LevelHeader.h"
+
+namespace {
+
+std::uint32_t fieldValue(const LevelHeader& header, Field field) {
+  switch (field) {
+    case Field::Spells: return header.Spells;
+    case Field::Buildings: return header.Buildings;
+    case Field::MiscFlags: return header.MiscFlags;
+    case Field::MapTexture: return header.MapTexture;
+    case Field::ObjectBank: return header.ObjectBank;
+  }
+  return 0;
+}
+
+void addBits(LevelHeader& header, Field field, std::uint32_t bits) {
+  switch (field) {
+    case Field::Spells: header.Spells |= bits; break;
+    case Field::Buildings: header.Buildings |= bits; break;
+    case Field::MiscFlags: header.MiscFlags = static_cast<std::uint16_t>(header.MiscFlags | bits); break;
+    case Field::MapTexture:
+    case Field::ObjectBank: break;  // no check box stands for these
+  }
+}
+
+int objectBankEntryOf(std::uint8_t code) {
+  for (std::size_t entry = 0; entry < kObjectBanks.size(); ++entry)
+    if (kObjectBanks[entry].code == code) return static_cast<int>(entry);
+  return 0;
+}
+
+}  // namespace
+
+std::string mapTextureLabel(int entry) {
+  constexpr const char* kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (entry < 0 || entry >= kMapTextureCount) return {};
+  return std::string(1, kDigits[entry]);
+}
+
+HeaderView decodeHeader(const LevelHeader& header) {
+  HeaderView view;
+  for (std::size_t i = 0; i < kTickCount; ++i)
+    view.ticks[i] = (fieldValue(header, kTicks[i].field) & kTicks[i].readMask) != 0;
+  view.mapTexture = header.MapTexture < kMapTextureCount ? header.MapTexture : 1;
+  view.objectBank = objectBankEntryOf(header.ObjectBank);
+  return view;
+}
+
+LevelHeader encodeHeader(const HeaderView& view) {
+  LevelHeader header;
+  for (std::size_t i = 0; i < kTickCount; ++i)
+    if (view.ticks[i]) addBits(header, kTicks[i].field, kTicks[i].writeBit);
+  if (view.mapTexture >= 0 && view.mapTexture < kMapTextureCount)
+    header.MapTexture = static_cast<std::uint8_t>(view.mapTexture);
+  if (view.objectBank >= 0 && view.objectBank < static_cast<int>(kObjectBanks.size()))
+    header.ObjectBank = kObjectBanks[static_cast<std::size_t>(view.objectBank)].code;
+  return header;
+}
