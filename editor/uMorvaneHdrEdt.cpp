@@ -1,7 +1,170 @@
 #include "editor/uMorvaneHdrEdt.h"
 
-TMorvaneHdrEdt::TMorvaneHdrEdt(QWidget* parent) : QWidget(parent) {
-  setObjectName("MorvaneHdrEdt");
-  setWindowTitle("Morvane HDR Editor");
-  setFixedSize(522, 371);
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+
+#include "app/LevelFolder.h"
+#include "editor/PreviewImage.h"
+#include "editor/WindowLayout.h"
+#include "header/HeaderIO.h"
+#include "platform/MessageBox.h"
+#include "platform/OpenDialog.h"
+
+namespace {
+
+// The window is laid out in pixels for "MS Sans Serif" at 11 pixels. Where
+// that font is missing, Liberation Sans stands in for it.
+QFont windowFont() {
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  return font;
+}
+
+QString fromLocal8Bit(const std::string& text) {
+  return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+std::string toLocal8Bit(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+// The part of a path after its last '/'.
+std::string bareName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
+
+}  // namespace
+
+template <typename Control>
+Control* TMorvaneHdrEdt::control(const char* name) const {
+  return findChild<Control*>(QString::fromUtf8(name));
+}
+
+TMorvaneHdrEdt::TMorvaneHdrEdt(QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                          Qt::WindowCloseButtonHint) {
+  setObjectName(QStringLiteral("MorvaneHdrEdt"));
+  setWindowTitle(QString::fromUtf8(kApplicationTitle));
+  setFont(windowFont());
+  setFixedSize(kClientWidth, kClientHeight);
+
+  buildControls(*this);
+  edtFileName = control<QLineEdit>("edtFileName");
+  btnOpen = control<QPushButton>("btnOpen");
+  btnSave = control<QPushButton>("btnSave");
+  btnReset = control<QPushButton>("btnReset");
+  btnClose = control<QPushButton>("btnClose");
+  cbObjectBank = control<QComboBox>("cbObjectBank");
+  cbMapTexture = control<QComboBox>("cbMapTexture");
+  objectBankPreview = control<PreviewImage>("o__");
+  mapTexturePreview = control<PreviewImage>("t__");
+  txtWarn = control<QLabel>("txtWarn");
+  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes[i] = control<QCheckBox>(kTicks[i].control);
+
+  // Only code sets the file name; the box keeps the window's colour.
+  edtFileName->setReadOnly(true);
+  QPalette namePalette = edtFileName->palette();
+  namePalette.setColor(QPalette::Base, namePalette.color(QPalette::Button));
+  edtFileName->setPalette(namePalette);
+
+  QPalette warnPalette = txtWarn->palette();
+  warnPalette.setColor(QPalette::WindowText, Qt::red);
+  txtWarn->setPalette(warnPalette);
+
+  fillLists();
+  connectHandlers();
+  edtFileName->setFocus();
+
+  if (const QScreen* shown = screen())
+    move(shown->availableGeometry().center() - rect().center());
+
+  FormCreate();
+}
+
+void TMorvaneHdrEdt::fillLists() {
+  for (const ObjectBankEntry& bank : kObjectBanks) cbObjectBank->addItem(QString::fromUtf8(bank.label));
+  for (int entry = 0; entry < kMapTextureCount; ++entry)
+    cbMapTexture->addItem(QString::fromStdString(mapTextureLabel(entry)));
+  // Adding the first entry selects it; the lists start with nothing chosen.
+  cbObjectBank->setCurrentIndex(-1);
+  cbMapTexture->setCurrentIndex(-1);
+}
+
+// Only a pick by the user runs a list's handler (activated); a selection set
+// by code does not.
+void TMorvaneHdrEdt::connectHandlers() {
+  connect(btnOpen, &QPushButton::clicked, this, &TMorvaneHdrEdt::btnOpenClick);
+  connect(btnSave, &QPushButton::clicked, this, &TMorvaneHdrEdt::btnSaveClick);
+  connect(btnReset, &QPushButton::clicked, this, &TMorvaneHdrEdt::btnResetClick);
+  connect(btnClose, &QPushButton::clicked, this, &TMorvaneHdrEdt::btnCloseClick);
+  connect(cbMapTexture, &QComboBox::activated, this, &TMorvaneHdrEdt::cbMapTextureChange);
+  connect(cbObjectBank, &QComboBox::activated, this, &TMorvaneHdrEdt::cbObjectBankChange);
+}
+
+// Makes the game's Levels folder, else the program's own folder, the folder
+// the first Open starts in. An installation record that cannot be read is
+// reported before the window shows; start-up goes on.
+void TMorvaneHdrEdt::FormCreate() {
+  if (const std::optional<std::string> error = chooseStartFolder()) platform::showErrorBox(*error);
+}
+
+void TMorvaneHdrEdt::LoadHeader() { loadHeader(*this); }
+void TMorvaneHdrEdt::SaveHeader() { saveHeader(*this); }
+
+void TMorvaneHdrEdt::btnOpenClick() {
+  const std::optional<std::string> picked = platform::pickHeaderFile(this);
+  if (!picked) return;
+  CurrentFile = *picked;
+  // The load's messages quote the shown name, so it is set first.
+  setShownFileName(bareName(CurrentFile));
+  LoadHeader();
+}
+
+void TMorvaneHdrEdt::btnSaveClick() { SaveHeader(); }
+
+void TMorvaneHdrEdt::btnResetClick() {
+  if (!CurrentFile.empty()) LoadHeader();
+}
+
+// Forgets the open file without touching it and clears every control.
+void TMorvaneHdrEdt::btnCloseClick() {
+  CurrentFile.clear();
+  edtFileName->clear();
+  cbObjectBank->setCurrentIndex(-1);
+  objectBankPreview->clear();
+  cbMapTexture->setCurrentIndex(-1);
+  mapTexturePreview->clear();
+  for (QCheckBox* box : tickBoxes) box->setChecked(false);
+}
+
+// The previews follow the lists once the picture set is built in.
+void TMorvaneHdrEdt::cbMapTextureChange() {}
+void TMorvaneHdrEdt::cbObjectBankChange() {}
+
+std::string TMorvaneHdrEdt::currentFile() const { return CurrentFile; }
+void TMorvaneHdrEdt::setCurrentFile(const std::string& path) { CurrentFile = path; }
+
+std::string TMorvaneHdrEdt::shownFileName() const { return toLocal8Bit(edtFileName->text()); }
+void TMorvaneHdrEdt::setShownFileName(const std::string& name) {
+  edtFileName->setText(fromLocal8Bit(name));
+}
+
+bool TMorvaneHdrEdt::ticked(std::size_t tick) const { return tickBoxes.at(tick)->isChecked(); }
+void TMorvaneHdrEdt::setTicked(std::size_t tick, bool on) { tickBoxes.at(tick)->setChecked(on); }
+
+int TMorvaneHdrEdt::mapTextureSelection() const { return cbMapTexture->currentIndex(); }
+void TMorvaneHdrEdt::setMapTextureSelection(int entry) { cbMapTexture->setCurrentIndex(entry); }
+int TMorvaneHdrEdt::objectBankSelection() const { return cbObjectBank->currentIndex(); }
+void TMorvaneHdrEdt::setObjectBankSelection(int entry) { cbObjectBank->setCurrentIndex(entry); }
+
+void TMorvaneHdrEdt::fireMapTextureChange() { cbMapTextureChange(); }
+void TMorvaneHdrEdt::fireObjectBankChange() { cbObjectBankChange(); }
+
+int TMorvaneHdrEdt::showMessage(const std::string& text, unsigned style) {
+  return platform::showMessageBox(this, text, QGuiApplication::applicationDisplayName().toStdString(),
+                                  style);
 }

@@ -1,0 +1,3 @@
+#include "app/LevelFolder.h"
+
+std::optional<std::string> chooseStartFolder() { return std::nullopt; }

@@ -1,0 +1,87 @@
+#include "editor/WindowLayout.h"
+
+#include <algorithm>
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "editor/PreviewImage.h"
+
+namespace {
+
+constexpr int kListRowsShown = 8;
+
+QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
+  const QString caption = QString::fromUtf8(place.caption);
+  switch (place.kind) {
+    case ControlKind::GroupBox:
+      return new QGroupBox(caption, parent);
+    case ControlKind::CheckBox:
+      return new QCheckBox(caption, parent);
+    case ControlKind::List: {
+      auto* list = new QComboBox(parent);
+      list->setMaxVisibleItems(kListRowsShown);
+      // Fusion drops a pick-only list as a menu over the whole list unless
+      // told to use a scrolling popup, which honours maxVisibleItems.
+      list->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+      return list;
+    }
+    case ControlKind::EditBox:
+      return new QLineEdit(caption, parent);
+    case ControlKind::Button: {
+      auto* button = new QPushButton(caption, parent);
+      button->setAutoDefault(false);
+      return button;
+    }
+    case ControlKind::Label:
+      return new QLabel(caption, parent);
+    case ControlKind::Preview:
+      return new PreviewImage(place.sizing == Sizing::ToContent ? PreviewImage::Sizing::FollowsPicture
+                                                                : PreviewImage::Sizing::Fixed,
+                              parent);
+  }
+  return nullptr;
+}
+
+void placeControl(QWidget& control, const ControlPlace& place) {
+  control.setObjectName(QString::fromUtf8(place.name));
+  control.setGeometry(place.left, place.top, place.width, place.height);
+  if (place.kind != ControlKind::Label) return;
+  // A label is as wide as its text and at least as high as designed.
+  const QSize text = control.sizeHint();
+  control.resize(text.width(), std::max(place.height, text.height()));
+  if (place.sizing == Sizing::ToContentRightEdge) {
+    static_cast<QLabel&>(control).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    control.move(place.left + place.width - control.width(), place.top);
+  }
+}
+
+QWidget* parentOf(QWidget& window, const ControlPlace& place) {
+  if (place.parent == nullptr) return &window;
+  return window.findChild<QWidget*>(QString::fromUtf8(place.parent));
+}
+
+void buildTickColumn(const TickColumn& column, QWidget& group) {
+  int top = column.top;
+  for (const TickBit& tick : column.ticks) {
+    const ControlPlace place{tick.control, ControlKind::CheckBox, column.group, column.left, top,
+                             column.width, column.height, tick.caption};
+    placeControl(*makeControl(place, &group), place);
+    top += column.step;
+  }
+}
+
+}  // namespace
+
+void buildControls(QWidget& window) {
+  for (const ControlPlace& place : kControls) {
+    QWidget* control = makeControl(place, parentOf(window, place));
+    placeControl(*control, place);
+    for (const TickColumn& column : kTickColumns)
+      if (std::string_view(column.group) == place.name) buildTickColumn(column, *control);
+  }
+}

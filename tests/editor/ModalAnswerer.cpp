@@ -1,0 +1,67 @@
+#include "ModalAnswerer.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+ModalAnswerer::ModalAnswerer() {
+  connect(&poll_, &QTimer::timeout, this, &ModalAnswerer::answerNext);
+  poll_.start(20);
+}
+
+void ModalAnswerer::answerNext() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal == nullptr || !modal->isVisible()) return;
+  if (answers_.isEmpty()) {
+    unexpected_ << QString::fromLatin1(modal->metaObject()->className()) + ": " +
+                       modal->windowTitle();
+    modal->close();
+    return;
+  }
+  answers_.dequeue()(modal);
+}
+
+void ModalAnswerer::typeInOpenDialog(const QString& name) {
+  answers_.enqueue([this, name](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) {
+      unexpected_ << "wanted an open dialog, got " + modal->windowTitle();
+      modal->close();
+      return;
+    }
+    auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
+    nameBox->setFocus();
+    QTest::keyClicks(nameBox, name);
+    QTest::keyClick(nameBox, Qt::Key_Return);
+  });
+}
+
+void ModalAnswerer::cancelOpenDialog(QString* startFolder) {
+  answers_.enqueue([this, startFolder](QWidget* modal) {
+    auto* dialog = qobject_cast<QFileDialog*>(modal);
+    if (dialog == nullptr) {
+      unexpected_ << "wanted an open dialog, got " + modal->windowTitle();
+      modal->close();
+      return;
+    }
+    if (startFolder != nullptr) *startFolder = dialog->directory().absolutePath();
+    QTest::keyClick(dialog, Qt::Key_Escape);
+  });
+}
+
+void ModalAnswerer::answerBox(QMessageBox::StandardButton button) {
+  answers_.enqueue([this, button](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    if (box == nullptr) {
+      unexpected_ << "wanted a message box, got " + modal->windowTitle();
+      modal->close();
+      return;
+    }
+    const QPushButton* preset = box->defaultButton();
+    boxes_ << SeenBox{box->windowTitle(), box->text(), box->icon(),
+                      preset != nullptr ? preset->text().remove('&') : QString()};
+    QTest::mouseClick(box->button(button), Qt::LeftButton);
+  });
+}

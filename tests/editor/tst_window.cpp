@@ -1,0 +1,381 @@
+// The editor window as the user meets it: its controls, the font its captions
+// are measured in, the keyboard, and the state it starts in.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "editor/PreviewImage.h"
+#include "editor/uMorvaneHdrEdt.h"
+
+class WindowTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void controlStandsWhereItShould_data();
+  void controlStandsWhereItShould();
+  void windowIsFixedAndHasNoMaximiseButton();
+  void contactAddressKeepsItsRightEdge();
+  void labelsStayInsideTheWindowApart();
+  void fontStandsInForMsSansSerif();
+  void everyCaptionFitsItsControl();
+  void startsWithNothingOpenOrChosen();
+  void tabVisitsControlsInOrder();
+  void enterAndEscapePressNothing_data();
+  void enterAndEscapePressNothing();
+  void fileNameCannotBeTypedInto();
+  void listsShowEightRowsAndSettingFromCodeIsNoPick();
+  void previewsDrawPicturesAtTheirOwnSize();
+
+ private:
+  template <typename Control>
+  Control* find(const char* name) const {
+    auto* found = window->findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) qFatal("no control %s", name);
+    return found;
+  }
+  QList<QWidget*> captionedControls() const;
+
+  QTemporaryDir emptyWinePrefix;
+  std::unique_ptr<TMorvaneHdrEdt> window;
+};
+
+void WindowTest::initTestCase() {
+  // Start-up reads the game's installation record; here there is none.
+  QVERIFY(emptyWinePrefix.isValid());
+  qputenv("WINEPREFIX", emptyWinePrefix.path().toLocal8Bit());
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+  window = std::make_unique<TMorvaneHdrEdt>();
+  window->show();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+  if (qEnvironmentVariableIsSet("GRAB")) window->grab().save(qEnvironmentVariable("GRAB"));
+}
+
+// Every control of the window, written out from the window's description:
+// its parent, kind, place, size and caption.
+void WindowTest::controlStandsWhereItShould_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("caption");
+
+  const auto row = [](const char* name, const char* parent, const char* kind, QRect place,
+                      const char* caption) {
+    QTest::newRow(name) << QString::fromLatin1(parent) << QString::fromLatin1(kind) << place
+                        << QString::fromLatin1(caption);
+  };
+  row("grpFile", "MorvaneHdrEdt", "QGroupBox", {8, 8, 169, 97}, " File ");
+  row("grpMisc", "MorvaneHdrEdt", "QGroupBox", {8, 112, 169, 57}, "");
+  row("grpBuildings", "MorvaneHdrEdt", "QGroupBox", {8, 176, 169, 153}, " Buildings ");
+  row("grpSpels", "MorvaneHdrEdt", "QGroupBox", {184, 8, 169, 321}, " Spels ");
+  row("grpObjBank", "MorvaneHdrEdt", "QGroupBox", {360, 8, 153, 129}, " Object Bank ");
+  row("grpMapTexture", "MorvaneHdrEdt", "QGroupBox", {360, 144, 153, 185}, " Map Texture ");
+
+  row("edtFileName", "grpFile", "QLineEdit", {8, 16, 153, 21}, "");
+  row("btnOpen", "grpFile", "QPushButton", {8, 48, 73, 17}, "Open");
+  row("btnSave", "grpFile", "QPushButton", {88, 48, 73, 17}, "Save");
+  row("btnReset", "grpFile", "QPushButton", {8, 68, 73, 17}, "Reset");
+  row("btnClose", "grpFile", "QPushButton", {88, 68, 73, 17}, "Close");
+
+  row("chkFogOfWar", "grpMisc", "QCheckBox", {8, 16, 97, 17}, "Fog of War");
+  row("chkGodMode", "grpMisc", "QCheckBox", {8, 32, 97, 17}, "God Mode");
+
+  row("chkHut", "grpBuildings", "QCheckBox", {8, 16, 145, 17}, "Hut");
+  row("chkGuardTower", "grpBuildings", "QCheckBox", {8, 32, 145, 17}, "Guard Tower");
+  row("chkTemple", "grpBuildings", "QCheckBox", {8, 48, 145, 17}, "Temple");
+  row("chkSpyTrainingHut", "grpBuildings", "QCheckBox", {8, 64, 145, 17}, "Spy Training Hut");
+  row("chkWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 80, 145, 17},
+      "Warrior Training Hut");
+  row("chkFireWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 96, 145, 17},
+      "Fire Warrior Training Hut");
+  row("chkBoatHouse", "grpBuildings", "QCheckBox", {8, 112, 145, 17}, "Boat House");
+  row("chkBallonHut", "grpBuildings", "QCheckBox", {8, 128, 145, 17}, "Ballon Hut");
+
+  row("chkBlast", "grpSpels", "QCheckBox", {8, 24, 145, 17}, "Blast");
+  row("chkLightning", "grpSpels", "QCheckBox", {8, 40, 145, 17}, "Lightning");
+  row("chkTornado", "grpSpels", "QCheckBox", {8, 56, 145, 17}, "Tornado");
+  row("chkSwarm", "grpSpels", "QCheckBox", {8, 72, 145, 17}, "Swarm");
+  row("chkInvisibility", "grpSpels", "QCheckBox", {8, 88, 145, 17}, "Invisibility");
+  row("chkHipnotise", "grpSpels", "QCheckBox", {8, 104, 145, 17}, "Hipnotise");
+  row("chkFireStorm", "grpSpels", "QCheckBox", {8, 120, 145, 17}, "Fire Storm");
+  row("chkGhostArmy", "grpSpels", "QCheckBox", {8, 136, 145, 17}, "Ghost Army (multiplayer)");
+  row("chkErode", "grpSpels", "QCheckBox", {8, 152, 145, 17}, "Erode");
+  row("chkSwamp", "grpSpels", "QCheckBox", {8, 168, 145, 17}, "Swamp");
+  row("chkLandBridge", "grpSpels", "QCheckBox", {8, 184, 145, 17}, "Land Bridge");
+  row("chkAngelOfDeth", "grpSpels", "QCheckBox", {8, 200, 145, 17}, "Angel of Deth");
+  row("chkEarthQuake", "grpSpels", "QCheckBox", {8, 216, 145, 17}, "Earth Quake");
+  row("chkFlatten", "grpSpels", "QCheckBox", {8, 232, 145, 17}, "Flatten");
+  row("chkVolcano", "grpSpels", "QCheckBox", {8, 248, 145, 17}, "Volcano");
+  row("chkConvert", "grpSpels", "QCheckBox", {8, 264, 145, 17}, "Convert");
+  row("chkMagicalShield", "grpSpels", "QCheckBox", {8, 280, 145, 17}, "Magical Shield");
+
+  row("cbObjectBank", "grpObjBank", "QComboBox", {8, 16, 137, 21}, "");
+  row("o__", "grpObjBank", "PreviewImage", {10, 48, 132, 64}, "");
+  row("cbMapTexture", "grpMapTexture", "QComboBox", {8, 16, 137, 21}, "");
+  row("t__", "grpMapTexture", "PreviewImage", {9, 48, 135, 120}, "");
+
+  // Labels fit their text: only their top-left corner and height are fixed.
+  row("txtWarn", "MorvaneHdrEdt", "QLabel", {8, 336, 0, 13},
+      "Warning: you may backup the forlder \"levels\" before do any changes.");
+  row("txtAbout", "MorvaneHdrEdt", "QLabel", {8, 352, 0, 13},
+      "do you want more about Morvane? http://www.example.org/morvane");
+}
+
+QString captionOf(const QWidget* control) {
+  if (auto* group = qobject_cast<const QGroupBox*>(control)) return group->title();
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+  if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
+  return {};
+}
+
+void WindowTest::controlStandsWhereItShould() {
+  QFETCH(QString, parent);
+  QFETCH(QString, kind);
+  QFETCH(QRect, place);
+  QFETCH(QString, caption);
+
+  const auto* control = window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(control != nullptr);
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+  QCOMPARE(control->pos(), place.topLeft());
+  if (kind == "QLabel") {
+    QCOMPARE(control->height(), place.height());
+    QCOMPARE(control->width(), control->sizeHint().width());
+  } else {
+    QCOMPARE(control->size(), place.size());
+  }
+  QCOMPARE(captionOf(control), caption);
+  QVERIFY(control->isVisible());
+  QVERIFY(control->isEnabled());
+}
+
+void WindowTest::windowIsFixedAndHasNoMaximiseButton() {
+  QCOMPARE(window->objectName(), QString("MorvaneHdrEdt"));
+  QCOMPARE(window->windowTitle(), QString("Morvane HDR Editor"));
+  QCOMPARE(window->size(), QSize(522, 371));
+  QCOMPARE(window->minimumSize(), window->maximumSize());
+  const Qt::WindowFlags flags = window->windowFlags();
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+void WindowTest::contactAddressKeepsItsRightEdge() {
+  auto* contact = find<QLabel>("txtORBEK");
+  QVERIFY(contact->text().endsWith("@example.org"));
+  QVERIFY(contact->alignment().testFlag(Qt::AlignRight));
+  QCOMPARE(contact->width(), contact->sizeHint().width());
+  QCOMPARE(contact->geometry().right() + 1, 510);
+  QCOMPARE(contact->y(), 352);
+  QCOMPARE(contact->height(), 13);
+}
+
+void WindowTest::labelsStayInsideTheWindowApart() {
+  const QRect client = window->rect();
+  const QRect warn = find<QLabel>("txtWarn")->geometry();
+  const QRect about = find<QLabel>("txtAbout")->geometry();
+  const QRect contact = find<QLabel>("txtORBEK")->geometry();
+  QVERIFY(client.contains(warn));
+  QVERIFY(client.contains(about));
+  QVERIFY(client.contains(contact));
+  QVERIFY2(about.right() < contact.left(), "the about text runs into the contact address");
+  const QColor warnColour = find<QLabel>("txtWarn")->palette().color(QPalette::WindowText);
+  QCOMPARE(warnColour, QColor(Qt::red));
+}
+
+void WindowTest::fontStandsInForMsSansSerif() {
+  const QFont asked = window->font();
+  QCOMPARE(asked.family(), QString("MS Sans Serif"));
+  QCOMPARE(asked.pixelSize(), 11);
+  const QFontInfo resolved(find<QCheckBox>("chkBlast")->font());
+  QCOMPARE(resolved.family(), QString("Liberation Sans"));
+  QCOMPARE(resolved.pixelSize(), 11);
+}
+
+QList<QWidget*> WindowTest::captionedControls() const {
+  QList<QWidget*> controls;
+  for (QWidget* control : window->findChildren<QWidget*>())
+    if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QGroupBox*>(control) ||
+        qobject_cast<QLabel*>(control))
+      controls << control;
+  return controls;
+}
+
+// The room a control's style leaves for its caption, in the control's own
+// coordinates.
+QRect captionRoom(QWidget* control) {
+  QStyle* style = control->style();
+  if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+  }
+  if (auto* button = qobject_cast<QPushButton*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = group->alignment();
+    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    return label.intersected(group->rect());
+  }
+  return control->contentsRect();
+}
+
+void WindowTest::everyCaptionFitsItsControl() {
+  for (QWidget* control : captionedControls()) {
+    // The blanks around a group's caption show nothing; the letters must show.
+    const QString caption = captionOf(control).trimmed();
+    if (caption.isEmpty()) continue;
+    const QFontMetrics metrics(control->font());
+    const QRect room = captionRoom(control);
+    const QRect ink = metrics.boundingRect(caption);
+    QVERIFY2(metrics.horizontalAdvance(caption) <= room.width(),
+             qPrintable(QString("%1: \"%2\" needs %3 pixels, has %4")
+                            .arg(control->objectName(), caption)
+                            .arg(metrics.horizontalAdvance(caption))
+                            .arg(room.width())));
+    QVERIFY2(ink.height() <= room.height(),
+             qPrintable(QString("%1: \"%2\" is %3 pixels high, has %4")
+                            .arg(control->objectName(), caption)
+                            .arg(ink.height())
+                            .arg(room.height())));
+    QVERIFY2(control->rect().contains(room), qPrintable(control->objectName()));
+  }
+}
+
+void WindowTest::startsWithNothingOpenOrChosen() {
+  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(find<QLineEdit>("edtFileName")->text(), QString());
+  for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+    QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(!box->isTristate());
+  }
+  for (const char* name : {"cbMapTexture", "cbObjectBank"}) {
+    QCOMPARE(find<QComboBox>(name)->currentIndex(), -1);
+    QCOMPARE(find<QComboBox>(name)->currentText(), QString());
+    QVERIFY(!find<QComboBox>(name)->isEditable());
+  }
+  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
+  QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
+}
+
+void WindowTest::tabVisitsControlsInOrder() {
+  const QStringList order = {
+      "edtFileName", "btnOpen", "btnSave", "btnReset", "btnClose", "chkFogOfWar", "chkGodMode",
+      "chkHut", "chkGuardTower", "chkTemple", "chkSpyTrainingHut", "chkWarriorTrainingHut",
+      "chkFireWarriorTrainingHut", "chkBoatHouse", "chkBallonHut", "chkBlast", "chkLightning",
+      "chkTornado", "chkSwarm", "chkInvisibility", "chkHipnotise", "chkFireStorm", "chkGhostArmy",
+      "chkErode", "chkSwamp", "chkLandBridge", "chkAngelOfDeth", "chkEarthQuake", "chkFlatten",
+      "chkVolcano", "chkConvert", "chkMagicalShield", "cbObjectBank", "cbMapTexture",
+      "edtFileName"};
+  // The window takes the focus at the file-name box when it first shows.
+  QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+  for (qsizetype i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+  }
+}
+
+void WindowTest::enterAndEscapePressNothing_data() {
+  QTest::addColumn<QString>("focused");
+  QTest::addColumn<int>("key");
+  for (const char* focused : {"edtFileName", "btnOpen", "chkHut", "cbMapTexture"}) {
+    QTest::addRow("Enter in %s", focused) << focused << int(Qt::Key_Return);
+    QTest::addRow("keypad Enter in %s", focused) << focused << int(Qt::Key_Enter);
+    QTest::addRow("Escape in %s", focused) << focused << int(Qt::Key_Escape);
+  }
+}
+
+void WindowTest::enterAndEscapePressNothing() {
+  QFETCH(QString, focused);
+  QFETCH(int, key);
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+  auto* target = window->findChild<QWidget*>(focused);
+  target->setFocus();
+  QTest::keyClick(target, Qt::Key(key));
+  for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
+  QVERIFY(window->isVisible());
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QCOMPARE(window->currentFile(), std::string());
+}
+
+void WindowTest::fileNameCannotBeTypedInto() {
+  auto* name = find<QLineEdit>("edtFileName");
+  name->setFocus();
+  QTest::keyClicks(name, "typed.hdr");
+  QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(name->text(), QString());
+  QVERIFY(name->isReadOnly());
+  QCOMPARE(name->palette().color(QPalette::Base), window->palette().color(QPalette::Button));
+  QCOMPARE(name->focusPolicy(), Qt::StrongFocus);
+}
+
+void WindowTest::listsShowEightRowsAndSettingFromCodeIsNoPick() {
+  auto* list = find<QComboBox>("cbMapTexture");
+  QCOMPARE(list->count(), 36);
+  QCOMPARE(list->itemText(10), QString("A"));
+  QCOMPARE(list->itemText(35), QString("Z"));
+  QCOMPARE(find<QComboBox>("cbObjectBank")->count(), 5);
+  QCOMPARE(list->maxVisibleItems(), 8);
+  QVERIFY(!list->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, list));
+
+  QSignalSpy picks(list, &QComboBox::activated);
+  window->setMapTextureSelection(4);
+  QCOMPARE(picks.count(), 0);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(picks.count(), 1);
+  QCOMPARE(window->mapTextureSelection(), 5);
+  window->btnCloseClick();
+}
+
+void WindowTest::previewsDrawPicturesAtTheirOwnSize() {
+  auto* mapPreview = find<PreviewImage>("t__");
+  auto* bankPreview = find<PreviewImage>("o__");
+  QImage small(40, 30, QImage::Format_RGB32);
+  small.fill(Qt::blue);
+
+  mapPreview->setPicture(small);
+  bankPreview->setPicture(small);
+  QCOMPARE(mapPreview->geometry(), QRect(9, 48, 40, 30));
+  QCOMPARE(bankPreview->geometry(), QRect(10, 48, 132, 64));
+  const QImage drawn = bankPreview->grab().toImage();
+  QCOMPARE(drawn.pixelColor(0, 0), QColor(Qt::blue));
+  QCOMPARE(drawn.pixelColor(39, 29), QColor(Qt::blue));
+  QVERIFY(drawn.pixelColor(40, 30) != QColor(Qt::blue));
+
+  mapPreview->clear();
+  QCOMPARE(mapPreview->size(), QSize(40, 30));
+  mapPreview->setPicture(QImage(135, 120, QImage::Format_RGB32));
+  QCOMPARE(mapPreview->size(), QSize(135, 120));
+  window->btnCloseClick();
+  QVERIFY(mapPreview->picture().isNull());
+  QVERIFY(bankPreview->picture().isNull());
+}
+
+QTEST_MAIN(WindowTest)
+#include "tst_window.moc"
