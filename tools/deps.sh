@@ -10,8 +10,9 @@ packages=(
   clang libclang-rt-14-dev                  # libFuzzer and its sanitizers
   fiu-utils libfiu-dev                      # fault injection in file calls
   libturbojpeg0-dev                         # reference decoder for tests and benchmarks
-  libbenchmark-dev hyperfine                # benchmarks
+  libbenchmark-dev                          # benchmarks
   xvfb xdotool x11-utils                    # a real X server and real input for end-to-end tests
+  libx11-dev libxdamage-dev                 # measuring the first painted frame
 )
 
 missing=()

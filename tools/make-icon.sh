@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Makes the program's icon files from the two hand-drawn pictures
+# resources/icon/MorvaneHdrEdt-16.xpm and -32.xpm:
+#   MorvaneHdrEdt.ico  both pictures, 4 bits a pixel with a transparency mask
+#   16x16.png, 32x32.png  the same pictures for the desktop's icon theme
+# Needs ImageMagick's convert. The outputs are committed, so the build does
+# not need ImageMagick; run this again after changing a picture.
+set -euo pipefail
+cd "$(dirname "$0")/../resources/icon"
+
+# No time stamps in the PNG files, so the same pictures give the same bytes.
+png_options=(-strip -define png:exclude-chunks=date,time)
+
+convert MorvaneHdrEdt-32.xpm MorvaneHdrEdt-16.xpm -type PaletteAlpha MorvaneHdrEdt.ico
+for size in 16 32; do
+  convert "MorvaneHdrEdt-$size.xpm" "${png_options[@]}" "PNG8:${size}x${size}.png"
+done
