@@ -51,6 +51,7 @@ int showMessageBox(QWidget* owner, const std::string& text, const std::string& c
   const bool yesNo = (style & kButtonsMask) == MB_YESNO;
   if (!yesNo) {
     box.setStandardButtons(QMessageBox::Ok);
+    box.setDefaultButton(QMessageBox::Ok);
     box.exec();
     return IDOK;
   }

@@ -51,8 +51,8 @@ void ModalAnswerer::cancelOpenDialog(QString* startFolder) {
   });
 }
 
-void ModalAnswerer::answerBox(QMessageBox::StandardButton button) {
-  answers_.enqueue([this, button](QWidget* modal) {
+void ModalAnswerer::answerBoxWith(const std::function<void(QMessageBox*)>& answer) {
+  answers_.enqueue([this, answer](QWidget* modal) {
     auto* box = qobject_cast<QMessageBox*>(modal);
     if (box == nullptr) {
       unexpected_ << "wanted a message box, got " + modal->windowTitle();
@@ -61,7 +61,16 @@ void ModalAnswerer::answerBox(QMessageBox::StandardButton button) {
     }
     const QPushButton* preset = box->defaultButton();
     boxes_ << SeenBox{box->windowTitle(), box->text(), box->icon(),
-                      preset != nullptr ? preset->text().remove('&') : QString()};
-    QTest::mouseClick(box->button(button), Qt::LeftButton);
+                      preset != nullptr ? preset->text().remove('&') : QString(),
+                      box->parentWidget()};
+    answer(box);
   });
+}
+
+void ModalAnswerer::answerBox(QMessageBox::StandardButton button) {
+  answerBoxWith([button](QMessageBox* box) { QTest::mouseClick(box->button(button), Qt::LeftButton); });
+}
+
+void ModalAnswerer::closeBox() {
+  answerBoxWith([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
 }

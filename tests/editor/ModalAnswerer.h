@@ -18,6 +18,7 @@ struct SeenBox {
   QString text;
   QMessageBox::Icon icon;
   QString defaultButton;
+  QWidget* owner;
 };
 
 class ModalAnswerer : public QObject {
@@ -32,6 +33,8 @@ class ModalAnswerer : public QObject {
   void cancelOpenDialog(QString* startFolder = nullptr);
   // The next message box: notes it and clicks button.
   void answerBox(QMessageBox::StandardButton button);
+  // The next message box: notes it and closes it with Escape.
+  void closeBox();
 
   bool allAnswered() const { return answers_.isEmpty(); }
   const QList<SeenBox>& boxes() const { return boxes_; }
@@ -40,6 +43,7 @@ class ModalAnswerer : public QObject {
 
  private:
   void answerNext();
+  void answerBoxWith(const std::function<void(QMessageBox*)>& answer);
 
   QTimer poll_;
   QQueue<std::function<void(QWidget*)>> answers_;

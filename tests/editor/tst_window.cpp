@@ -1,7 +1,9 @@
 // The editor window as the user meets it: its controls, the font its captions
 // are measured in, the keyboard, and the state it starts in.
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QScrollBar>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -56,6 +58,7 @@ void WindowTest::initTestCase() {
   QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
   window = std::make_unique<TMorvaneHdrEdt>();
   window->show();
+  window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
   if (qEnvironmentVariableIsSet("GRAB")) window->grab().save(qEnvironmentVariable("GRAB"));
 }
@@ -340,8 +343,13 @@ void WindowTest::listsShowEightRowsAndSettingFromCodeIsNoPick() {
   QCOMPARE(list->itemText(10), QString("A"));
   QCOMPARE(list->itemText(35), QString("Z"));
   QCOMPARE(find<QComboBox>("cbObjectBank")->count(), 5);
-  QCOMPARE(list->maxVisibleItems(), 8);
-  QVERIFY(!list->style()->styleHint(QStyle::SH_ComboBox_Popup, nullptr, list));
+  // Dropped, the list shows eight entries and scrolls to the rest.
+  list->showPopup();
+  QAbstractItemView* rows = list->view();
+  QTRY_VERIFY(rows->isVisible());
+  QCOMPARE(rows->viewport()->height() / rows->sizeHintForRow(0), 8);
+  QVERIFY(rows->verticalScrollBar()->isVisible());
+  list->hidePopup();
 
   QSignalSpy picks(list, &QComboBox::activated);
   window->setMapTextureSelection(4);
