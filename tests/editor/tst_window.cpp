@@ -60,7 +60,6 @@ void WindowTest::initTestCase() {
   window->show();
   window->activateWindow();
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
-  if (qEnvironmentVariableIsSet("GRAB")) window->grab().save(qEnvironmentVariable("GRAB"));
 }
 
 // Every control of the window, written out from the window's description:
@@ -371,10 +370,12 @@ void WindowTest::previewsDrawPicturesAtTheirOwnSize() {
   bankPreview->setPicture(small);
   QCOMPARE(mapPreview->geometry(), QRect(9, 48, 40, 30));
   QCOMPARE(bankPreview->geometry(), QRect(10, 48, 132, 64));
+  // Drawn from the top-left corner at its own size, in window pixels.
   const QImage drawn = bankPreview->grab().toImage();
-  QCOMPARE(drawn.pixelColor(0, 0), QColor(Qt::blue));
-  QCOMPARE(drawn.pixelColor(39, 29), QColor(Qt::blue));
-  QVERIFY(drawn.pixelColor(40, 30) != QColor(Qt::blue));
+  const auto colourAt = [&](int x, int y) { return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio()); };
+  QCOMPARE(colourAt(0, 0), QColor(Qt::blue));
+  QCOMPARE(colourAt(39, 29), QColor(Qt::blue));
+  QVERIFY(colourAt(40, 30) != QColor(Qt::blue));
 
   mapPreview->clear();
   QCOMPARE(mapPreview->size(), QSize(40, 30));
