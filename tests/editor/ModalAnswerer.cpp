@@ -33,7 +33,10 @@ void ModalAnswerer::typeInOpenDialog(const QString& name) {
     }
     auto* nameBox = dialog->findChild<QLineEdit*>("fileNameEdit");
     nameBox->setFocus();
-    QTest::keyClicks(nameBox, name);
+    // The whole name at once: typed key by key, the dialog's completion and
+    // its selection of matching files (which arrive while typing) rewrite
+    // the text under the keys.
+    nameBox->setText(name);
     QTest::keyClick(nameBox, Qt::Key_Return);
   });
 }

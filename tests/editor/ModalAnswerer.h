@@ -27,7 +27,7 @@ class ModalAnswerer : public QObject {
  public:
   ModalAnswerer();
 
-  // The next open dialog: types name into its file-name box and presses Enter.
+  // The next open dialog: enters name into its file-name box and presses Enter.
   void typeInOpenDialog(const QString& name);
   // The next open dialog: notes the folder it starts in, then cancels it.
   void cancelOpenDialog(QString* startFolder = nullptr);
