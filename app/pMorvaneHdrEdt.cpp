@@ -7,9 +7,9 @@
 #include <vector>
 
 #include <QApplication>
-#include <QStyleFactory>
 
 #include "editor/uMorvaneHdrEdt.h"
+#include "resources/icon/AppIcon.h"
 
 namespace {
 
@@ -55,9 +55,10 @@ int main(int argc, char* argv[]) {
   const std::unique_ptr<QApplication> app = startApplication(qtArgc, qtArgv);
 
   // The window is laid out in pixels for the Fusion look on every desktop.
-  QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+  QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
   QApplication::setApplicationVersion(QStringLiteral(MHE_VERSION));
+  QApplication::setWindowIcon(appIcon());
 
   TMorvaneHdrEdt MorvaneHdrEdt;
   MorvaneHdrEdt.show();
