@@ -325,6 +325,12 @@ void TestHeaderIO::pathsThatAreNoHeaderFile() {
   QVERIFY(state.events.empty());
   QCOMPARE(state.file.empty(), operation == Operation::Load);
   QCOMPARE(state.shownName.empty(), operation == Operation::Load);
+
+  // After a refused load no file is open, so Save does nothing.
+  if (operation == Operation::Load) {
+    saveHeader(state);
+    QCOMPARE(state.messages.size(), 1u);
+  }
 }
 
 void TestHeaderIO::fileLockedByAnotherProgram_data() {
