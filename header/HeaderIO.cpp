@@ -2,8 +2,10 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 
 #include "header/LevelHeader.h"
 #include "platform/HeaderFile.h"
