@@ -114,15 +114,15 @@ void drawTemperateTrees(Canvas& canvas) {
 void drawTwistedTree(Canvas& canvas, Point foot, double height, double crownWidth, double phase) {
   dropShadow(canvas, foot, crownWidth * 0.4);
   std::vector<Point> trunk;
-  for (int i = 0; i <= 14; ++i) {
-    double t = i / 14.0;
-    trunk.push_back({foot.x + 3.2 * t * std::sin(t * 2.6 * kPi + phase), foot.y - t * height * 0.8});
+  for (int i = 0; i <= 20; ++i) {
+    double t = i / 20.0;
+    trunk.push_back({foot.x + 4.2 * (0.3 + 0.7 * t) * std::sin(t * 3.4 * kPi + phase), foot.y - t * height * 0.8});
   }
   drawTrunk(canvas, trunk, 1.5, 0.8, 0x6A5240);
   Point top = trunk.back();
   double w = crownWidth;
   Point branch{top.x - w * 0.3, top.y + height * 0.12};
-  drawTrunk(canvas, {trunk[9], branch}, 0.8, 0.5, 0x6A5240);
+  drawTrunk(canvas, {trunk[13], branch}, 0.8, 0.5, 0x6A5240);
   canvas.fillPolygon({{branch.x - w * 0.28, branch.y},
                       {branch.x - w * 0.12, branch.y - 3.0},
                       {branch.x + w * 0.16, branch.y - 2.5},
@@ -197,14 +197,14 @@ void drawPalm(Canvas& canvas, Point foot, double height) {
     std::uint32_t ring = i % 2 == 0 ? 0x8A6A48 : 0x6E5238;
     canvas.fillCapsule(trunk[i], trunk[i + 1], r, r - 0.07, bark(ring, trunk[i].x, r));
   }
-  const double angles[] = {-170.0, -140.0, -110.0, -80.0, -50.0, -20.0, 8.0};
+  const double angles[] = {-172.0, -142.0, -112.0, -68.0, -38.0, -8.0};
   for (double degrees : angles) {
     double a = degrees * kPi / 180.0;
-    Point tip{top.x + 15.0 * std::cos(a), top.y + 15.0 * std::sin(a) + 9.0};
-    Point bend{top.x + 10.0 * std::cos(a), top.y + 10.0 * std::sin(a) - 1.0};
+    Point tip{top.x + 15.0 * std::cos(a), top.y + 9.0 * std::sin(a) + 9.0};
+    Point bend{top.x + 9.0 * std::cos(a), top.y + 10.0 * std::sin(a) - 3.0};
     std::vector<Point> frond = curve(top, bend, tip, 8);
     for (std::size_t i = 0; i + 1 < frond.size(); ++i) {
-      double r = 1.9 * (1.0 - static_cast<double>(i) / static_cast<double>(frond.size()));
+      double r = 1.6 * (1.0 - static_cast<double>(i) / static_cast<double>(frond.size()));
       canvas.fillCapsule(frond[i], frond[i + 1], r + 0.3, r, foliage(0x3C8A2C, top, 14.0, 601U));
     }
   }
