@@ -3,8 +3,7 @@
 // regard to the case of ASCII letters.
 #include <QtTest>
 
-#include <cstdio>
-
+#include "header/LevelHeader.h"
 #include "resources/Pictures.h"
 
 namespace {
@@ -51,6 +50,7 @@ JpegHeaders readHeaders(std::span<const unsigned char> b) {
                    .arg(s[10] << 8 | s[11]);
     }
     if (isFrameMarker(marker)) {
+      if (s.size() < 6 || s.size() < 6 + 3 * std::size_t{s[5]}) return fault("short frame header");
       h.frameMarkers << QString::number(marker, 16).toUpper();
       h.precision = s[0];
       h.height = s[1] << 8 | s[2];
@@ -65,11 +65,11 @@ JpegHeaders readHeaders(std::span<const unsigned char> b) {
   }
 }
 
-QString holderName(char kind, int value, int base) {
-  char name[8];
-  std::snprintf(name, sizeof name, base == 16 ? "%c%02x" : "%c%02d", kind, value);
-  return name;
-}
+// "t" and the map texture number as two lower-case hexadecimal digits.
+QString mapTextureHolder(int number) { return QString("t%1").arg(number, 2, 16, QChar('0')); }
+
+// "o" and the object bank code as two decimal digits.
+QString objectBankHolder(int code) { return QString("o%1").arg(code, 2, 10, QChar('0')); }
 
 }  // namespace
 
@@ -82,12 +82,12 @@ class TestPictureSet : public QObject {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
     QTest::addColumn<QString>("jfif");
-    for (int v = 0; v < 36; ++v) {
-      QString name = holderName('t', v, 16);
+    for (int v = 0; v < kMapTextureCount; ++v) {
+      QString name = mapTextureHolder(v);
       QTest::newRow(qPrintable(name)) << name << 135 << 120 << "1.01 1 96 96";
     }
-    for (int code : {0, 3, 4, 5, 6}) {
-      QString name = holderName('o', code, 10);
+    for (const ObjectBankEntry& bank : kObjectBanks) {
+      QString name = objectBankHolder(bank.code);
       QTest::newRow(qPrintable(name)) << name << 132 << 64 << "1.01 1 97 97";
     }
   }
@@ -115,8 +115,8 @@ class TestPictureSet : public QObject {
     QStringList names;
     for (const EmbeddedPicture& picture : embeddedPictures()) names << picture.name;
     QStringList expected;
-    for (int v = 0; v < 36; ++v) expected << holderName('t', v, 16);
-    for (int code : {0, 3, 4, 5, 6}) expected << holderName('o', code, 10);
+    for (int v = 0; v < kMapTextureCount; ++v) expected << mapTextureHolder(v);
+    for (const ObjectBankEntry& bank : kObjectBanks) expected << objectBankHolder(bank.code);
     QCOMPARE(names, expected);
   }
 
