@@ -14,8 +14,8 @@ namespace {
 constexpr std::size_t kMaxFileBytes = 4096;
 constexpr int kFineness = 4;  // samples per pixel along each axis
 
-bool writePicture(const std::filesystem::path& folder, const std::string& name, const picturegen::Canvas& picture,
-                  unsigned dotsPerInch) {
+bool writePicture(const std::filesystem::path& folder, const std::string& name, const char* look,
+                  const picturegen::Canvas& picture, unsigned dotsPerInch) {
   auto file = picturegen::compressToFit(picture, dotsPerInch, kMaxFileBytes);
   if (!file) {
     std::fprintf(stderr, "%s does not fit in %zu bytes\n", name.c_str(), kMaxFileBytes);
@@ -27,7 +27,7 @@ bool writePicture(const std::filesystem::path& folder, const std::string& name, 
     std::fprintf(stderr, "cannot write %s\n", name.c_str());
     return false;
   }
-  std::printf("%s.jpg  %4zu bytes  quality %d\n", name.c_str(), file->bytes.size(), file->quality);
+  std::printf("%s.jpg  %4zu bytes  quality %d  %s\n", name.c_str(), file->bytes.size(), file->quality, look);
   return true;
 }
 
@@ -57,10 +57,12 @@ int main(int argc, char** argv) {
   bool ok = true;
   picturegen::IslandView island(135, 120, kFineness);
   for (std::size_t v = 0; v < picturegen::kMapPalettes.size(); ++v) {
-    ok = writePicture(folder, mapTextureName(v), island.paint(picturegen::kMapPalettes[v]), 96) && ok;
+    const picturegen::MapPalette& palette = picturegen::kMapPalettes[v];
+    ok = writePicture(folder, mapTextureName(v), palette.look, island.paint(palette), 96) && ok;
   }
   for (const picturegen::BankScene& bank : picturegen::kBankScenes) {
-    ok = writePicture(folder, objectBankName(bank.code), picturegen::paintBank(bank, 132, 64, kFineness), 97) && ok;
+    ok = writePicture(folder, objectBankName(bank.code), bank.trees, picturegen::paintBank(bank, 132, 64, kFineness), 97) &&
+         ok;
   }
   return ok ? 0 : 1;
 }
