@@ -2,6 +2,14 @@
 
 namespace {
 
+int objectBankEntryOf(std::uint8_t code) {
+  for (std::size_t entry = 0; entry < kObjectBanks.size(); ++entry)
+    if (kObjectBanks[entry].code == code) return static_cast<int>(entry);
+  return 0;
+}
+
+}  // namespace
+
 std::uint32_t fieldValue(const LevelHeader& header, Field field) {
   switch (field) {
     case Field::Spells: return header.Spells;
@@ -13,23 +21,15 @@ std::uint32_t fieldValue(const LevelHeader& header, Field field) {
   return 0;
 }
 
-void addBits(LevelHeader& header, Field field, std::uint32_t bits) {
+void setFieldValue(LevelHeader& header, Field field, std::uint32_t value) {
   switch (field) {
-    case Field::Spells: header.Spells |= bits; break;
-    case Field::Buildings: header.Buildings |= bits; break;
-    case Field::MiscFlags: header.MiscFlags = static_cast<std::uint16_t>(header.MiscFlags | bits); break;
-    case Field::MapTexture:
-    case Field::ObjectBank: break;  // no check box stands for these
+    case Field::Spells: header.Spells = value; break;
+    case Field::Buildings: header.Buildings = value; break;
+    case Field::MiscFlags: header.MiscFlags = static_cast<std::uint16_t>(value); break;
+    case Field::MapTexture: header.MapTexture = static_cast<std::uint8_t>(value); break;
+    case Field::ObjectBank: header.ObjectBank = static_cast<std::uint8_t>(value); break;
   }
 }
-
-int objectBankEntryOf(std::uint8_t code) {
-  for (std::size_t entry = 0; entry < kObjectBanks.size(); ++entry)
-    if (kObjectBanks[entry].code == code) return static_cast<int>(entry);
-  return 0;
-}
-
-}  // namespace
 
 std::string mapTextureLabel(int entry) {
   constexpr const char* kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
@@ -48,8 +48,11 @@ HeaderView decodeHeader(const LevelHeader& header) {
 
 LevelHeader encodeHeader(const HeaderView& view) {
   LevelHeader header;
-  for (std::size_t i = 0; i < kTickCount; ++i)
-    if (view.ticks[i]) addBits(header, kTicks[i].field, kTicks[i].writeBit);
+  for (std::size_t i = 0; i < kTickCount; ++i) {
+    if (!view.ticks[i]) continue;
+    const Field field = kTicks[i].field;
+    setFieldValue(header, field, fieldValue(header, field) | kTicks[i].writeBit);
+  }
   if (view.mapTexture >= 0 && view.mapTexture < kMapTextureCount)
     header.MapTexture = static_cast<std::uint8_t>(view.mapTexture);
   if (view.objectBank >= 0 && view.objectBank < static_cast<int>(kObjectBanks.size()))

@@ -33,6 +33,11 @@ struct FieldPlace {
   std::uint32_t width;  // bytes
 };
 
+// A field's value as it stands in the file, and setting it from that value
+// (a wider value is cut to the field's width).
+std::uint32_t fieldValue(const LevelHeader& header, Field field);
+void setFieldValue(LevelHeader& header, Field field, std::uint32_t value);
+
 // The fields in the order they are read on load and written on save.
 inline constexpr std::array<FieldPlace, 5> kFieldPlaces{{
     {Field::Spells, 0, 4},

@@ -1,0 +1,65 @@
+// A level header file held open for one load or one save.
+//
+// Only an existing regular file is opened: a missing path is never created,
+// a file is never truncated, and a folder, FIFO, device or socket is refused
+// without blocking. Reads and writes go to absolute offsets and carry on
+// after short transfers and interrupted calls.
+//
+// Locks. While a file is open it carries an open-file-description lock
+// (fcntl F_OFD_SETLK) over the whole file: a shared lock for loading, an
+// exclusive one for saving. Opening fails while the lock cannot be had, so a
+// load is refused while another program holds a write lock, and a save while
+// another program holds any lock. These are advisory locks: they are seen by
+// programs that lock the file themselves with fcntl (classic POSIX record
+// locks and OFD locks conflict with each other; flock() locks are a separate
+// kind on Linux and are not seen). A program that opens, reads or writes the
+// file without taking a lock is not seen at all and is not stopped, and
+// neither is anyone on a network file system whose server ignores locks.
+// The lock goes with the file when it is closed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+class HeaderFile {
+ public:
+  // Opens path for reading under a shared lock, or nothing when it cannot.
+  static std::optional<HeaderFile> openForLoad(const std::string& path);
+  // Opens path for reading and writing under an exclusive lock, or nothing.
+  static std::optional<HeaderFile> openForSave(const std::string& path);
+
+  HeaderFile(HeaderFile&& other) noexcept;
+  HeaderFile& operator=(HeaderFile&&) = delete;
+  HeaderFile(const HeaderFile&) = delete;
+  HeaderFile& operator=(const HeaderFile&) = delete;
+  // Closes the file if still open, without looking at the outcome.
+  ~HeaderFile();
+
+  // The file's length when it was opened.
+  std::uint64_t size() const { return size_; }
+
+  // Fills buffer from offset. Bytes beyond the end of the file read as 0.
+  // False when a read fails with an error (the end of the file is none).
+  bool readAt(std::uint64_t offset, std::span<std::byte> buffer);
+
+  // Writes all of bytes at offset; false when any part cannot be written.
+  bool writeAt(std::uint64_t offset, std::span<const std::byte> bytes);
+
+  // Flushes the written data to disk and closes the file; true only when
+  // both succeed, that is when the data is on disk.
+  bool syncAndClose();
+
+ private:
+  HeaderFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+  static std::optional<HeaderFile> open(const std::string& path, int accessMode, short lockType);
+
+  int fd_;
+  std::uint64_t size_;
+};
+
+}  // namespace platform

@@ -1,0 +1,18 @@
+// Decodes a JPEG file held in memory with libjpeg: full scale, 24-bit RGB,
+// fancy upsampling and the library's default (accurate integer) inverse DCT.
+#pragma once
+
+#include <optional>
+#include <span>
+#include <vector>
+
+struct DecodedPicture {
+  int width = 0;
+  int height = 0;
+  std::vector<unsigned char> rgb;  // width * height * 3 bytes, rows top to bottom
+};
+
+// The decoded picture, or nothing when the data is not a JPEG file libjpeg
+// can decode to RGB or is damaged anywhere (a truncated file included). Never
+// ends the process, never prints.
+std::optional<DecodedPicture> decodeJpeg(std::span<const unsigned char> jpeg);
