@@ -10,6 +10,7 @@
 #include <QScreen>
 
 #include "app/LevelFolder.h"
+#include "editor/PictureHolder.h"
 #include "editor/PreviewImage.h"
 #include "editor/WindowLayout.h"
 #include "header/HeaderIO.h"
@@ -32,6 +33,20 @@ QString fromLocal8Bit(const std::string& text) {
 }
 
 std::string toLocal8Bit(const QString& text) { return QFile::encodeName(text).toStdString(); }
+
+// The holder of map texture entry i: "t" and i in upper-case hexadecimal,
+// at least two digits. No entry (-1) gives "tFFFFFFFF", which names none.
+QString mapTextureHolderName(int entry) {
+  return QStringLiteral("t") +
+         QString::number(static_cast<quint32>(entry), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+}
+
+// The holder of object bank entry i: "o" and the bank's code in the file.
+std::optional<QString> objectBankHolderName(int entry) {
+  if (entry < 0 || entry >= static_cast<int>(kObjectBanks.size())) return std::nullopt;
+  const std::uint8_t code = kObjectBanks[static_cast<std::size_t>(entry)].code;
+  return QStringLiteral("o%1").arg(code, 2, 16, QLatin1Char('0'));
+}
 
 // The part of a path after its last '/'.
 std::string bareName(const std::string& path) { return path.substr(path.find_last_of('/') + 1); }
@@ -76,6 +91,7 @@ TMorvaneHdrEdt::TMorvaneHdrEdt(QWidget* parent)
   txtWarn->setPalette(warnPalette);
 
   fillLists();
+  makePictureHolders();
   connectHandlers();
   edtFileName->setFocus();
 
@@ -92,6 +108,17 @@ void TMorvaneHdrEdt::fillLists() {
   // Adding the first entry selects it; the lists start with nothing chosen.
   cbObjectBank->setCurrentIndex(-1);
   cbMapTexture->setCurrentIndex(-1);
+}
+
+void TMorvaneHdrEdt::makePictureHolders() {
+  for (const EmbeddedPicture& picture : embeddedPictures()) new PictureHolder(picture, this);
+}
+
+// Holder names are compared without regard to case: "t0A" finds t0a.
+const PictureHolder* TMorvaneHdrEdt::pictureHolder(const QString& name) const {
+  for (const PictureHolder* holder : findChildren<const PictureHolder*>(Qt::FindDirectChildrenOnly))
+    if (holder->objectName().compare(name, Qt::CaseInsensitive) == 0) return holder;
+  return nullptr;
 }
 
 // Only a pick by the user runs a list's handler (activated); a selection set
@@ -141,9 +168,18 @@ void TMorvaneHdrEdt::btnCloseClick() {
   for (QCheckBox* box : tickBoxes) box->setChecked(false);
 }
 
-// The previews follow the lists once the picture set is built in.
-void TMorvaneHdrEdt::cbMapTextureChange() {}
-void TMorvaneHdrEdt::cbObjectBankChange() {}
+// The preview shows the chosen entry's picture. With no entry chosen it keeps
+// what it showed.
+void TMorvaneHdrEdt::cbMapTextureChange() {
+  if (const PictureHolder* holder = pictureHolder(mapTextureHolderName(cbMapTexture->currentIndex())))
+    mapTexturePreview->setPicture(holder->picture());
+}
+
+void TMorvaneHdrEdt::cbObjectBankChange() {
+  const std::optional<QString> name = objectBankHolderName(cbObjectBank->currentIndex());
+  if (!name) return;
+  if (const PictureHolder* holder = pictureHolder(*name)) objectBankPreview->setPicture(holder->picture());
+}
 
 std::string TMorvaneHdrEdt::currentFile() const { return CurrentFile; }
 void TMorvaneHdrEdt::setCurrentFile(const std::string& path) { CurrentFile = path; }

@@ -10,6 +10,7 @@
 #include "header/EditorState.h"
 #include "header/LevelHeader.h"
 
+class PictureHolder;
 class PreviewImage;
 class QCheckBox;
 class QComboBox;
@@ -60,6 +61,8 @@ class TMorvaneHdrEdt : public QWidget, public EditorState {
   Control* control(const char* name) const;
   void fillLists();
   void connectHandlers();
+  void makePictureHolders();
+  const PictureHolder* pictureHolder(const QString& name) const;
 
   QLineEdit* edtFileName;
   QPushButton* btnOpen;

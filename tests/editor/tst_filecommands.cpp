@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "ModalAnswerer.h"
+#include "editor/PictureHolder.h"
 #include "editor/PreviewImage.h"
 #include "editor/uMorvaneHdrEdt.h"
 
@@ -65,6 +66,8 @@ class FileCommandsTest : public QObject {
   QCheckBox* tick(const char* name) const;
   QComboBox* list(const char* name) const;
   QString shownName() const;
+  PreviewImage* preview(const char* name) const;
+  const PictureHolder* holder(const char* name) const;
   void openTyped(const QString& name);
 
   QTemporaryDir emptyWinePrefix;
@@ -115,6 +118,11 @@ QCheckBox* FileCommandsTest::tick(const char* name) const { return window->findC
 QComboBox* FileCommandsTest::list(const char* name) const { return window->findChild<QComboBox*>(name); }
 QString FileCommandsTest::shownName() const { return window->findChild<QLineEdit*>("edtFileName")->text(); }
 
+PreviewImage* FileCommandsTest::preview(const char* name) const { return window->findChild<PreviewImage*>(name); }
+const PictureHolder* FileCommandsTest::holder(const char* name) const {
+  return window->findChild<PictureHolder*>(name);
+}
+
 void FileCommandsTest::openTyped(const QString& name) {
   answerer->typeInOpenDialog(name);
   click("btnOpen");
@@ -131,6 +139,10 @@ void FileCommandsTest::openLoadsThePickedFile() {
   QVERIFY(!tick("chkGodMode")->isChecked());
   QCOMPARE(list("cbMapTexture")->currentText(), QString("A"));
   QCOMPARE(list("cbObjectBank")->currentText(), QString("3"));
+  // The load brings both previews up to date.
+  QCOMPARE(preview("t__")->picture(), holder("t0a")->picture());
+  QCOMPARE(preview("o__")->picture(), holder("o04")->picture());
+  QVERIFY(!preview("t__")->picture().isNull());
   QVERIFY(answerer->boxes().isEmpty());
 }
 
@@ -209,8 +221,10 @@ void FileCommandsTest::resetRestoresWhatTheFileHolds() {
   tick("chkFogOfWar")->click();
   window->setMapTextureSelection(3);
   window->setObjectBankSelection(0);
+  preview("t__")->clear();
 
   click("btnReset");
+  QCOMPARE(preview("t__")->picture(), holder("t0a")->picture());
 
   QVERIFY(tick("chkBlast")->isChecked());
   QVERIFY(!tick("chkMagicalShield")->isChecked());
@@ -235,8 +249,8 @@ void FileCommandsTest::closeClearsEverythingAndTouchesNothing() {
   for (QCheckBox* box : window->findChildren<QCheckBox*>()) QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
   QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
   QCOMPARE(list("cbObjectBank")->currentIndex(), -1);
-  QVERIFY(window->findChild<PreviewImage*>("t__")->picture().isNull());
-  QVERIFY(window->findChild<PreviewImage*>("o__")->picture().isNull());
+  QVERIFY(preview("t__")->picture().isNull());
+  QVERIFY(preview("o__")->picture().isNull());
 
   // Save and Reset after Close neither write nor read.
   tick("chkSwamp")->click();

@@ -16,6 +16,8 @@
 #include <QTest>
 
 #include "editor/PreviewImage.h"
+#include "platform/JpegDecoder.h"
+#include "resources/Pictures.h"
 #include "editor/uMorvaneHdrEdt.h"
 
 class WindowTest : public QObject {
@@ -37,6 +39,10 @@ class WindowTest : public QObject {
   void fileNameCannotBeTypedInto();
   void listsShowEightRowsAndSettingFromCodeIsNoPick();
   void previewsDrawPicturesAtTheirOwnSize();
+  void previewShowsThePickedEntrysPicture_data();
+  void previewShowsThePickedEntrysPicture();
+  void previewFollowsEveryArrowKeyStep();
+  void previewWithNoEntryChosenKeepsWhatItShows();
 
  private:
   template <typename Control>
@@ -384,6 +390,94 @@ void WindowTest::previewsDrawPicturesAtTheirOwnSize() {
   window->btnCloseClick();
   QVERIFY(mapPreview->picture().isNull());
   QVERIFY(bankPreview->picture().isNull());
+}
+
+namespace {
+
+// The carried picture of a holder, decoded here on its own.
+QImage carriedPicture(const char* holder) {
+  const EmbeddedPicture* carried = findPicture(holder);
+  if (carried == nullptr) qFatal("no picture %s", holder);
+  const std::optional<DecodedPicture> decoded = decodeJpeg(carried->jpeg);
+  if (!decoded) qFatal("picture %s does not decode", holder);
+  return QImage(decoded->rgb.data(), decoded->width, decoded->height, decoded->width * 3,
+                QImage::Format_RGB888)
+      .copy();
+}
+
+// Drops the list and clicks its entry, as a user picks it.
+void pickWithTheMouse(QComboBox* list, const QString& label) {
+  list->showPopup();
+  QAbstractItemView* rows = list->view();
+  QTRY_VERIFY(rows->isVisible());
+  const QModelIndex entry = rows->model()->index(list->findText(label), 0);
+  rows->scrollTo(entry);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(entry).center());
+  QTRY_VERIFY(!rows->isVisible());
+}
+
+}  // namespace
+
+void WindowTest::previewShowsThePickedEntrysPicture_data() {
+  QTest::addColumn<QString>("list");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QString>("holder");
+  QTest::addColumn<QString>("preview");
+  QTest::addColumn<QSize>("size");
+
+  // Labels are base-36 digits, holder names hexadecimal.
+  const std::pair<const char*, const char*> textures[] = {
+      {"0", "t00"}, {"9", "t09"}, {"A", "t0a"}, {"F", "t0f"}, {"G", "t10"},
+      {"P", "t19"}, {"Q", "t1a"}, {"W", "t20"}, {"Z", "t23"}};
+  for (const auto& [label, holder] : textures)
+    QTest::addRow("map texture %s", label) << "cbMapTexture" << label << holder << "t__" << QSize(135, 120);
+  // Object bank holders are named after the bank's code in the file.
+  const std::pair<const char*, const char*> banks[] = {
+      {"1", "o00"}, {"2", "o03"}, {"3", "o04"}, {"4", "o05"}, {"5", "o06"}};
+  for (const auto& [label, holder] : banks)
+    QTest::addRow("object bank %s", label) << "cbObjectBank" << label << holder << "o__" << QSize(132, 64);
+}
+
+void WindowTest::previewShowsThePickedEntrysPicture() {
+  QFETCH(QString, list);
+  QFETCH(QString, label);
+  QFETCH(QString, holder);
+  QFETCH(QString, preview);
+  QFETCH(QSize, size);
+
+  pickWithTheMouse(find<QComboBox>(qPrintable(list)), label);
+  auto* shown = find<PreviewImage>(qPrintable(preview));
+  QCOMPARE(shown->picture(), carriedPicture(qPrintable(holder)));
+  QCOMPARE(shown->size(), size);
+}
+
+void WindowTest::previewFollowsEveryArrowKeyStep() {
+  auto* list = find<QComboBox>("cbMapTexture");
+  auto* preview = find<PreviewImage>("t__");
+  pickWithTheMouse(list, "8");
+  list->setFocus();
+  for (const char* holder : {"t09", "t0a", "t0b"}) {
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(preview->picture(), carriedPicture(holder));
+  }
+}
+
+void WindowTest::previewWithNoEntryChosenKeepsWhatItShows() {
+  pickWithTheMouse(find<QComboBox>("cbMapTexture"), "Q");
+  pickWithTheMouse(find<QComboBox>("cbObjectBank"), "2");
+  window->setMapTextureSelection(-1);
+  window->setObjectBankSelection(-1);
+  window->cbMapTextureChange();
+  window->cbObjectBankChange();
+  QCOMPARE(find<PreviewImage>("t__")->picture(), carriedPicture("t1a"));
+  QCOMPARE(find<PreviewImage>("o__")->picture(), carriedPicture("o03"));
+
+  window->btnCloseClick();
+  window->cbMapTextureChange();
+  window->cbObjectBankChange();
+  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
+  QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
 }
 
 QTEST_MAIN(WindowTest)
