@@ -1,5 +1,8 @@
 #include "editor/uMorvaneHdrEdt.h"
 
+#include <cstdint>
+#include <optional>
+
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
