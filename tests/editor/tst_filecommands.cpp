@@ -46,6 +46,7 @@ class FileCommandsTest : public QObject {
 
  private slots:
   void initTestCase();
+  void cleanupTestCase();
   void init();
   void cleanup();
 
@@ -71,6 +72,7 @@ class FileCommandsTest : public QObject {
   void openTyped(const QString& name);
 
   QTemporaryDir emptyWinePrefix;
+  QTemporaryDir configHome;
   std::unique_ptr<QTemporaryDir> folder;
   std::unique_ptr<TMorvaneHdrEdt> window;
   std::unique_ptr<ModalAnswerer> answerer;
@@ -80,7 +82,16 @@ void FileCommandsTest::initTestCase() {
   // Start-up reads the game's installation record; here there is none.
   QVERIFY(emptyWinePrefix.isValid());
   qputenv("WINEPREFIX", emptyWinePrefix.path().toLocal8Bit());
+  // Where Qt's file dialog would keep its history if it were let.
+  QVERIFY(configHome.isValid());
+  qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
   QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+}
+
+// The program keeps no settings: after every Open above, nothing was written.
+void FileCommandsTest::cleanupTestCase() {
+  QVERIFY2(QDir(configHome.path()).isEmpty(),
+           qPrintable(QDir(configHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
 }
 
 void FileCommandsTest::init() {
