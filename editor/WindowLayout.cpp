@@ -3,11 +3,14 @@
 #include <algorithm>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QStyleFactory>
 
 #include "editor/PreviewImage.h"
 
@@ -15,11 +18,27 @@ namespace {
 
 constexpr int kListRowsShown = 8;
 
+// Group boxes keep the classic look the layout was drawn for: the frame starts
+// half a text line below the box's top and the caption sits on its top edge,
+// so the first control at 16 pixels stands inside the frame. One style object
+// serves every group box and lives as long as the application.
+QStyle* groupBoxStyle() {
+  static QPointer<QStyle> classic;
+  if (classic.isNull()) {
+    classic = QStyleFactory::create(QStringLiteral("Windows"));
+    if (classic) classic->setParent(QCoreApplication::instance());
+  }
+  return classic;
+}
+
 QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
   const QString caption = QString::fromUtf8(place.caption);
   switch (place.kind) {
-    case ControlKind::GroupBox:
-      return new QGroupBox(caption, parent);
+    case ControlKind::GroupBox: {
+      auto* group = new QGroupBox(caption, parent);
+      if (QStyle* classic = groupBoxStyle()) group->setStyle(classic);
+      return group;
+    }
     case ControlKind::CheckBox:
       return new QCheckBox(caption, parent);
     case ControlKind::List: {
