@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include <QCheckBox>
-#include <QCoreApplication>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -59,8 +59,9 @@ QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
     case ControlKind::Label:
       return new QLabel(caption, parent);
     case ControlKind::Preview:
-      return new PreviewImage(place.sizing == Sizing::ToContent ? PreviewImage::Sizing::FollowsPicture
-                                                                : PreviewImage::Sizing::Fixed,
+      return new PreviewImage(place.sizing == Sizing::ToContent
+                                  ? PreviewImage::Sizing::FollowsPicture
+                                  : PreviewImage::Sizing::Fixed,
                               parent);
   }
   return nullptr;
@@ -87,8 +88,8 @@ QWidget* parentOf(QWidget& window, const ControlPlace& place) {
 void buildTickColumn(const TickColumn& column, QWidget& group) {
   int top = column.top;
   for (const TickBit& tick : column.ticks) {
-    const ControlPlace place{tick.control, ControlKind::CheckBox, column.group, column.left, top,
-                             column.width, column.height, tick.caption};
+    const ControlPlace place{tick.control, ControlKind::CheckBox, column.group,  column.left,
+                             top,          column.width,          column.height, tick.caption};
     placeControl(*makeControl(place, &group), place);
     top += column.step;
   }

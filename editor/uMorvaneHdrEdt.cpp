@@ -40,8 +40,9 @@ std::string toLocal8Bit(const QString& text) { return QFile::encodeName(text).to
 // The holder of map texture entry i: "t" and i in upper-case hexadecimal,
 // at least two digits. No entry (-1) gives "tFFFFFFFF", which names none.
 QString mapTextureHolderName(int entry) {
-  return QStringLiteral("t") +
-         QString::number(static_cast<quint32>(entry), 16).toUpper().rightJustified(2, QLatin1Char('0'));
+  return QStringLiteral("t") + QString::number(static_cast<quint32>(entry), 16)
+                                   .toUpper()
+                                   .rightJustified(2, QLatin1Char('0'));
 }
 
 // The holder of object bank entry i: "o" and the bank's code in the file.
@@ -98,14 +99,14 @@ TMorvaneHdrEdt::TMorvaneHdrEdt(QWidget* parent)
   connectHandlers();
   edtFileName->setFocus();
 
-  if (const QScreen* shown = screen())
-    move(shown->availableGeometry().center() - rect().center());
+  if (const QScreen* shown = screen()) move(shown->availableGeometry().center() - rect().center());
 
   FormCreate();
 }
 
 void TMorvaneHdrEdt::fillLists() {
-  for (const ObjectBankEntry& bank : kObjectBanks) cbObjectBank->addItem(QString::fromUtf8(bank.label));
+  for (const ObjectBankEntry& bank : kObjectBanks)
+    cbObjectBank->addItem(QString::fromUtf8(bank.label));
   for (int entry = 0; entry < kMapTextureCount; ++entry)
     cbMapTexture->addItem(QString::fromStdString(mapTextureLabel(entry)));
   // Adding the first entry selects it; the lists start with nothing chosen.
@@ -174,14 +175,16 @@ void TMorvaneHdrEdt::btnCloseClick() {
 // The preview shows the chosen entry's picture. With no entry chosen it keeps
 // what it showed.
 void TMorvaneHdrEdt::cbMapTextureChange() {
-  if (const PictureHolder* holder = pictureHolder(mapTextureHolderName(cbMapTexture->currentIndex())))
+  if (const PictureHolder* holder =
+          pictureHolder(mapTextureHolderName(cbMapTexture->currentIndex())))
     mapTexturePreview->setPicture(holder->picture());
 }
 
 void TMorvaneHdrEdt::cbObjectBankChange() {
   const std::optional<QString> name = objectBankHolderName(cbObjectBank->currentIndex());
   if (!name) return;
-  if (const PictureHolder* holder = pictureHolder(*name)) objectBankPreview->setPicture(holder->picture());
+  if (const PictureHolder* holder = pictureHolder(*name))
+    objectBankPreview->setPicture(holder->picture());
 }
 
 std::string TMorvaneHdrEdt::currentFile() const { return CurrentFile; }
@@ -204,6 +207,6 @@ void TMorvaneHdrEdt::fireMapTextureChange() { cbMapTextureChange(); }
 void TMorvaneHdrEdt::fireObjectBankChange() { cbObjectBankChange(); }
 
 int TMorvaneHdrEdt::showMessage(const std::string& text, unsigned style) {
-  return platform::showMessageBox(this, text, QGuiApplication::applicationDisplayName().toStdString(),
-                                  style);
+  return platform::showMessageBox(this, text,
+                                  QGuiApplication::applicationDisplayName().toStdString(), style);
 }

@@ -71,7 +71,8 @@ void ModalAnswerer::answerBoxWith(const std::function<void(QMessageBox*)>& answe
 }
 
 void ModalAnswerer::answerBox(QMessageBox::StandardButton button) {
-  answerBoxWith([button](QMessageBox* box) { QTest::mouseClick(box->button(button), Qt::LeftButton); });
+  answerBoxWith(
+      [button](QMessageBox* box) { QTest::mouseClick(box->button(button), Qt::LeftButton); });
 }
 
 void ModalAnswerer::closeBox() {

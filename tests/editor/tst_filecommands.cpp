@@ -90,8 +90,10 @@ void FileCommandsTest::initTestCase() {
 
 // The program keeps no settings: after every Open above, nothing was written.
 void FileCommandsTest::cleanupTestCase() {
-  QVERIFY2(QDir(configHome.path()).isEmpty(),
-           qPrintable(QDir(configHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
+  QVERIFY2(
+      QDir(configHome.path()).isEmpty(),
+      qPrintable(
+          QDir(configHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
 }
 
 void FileCommandsTest::init() {
@@ -117,7 +119,8 @@ QString FileCommandsTest::writeHeader(const QString& name, const QByteArray& byt
   const QString path = folder->filePath(name);
   QDir().mkpath(QFileInfo(path).absolutePath());
   QFile file(path);
-  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) qFatal("cannot write %s", qPrintable(path));
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
   return path;
 }
 
@@ -125,11 +128,19 @@ void FileCommandsTest::click(const char* button) {
   QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
 }
 
-QCheckBox* FileCommandsTest::tick(const char* name) const { return window->findChild<QCheckBox*>(name); }
-QComboBox* FileCommandsTest::list(const char* name) const { return window->findChild<QComboBox*>(name); }
-QString FileCommandsTest::shownName() const { return window->findChild<QLineEdit*>("edtFileName")->text(); }
+QCheckBox* FileCommandsTest::tick(const char* name) const {
+  return window->findChild<QCheckBox*>(name);
+}
+QComboBox* FileCommandsTest::list(const char* name) const {
+  return window->findChild<QComboBox*>(name);
+}
+QString FileCommandsTest::shownName() const {
+  return window->findChild<QLineEdit*>("edtFileName")->text();
+}
 
-PreviewImage* FileCommandsTest::preview(const char* name) const { return window->findChild<PreviewImage*>(name); }
+PreviewImage* FileCommandsTest::preview(const char* name) const {
+  return window->findChild<PreviewImage*>(name);
+}
 const PictureHolder* FileCommandsTest::holder(const char* name) const {
   return window->findChild<PictureHolder*>(name);
 }
@@ -257,7 +268,8 @@ void FileCommandsTest::closeClearsEverythingAndTouchesNothing() {
 
   QCOMPARE(window->currentFile(), std::string());
   QCOMPARE(shownName(), QString());
-  for (QCheckBox* box : window->findChildren<QCheckBox*>()) QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+  for (QCheckBox* box : window->findChildren<QCheckBox*>())
+    QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
   QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
   QCOMPARE(list("cbObjectBank")->currentIndex(), -1);
   QVERIFY(preview("t__")->picture().isNull());

@@ -79,7 +79,8 @@ void MessageBoxTest::textIsShownAsItStands_data() {
   QTest::newRow("carriage return, line feed") << QByteArray("a\r\nb") << "a\nb";
   QTest::newRow("markup in a file name")
       << QByteArray("Cannot Open File \"<b>x</b>.hdr\" !") << "Cannot Open File \"<b>x</b>.hdr\" !";
-  QTest::newRow("UTF-8 file name") << QByteArray("\"M\xc3\xa4p.hdr\"") << QString::fromUtf8("\"M\xc3\xa4p.hdr\"");
+  QTest::newRow("UTF-8 file name")
+      << QByteArray("\"M\xc3\xa4p.hdr\"") << QString::fromUtf8("\"M\xc3\xa4p.hdr\"");
 }
 
 void MessageBoxTest::textIsShownAsItStands() {
@@ -95,12 +96,18 @@ void MessageBoxTest::textIsShownAsItStands() {
 void MessageBoxTest::errorBoxEndsWithAFullStopOnlyAfterLetters_data() {
   QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("shown");
-  QTest::newRow("letter") << "Access denied" << "Access denied.";
-  QTest::newRow("quote") << "Invalid data type for 'InstallPath'" << "Invalid data type for 'InstallPath'";
-  QTest::newRow("full stop") << "Done." << "Done.";
-  QTest::newRow("exclamation mark") << "Stop!" << "Stop!";
-  QTest::newRow("slash sorts after '.'") << "in /tmp/" << "in /tmp/.";
-  QTest::newRow("digit") << "code 5" << "code 5.";
+  QTest::newRow("letter") << "Access denied"
+                          << "Access denied.";
+  QTest::newRow("quote") << "Invalid data type for 'InstallPath'"
+                         << "Invalid data type for 'InstallPath'";
+  QTest::newRow("full stop") << "Done."
+                             << "Done.";
+  QTest::newRow("exclamation mark") << "Stop!"
+                                    << "Stop!";
+  QTest::newRow("slash sorts after '.'") << "in /tmp/"
+                                         << "in /tmp/.";
+  QTest::newRow("digit") << "code 5"
+                         << "code 5.";
 }
 
 void MessageBoxTest::errorBoxEndsWithAFullStopOnlyAfterLetters() {

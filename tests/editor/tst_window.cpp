@@ -1,14 +1,14 @@
 // The editor window as the user meets it: its controls, the font its captions
 // are measured in, the keyboard, and the state it starts in.
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
-#include <QScrollBar>
 #include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QStyleOptionButton>
 #include <QStyleOptionGroupBox>
@@ -16,9 +16,9 @@
 #include <QTest>
 
 #include "editor/PreviewImage.h"
+#include "editor/uMorvaneHdrEdt.h"
 #include "platform/JpegDecoder.h"
 #include "resources/Pictures.h"
-#include "editor/uMorvaneHdrEdt.h"
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -244,7 +244,8 @@ QRect captionRoom(QWidget* control) {
     option.text = group->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     option.textAlignment = group->alignment();
-    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const QRect label =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
     return label.intersected(group->rect());
   }
   return control->contentsRect();
@@ -290,14 +291,41 @@ void WindowTest::startsWithNothingOpenOrChosen() {
 }
 
 void WindowTest::tabVisitsControlsInOrder() {
-  const QStringList order = {
-      "edtFileName", "btnOpen", "btnSave", "btnReset", "btnClose", "chkFogOfWar", "chkGodMode",
-      "chkHut", "chkGuardTower", "chkTemple", "chkSpyTrainingHut", "chkWarriorTrainingHut",
-      "chkFireWarriorTrainingHut", "chkBoatHouse", "chkBallonHut", "chkBlast", "chkLightning",
-      "chkTornado", "chkSwarm", "chkInvisibility", "chkHipnotise", "chkFireStorm", "chkGhostArmy",
-      "chkErode", "chkSwamp", "chkLandBridge", "chkAngelOfDeth", "chkEarthQuake", "chkFlatten",
-      "chkVolcano", "chkConvert", "chkMagicalShield", "cbObjectBank", "cbMapTexture",
-      "edtFileName"};
+  const QStringList order = {"edtFileName",
+                             "btnOpen",
+                             "btnSave",
+                             "btnReset",
+                             "btnClose",
+                             "chkFogOfWar",
+                             "chkGodMode",
+                             "chkHut",
+                             "chkGuardTower",
+                             "chkTemple",
+                             "chkSpyTrainingHut",
+                             "chkWarriorTrainingHut",
+                             "chkFireWarriorTrainingHut",
+                             "chkBoatHouse",
+                             "chkBallonHut",
+                             "chkBlast",
+                             "chkLightning",
+                             "chkTornado",
+                             "chkSwarm",
+                             "chkInvisibility",
+                             "chkHipnotise",
+                             "chkFireStorm",
+                             "chkGhostArmy",
+                             "chkErode",
+                             "chkSwamp",
+                             "chkLandBridge",
+                             "chkAngelOfDeth",
+                             "chkEarthQuake",
+                             "chkFlatten",
+                             "chkVolcano",
+                             "chkConvert",
+                             "chkMagicalShield",
+                             "cbObjectBank",
+                             "cbMapTexture",
+                             "edtFileName"};
   // The window takes the focus at the file-name box when it first shows.
   QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
   for (qsizetype i = 1; i < order.size(); ++i) {
@@ -378,7 +406,9 @@ void WindowTest::previewsDrawPicturesAtTheirOwnSize() {
   QCOMPARE(bankPreview->geometry(), QRect(10, 48, 132, 64));
   // Drawn from the top-left corner at its own size, in window pixels.
   const QImage drawn = bankPreview->grab().toImage();
-  const auto colourAt = [&](int x, int y) { return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio()); };
+  const auto colourAt = [&](int x, int y) {
+    return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio());
+  };
   QCOMPARE(colourAt(0, 0), QColor(Qt::blue));
   QCOMPARE(colourAt(39, 29), QColor(Qt::blue));
   QVERIFY(colourAt(40, 30) != QColor(Qt::blue));
@@ -426,16 +456,18 @@ void WindowTest::previewShowsThePickedEntrysPicture_data() {
   QTest::addColumn<QSize>("size");
 
   // Labels are base-36 digits, holder names hexadecimal.
-  const std::pair<const char*, const char*> textures[] = {
-      {"0", "t00"}, {"9", "t09"}, {"A", "t0a"}, {"F", "t0f"}, {"G", "t10"},
-      {"P", "t19"}, {"Q", "t1a"}, {"W", "t20"}, {"Z", "t23"}};
+  const std::pair<const char*, const char*> textures[] = {{"0", "t00"}, {"9", "t09"}, {"A", "t0a"},
+                                                          {"F", "t0f"}, {"G", "t10"}, {"P", "t19"},
+                                                          {"Q", "t1a"}, {"W", "t20"}, {"Z", "t23"}};
   for (const auto& [label, holder] : textures)
-    QTest::addRow("map texture %s", label) << "cbMapTexture" << label << holder << "t__" << QSize(135, 120);
+    QTest::addRow("map texture %s", label)
+        << "cbMapTexture" << label << holder << "t__" << QSize(135, 120);
   // Object bank holders are named after the bank's code in the file.
   const std::pair<const char*, const char*> banks[] = {
       {"1", "o00"}, {"2", "o03"}, {"3", "o04"}, {"4", "o05"}, {"5", "o06"}};
   for (const auto& [label, holder] : banks)
-    QTest::addRow("object bank %s", label) << "cbObjectBank" << label << holder << "o__" << QSize(132, 64);
+    QTest::addRow("object bank %s", label)
+        << "cbObjectBank" << label << holder << "o__" << QSize(132, 64);
 }
 
 void WindowTest::previewShowsThePickedEntrysPicture() {
