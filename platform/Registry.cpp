@@ -49,7 +49,7 @@ bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xdc00 && unit <= 0xdff
 // when that text is not whole UTF-16: a lone byte or a lone surrogate.
 std::optional<std::string> textOf(std::span<const std::uint8_t> data) {
   std::string text;
-  const auto unitAt = [&data](std::size_t i) -> std::uint32_t { return data[i] | (data[i + 1] << 8); };
+  const auto unitAt = [&data](std::size_t i) { return static_cast<std::uint32_t>(data[i] | (data[i + 1] << 8)); };
   std::size_t i = 0;
   while (i + 1 < data.size()) {
     const std::uint32_t unit = unitAt(i);

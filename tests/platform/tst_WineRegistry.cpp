@@ -33,7 +33,7 @@ QString dataText(const WineValue& value) {
   QString text;
   if (isTextType(value.type) && value.data.size() % 2 == 0) {
     for (std::size_t i = 0; i < value.data.size(); i += 2) {
-      const unsigned unit = value.data[i] | (value.data[i + 1] << 8);
+      const auto unit = static_cast<unsigned>(value.data[i] | (value.data[i + 1] << 8));
       if (unit == 0) {
         text += "\\0";
       } else if (unit >= 0x20 && unit < 0x7f) {
