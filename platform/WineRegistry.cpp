@@ -114,6 +114,7 @@ std::size_t appendCharacter(std::string_view text, std::size_t i, std::u16string
 // character stands for itself.
 std::optional<std::u16string> parseEscaped(std::string_view& text, char end) {
   std::u16string out;
+  out.reserve(text.size());  // never more characters than bytes
   std::size_t i = 0;
   const auto digitAt = [&](std::size_t k, bool (*isDigit)(char)) {
     return k < text.size() && isDigit(text[k]);
@@ -308,6 +309,12 @@ class Loader {
     text = skipSpaces(text);
     if (!text.starts_with('=')) return;
     text = skipSpaces(text.substr(1));
+    if (current_.empty()) {
+      // Nobody asked for this key; only a hex list matters, as it may take
+      // the next lines with it.
+      if (text.starts_with("hex")) parseData(text, value);
+      return;
+    }
     value.readable = parseData(text, value);
     if (!value.readable) {
       value.type = REG_NONE;
