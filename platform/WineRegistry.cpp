@@ -14,9 +14,7 @@ constexpr std::string_view kArchOption = "#arch=";
 // Character classes of the C locale; the file's bytes above 0x7f are UTF-8.
 bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
-bool isHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
 unsigned hexDigitValue(char c) {
   if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
   if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
@@ -29,9 +27,7 @@ std::string_view skipSpaces(std::string_view text) {
   return text.substr(i);
 }
 
-char16_t foldAscii(char16_t c) {
-  return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c;
-}
+char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
 
 bool sameName(std::u16string_view a, std::u16string_view b) {
   if (a.size() != b.size()) return false;
@@ -116,9 +112,7 @@ std::optional<std::u16string> parseEscaped(std::string_view& text, char end) {
   std::u16string out;
   out.reserve(text.size());  // never more characters than bytes
   std::size_t i = 0;
-  const auto digitAt = [&](std::size_t k, bool (*isDigit)(char)) {
-    return k < text.size() && isDigit(text[k]);
-  };
+  const auto digitAt = [&](std::size_t k, bool (*isDigit)(char)) { return k < text.size() && isDigit(text[k]); };
   while (i < text.size() && text[i] != end) {
     if (text[i] == '\\') {
       ++i;
@@ -247,18 +241,15 @@ class Loader {
       const std::string_view text = skipSpaces(line_);
       if (text.empty()) continue;
       switch (text.front()) {
-        case '[':
-          loadKey(text.substr(1));
-          break;
+        case '[': loadKey(text.substr(1)); break;
         case '@':
         case '"':
           if (inKey_) loadValue(text);  // a value before any key belongs nowhere
           break;
         case '#':
           if (!inKey_ && !loadGlobalOption(text)) return std::nullopt;
-          break;  // options of a key (#time, #class, #link) mean nothing here
-        default:
-          break;  // ';' comments and lines Wine does not recognise
+          break;         // options of a key (#time, #class, #link) mean nothing here
+        default: break;  // ';' comments and lines Wine does not recognise
       }
     }
     if (lines_.failed()) return std::nullopt;
@@ -354,8 +345,7 @@ class Loader {
         for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<std::uint8_t>(dword >> shift));
         return true;
       }
-      case DataForm::Hex:
-        return parseHexLines(text, data);
+      case DataForm::Hex: return parseHexLines(text, data);
     }
     return false;
   }
@@ -410,7 +400,7 @@ class Loader {
   std::vector<std::vector<std::u16string>> asked_;  // names of each asked key
   WineRegistry registry_;
   std::optional<std::string> arch_;
-  bool inKey_ = false;               // the last key line named a key
+  bool inKey_ = false;                // the last key line named a key
   std::vector<std::size_t> current_;  // the asked keys that key is
 };
 
@@ -428,8 +418,7 @@ std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<cons
   return Loader(text, keyPaths).load();
 }
 
-std::optional<WineRegistry> readWineRegistry(const std::string& filePath,
-                                             std::span<const std::string_view> keyPaths) {
+std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths) {
   std::ifstream file(filePath, std::ios::binary);
   if (!file.is_open()) return std::nullopt;
   return parseWineRegistry(file, keyPaths);

@@ -16,6 +16,8 @@ const QByteArray kKey = "[Software\\\\Skarvel\\\\Morvane] 1797151550\n";
 
 QByteArray installPath(const QByteArray& data) { return kKey + "\"InstallPath\"=" + data + "\n"; }
 
+QByteArray registryFile(const QByteArray& body) { return "WINE REGISTRY Version 2\n" + body; }
+
 // Runs chooseStartFolder() in a child process, as user nobody when this test
 // runs as root, and tells what came of it: "error", "levels" when `levels` is
 // the current directory afterwards, else "other". With `newRoot` the child
@@ -40,8 +42,8 @@ QString chooseInChild(const QString& levels, const QByteArray& newRoot = {}) {
 
 // Lets user nobody into the prefix's folders.
 void openToAll(const TempWinePrefix& prefix, const QStringList& below) {
-  for (const QString& folder : QStringList{prefix.root(), prefix.prefix(), prefix.prefix() + "/dosdevices",
-                                           prefix.driveC()} + below) {
+  for (const QString& folder :
+       QStringList{prefix.root(), prefix.prefix(), prefix.prefix() + "/dosdevices", prefix.driveC()} + below) {
     QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther | QFile::ExeOther);
   }
 }
@@ -63,37 +65,41 @@ class TestLevelFolder : public QObject {
 };
 
 void TestLevelFolder::choosesFolder_data() {
-  QTest::addColumn<QByteArray>("systemReg");  // after the version line; "none" for no file
-  QTest::addColumn<QString>("levelsOnDisk");  // below drive_c
+  QTest::addColumn<QByteArray>("systemReg");    // "none" for no file
+  QTest::addColumn<QString>("levelsOnDisk");    // below drive_c
   QTest::addColumn<QString>("expectedFolder");  // "exe", or below drive_c
   QTest::addColumn<QString>("expectedError");
 
   const QString levels = "Games/Morvane/Levels";
+  const auto row = [&](const char* name, const QByteArray& systemReg, const QString& onDisk, const QString& folder,
+                       const QString& error = {}) {
+    QTest::newRow(name) << systemReg << onDisk << folder << error;
+  };
   const QString invalidType = "Invalid data type for 'InstallPath'";
-  QTest::newRow("no record") << QByteArray("none") << levels << "exe" << "";
-  QTest::newRow("key missing") << QByteArray("[Software\\\\Skarvel] 1\n") << levels << "exe" << "";
-  QTest::newRow("value missing") << kKey + "\"Path\"=\"C:\\\\Games\\\\Morvane\"\n" << levels << "exe" << "";
-  QTest::newRow("found") << installPath("\"C:\\\\Games\\\\Morvane\"") << levels << levels << "";
-  QTest::newRow("no Levels folder") << installPath("\"C:\\\\Games\\\\Morvane\"") << "Games/Morvane" << "exe" << "";
-  QTest::newRow("trailing backslash") << installPath("\"C:\\\\Games\\\\Morvane\\\\\"") << levels << levels << "";
-  QTest::newRow("other case on disk") << installPath("\"c:\\\\GAMES\\\\morvane\"") << "Games/Morvane/LEVELS"
-                                      << "Games/Morvane/LEVELS" << "";
-  QTest::newRow("dword") << installPath("dword:00000001") << levels << "exe" << invalidType;
-  QTest::newRow("multi-string") << installPath("str(7):\"C:\\\\Games\\\\Morvane\\0\"") << levels << "exe"
-                                << invalidType;
-  QTest::newRow("broken hex(1) string") << installPath("hex(1):43,00,3a,00,zz") << levels << "exe"
-                                        << "Failed to get data for 'InstallPath'";
-  QTest::newRow("str(2) with %VAR% not expanded")
-      << installPath("str(2):\"%SystemDrive%\\\\Games\\\\Morvane\"") << levels << "exe" << "";
-  QTest::newRow("str(2) taken literally") << installPath("str(2):\"C:\\\\%GAME%\"") << "%GAME%/Levels"
-                                          << "%GAME%/Levels" << "";
-  QTest::newRow("win64, key under Wow6432Node")
-      << QByteArray("#arch=win64\n\n[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n")
-      << levels << levels << "";
+  const QString failedData = "Failed to get data for 'InstallPath'";
+
+  row("no record", "none", levels, "exe");
+  row("key missing", registryFile("[Software\\\\Skarvel] 1\n"), levels, "exe");
+  row("value missing", registryFile(kKey + "\"Path\"=\"C:\\\\Games\\\\Morvane\"\n"), levels, "exe");
+  row("found", registryFile(installPath("\"C:\\\\Games\\\\Morvane\"")), levels, levels);
+  row("no Levels folder", registryFile(installPath("\"C:\\\\Games\\\\Morvane\"")), "Games/Morvane", "exe");
+  row("trailing backslash", registryFile(installPath("\"C:\\\\Games\\\\Morvane\\\\\"")), levels, levels);
+  row("other case on disk", registryFile(installPath("\"c:\\\\GAMES\\\\morvane\"")), "Games/Morvane/LEVELS",
+      "Games/Morvane/LEVELS");
+  row("dword", registryFile(installPath("dword:00000001")), levels, "exe", invalidType);
+  row("multi-string", registryFile(installPath("str(7):\"C:\\\\Games\\\\Morvane\\0\"")), levels, "exe", invalidType);
+  row("broken hex(1) string", registryFile(installPath("hex(1):43,00,3a,00,zz")), levels, "exe", failedData);
+  row("str(2) with %VAR% not expanded", registryFile(installPath("str(2):\"%SystemDrive%\\\\Games\\\\Morvane\"")),
+      levels, "exe");
+  row("str(2) taken literally", registryFile(installPath("str(2):\"C:\\\\%GAME%\"")), "%GAME%/Levels",
+      "%GAME%/Levels");
+  row("win64, key under Wow6432Node",
+      registryFile("#arch=win64\n\n[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1\n"
+                   "\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n"),
+      levels, levels);
   QFile wineWritten(MHE_TEST_DATA "/wine-system.reg");
   QVERIFY(wineWritten.open(QIODevice::ReadOnly));
-  QTest::newRow("system.reg written by Wine")
-      << wineWritten.readAll().sliced(sizeof("WINE REGISTRY Version 2\n") - 1) << levels << levels << "";
+  row("system.reg written by Wine", wineWritten.readAll(), levels, levels);
 }
 
 void TestLevelFolder::choosesFolder() {
@@ -102,7 +108,7 @@ void TestLevelFolder::choosesFolder() {
   QFETCH(QString, expectedFolder);
   QFETCH(QString, expectedError);
   TempWinePrefix prefix;
-  if (systemReg != "none") prefix.writeSystemReg(systemReg);
+  if (systemReg != "none") TempWinePrefix::writeFile(prefix.systemReg(), systemReg);
   prefix.makeFolder(levelsOnDisk);
   const QString saved = QDir::currentPath();
   QVERIFY(QDir::setCurrent(prefix.root()));  // neither of the two answers
@@ -112,7 +118,8 @@ void TestLevelFolder::choosesFolder() {
   QDir::setCurrent(saved);
 
   QCOMPARE(error ? QString::fromStdString(*error) : QString(), expectedError);
-  QCOMPARE(current, expectedFolder == "exe" ? exeFolder_ : QDir(prefix.driveC() + "/" + expectedFolder).canonicalPath());
+  QCOMPARE(current,
+           expectedFolder == "exe" ? exeFolder_ : QDir(prefix.driveC() + "/" + expectedFolder).canonicalPath());
 }
 
 // An empty InstallPath gives "\Levels": the folder Levels at the root. The
