@@ -1,3 +1,40 @@
 #include "app/LevelFolder.h"
 
-std::optional<std::string> chooseStartFolder() { return std::nullopt; }
+#include <string_view>
+
+#include "platform/Registry.h"
+#include "platform/WinePath.h"
+
+namespace {
+
+// The game's installation record under HKEY_LOCAL_MACHINE.
+constexpr std::string_view kRecordKey = "Software\\Skarvel\\Morvane";
+constexpr std::string_view kInstallPath = "InstallPath";
+constexpr std::string_view kLevelsFolder = "\\Levels";
+
+// Makes a Windows path the current directory. A path that cannot be mapped
+// or made current changes nothing.
+void enterWindowsFolder(const std::string& windowsPath) {
+  if (const std::optional<std::string> folder = platform::unixPathOf(windowsPath)) {
+    platform::setCurrentDirectory(*folder);
+  }
+}
+
+}  // namespace
+
+std::optional<std::string> chooseStartFolder() {
+  platform::setCurrentDirectory(platform::executableFolder());  // a failure is ignored
+
+  const std::optional<platform::RegistryKey> record = platform::RegistryKey::openLocalMachineReadOnly(kRecordKey);
+  if (!record || !record->valueExists(kInstallPath)) return std::nullopt;
+
+  std::string installPath;
+  try {
+    installPath = record->readString(kInstallPath);
+  } catch (const platform::RegistryError& error) {
+    return error.what();
+  }
+  // "\Levels" goes on unchanged, whatever the text ends with.
+  enterWindowsFolder(installPath + std::string(kLevelsFolder));
+  return std::nullopt;
+}

@@ -1,11 +1,12 @@
-// The folder the first Open starts in.
+// The folder the first Open starts in: the game's Levels folder when the
+// game's installation record names one that exists, else the executable's own.
 #pragma once
 
 #include <optional>
 #include <string>
 
-// Makes the program's own folder, then the game's Levels folder when the
-// installation record names one that exists, the current directory. Returns
-// the error to show when the record holds InstallPath in a form that cannot be
-// read.
+// Makes the executable's folder the current directory, then the game's
+// Levels folder when the installation record names one that exists.
+// Returns the error text when the record's value could not be read as text
+// (the caller shows it), else nothing.
 std::optional<std::string> chooseStartFolder();

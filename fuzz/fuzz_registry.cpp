@@ -1,0 +1,64 @@
+// Arbitrary system.reg contents and InstallPath texts through the registry
+// file reader, the installation record and the mapping of Windows paths.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "platform/Registry.h"
+#include "platform/WinePath.h"
+
+namespace {
+
+std::filesystem::path gRoot;  // holds the Wine prefix and its drive C
+
+void removeRoot() {
+  std::error_code ignored;
+  std::filesystem::remove_all(gRoot, ignored);
+}
+
+// A small prefix: dosdevices/c: links to drive_c, which holds the game's
+// Levels folder.
+void makePrefix() {
+  // Every run writes system.reg: a memory file system keeps the runs quick.
+  char inMemory[] = "/dev/shm/fuzz_registry.XXXXXX";
+  char onDisk[] = "/tmp/fuzz_registry.XXXXXX";
+  const char* folder = mkdtemp(inMemory);
+  if (folder == nullptr) folder = mkdtemp(onDisk);
+  if (folder == nullptr) std::abort();
+  gRoot = folder;
+  std::atexit(removeRoot);
+  std::filesystem::create_directories(gRoot / "prefix" / "dosdevices");
+  std::filesystem::create_directories(gRoot / "drive_c" / "Games" / "Morvane" / "Levels");
+  std::filesystem::create_directory_symlink(gRoot / "drive_c", gRoot / "prefix" / "dosdevices" / "c:");
+  setenv("WINEPREFIX", (gRoot / "prefix").c_str(), 1);
+}
+
+void mapLevelsFolder(const std::string& installPath) { platform::unixPathOf(installPath + "\\Levels"); }
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  makePrefix();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+
+  // The input as system.reg.
+  std::ofstream(gRoot / "prefix" / "system.reg", std::ios::binary | std::ios::trunc) << text;
+  const auto record = platform::RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane");
+  if (record && record->valueExists("InstallPath")) {
+    try {
+      mapLevelsFolder(record->readString("InstallPath"));
+    } catch (const platform::RegistryError&) {
+      // the value is not text: the program shows the message and carries on
+    }
+  }
+
+  // The input as InstallPath's text.
+  mapLevelsFolder(text);
+  return 0;
+}

@@ -1,0 +1,38 @@
+// Windows paths as Wine maps them onto Linux paths, and the process's current
+// directory. The game runs under Wine, so its paths name folders of the Wine
+// prefix's drives.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The Wine prefix: $WINEPREFIX when it is set and absolute, else ~/.wine.
+// Nothing when neither is known.
+std::optional<std::string> winePrefix();
+
+// The Linux path of a Windows path, as Wine finds it:
+// - "C:\..." lies in <prefix>/dosdevices/c: (the letter in lower case);
+// - "\..." without a drive letter lies on '/', as on Wine's drive Z:;
+// - a relative path lies in the current directory;
+// - '\' and '/' both separate names; doubled separators count as one, "."
+//   is dropped and ".." takes back the name before it (never past the root);
+// - a name missing on disk is matched without regard to the case of ASCII
+//   letters, else kept as written (the path then names nothing).
+// Nothing for network and device paths ("\\server\share", "\\?\..."), text
+// holding a NUL, or a drive letter when the prefix is unknown.
+std::optional<std::string> unixPathOf(std::string_view windowsPath);
+
+// Makes the folder the current directory; false when that fails.
+bool setCurrentDirectory(const std::string& folder);
+
+// The current directory; empty when it cannot be learned.
+std::string currentDirectory();
+
+// The executable's folder, up to and including the last '/'; empty when it
+// cannot be learned.
+std::string executableFolder();
+
+}  // namespace platform

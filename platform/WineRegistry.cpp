@@ -1,0 +1,427 @@
+#include "platform/WineRegistry.h"
+
+#include <array>
+#include <cstdlib>
+#include <fstream>
+#include <utility>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view kVersionLine = "WINE REGISTRY Version 2";
+constexpr std::string_view kArchOption = "#arch=";
+
+// Character classes of the C locale; the file's bytes above 0x7f are UTF-8.
+bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool isOctalDigit(char c) { return c >= '0' && c <= '7'; }
+bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+unsigned hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  return static_cast<unsigned>(c - 'A' + 10);
+}
+
+std::string_view skipSpaces(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && isSpace(text[i])) ++i;
+  return text.substr(i);
+}
+
+char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
+
+bool sameName(std::u16string_view a, std::u16string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (foldAscii(a[i]) != foldAscii(b[i])) return false;
+  }
+  return true;
+}
+
+std::u16string widen(std::string_view ascii) {
+  std::u16string wide;
+  for (const char c : ascii) wide += static_cast<char16_t>(static_cast<unsigned char>(c));
+  return wide;
+}
+
+// The control characters of the one-letter escapes (\a \b \e \f \n \r \t \v).
+std::optional<char16_t> controlEscape(char letter) {
+  switch (letter) {
+    case 'a': return u'\a';
+    case 'b': return u'\b';
+    case 'e': return char16_t{0x1b};
+    case 'f': return u'\f';
+    case 'n': return u'\n';
+    case 'r': return u'\r';
+    case 't': return u'\t';
+    case 'v': return u'\v';
+    default: return std::nullopt;
+  }
+}
+
+// How many bytes follow a UTF-8 lead byte (0x80-0xff); 0 for a byte that
+// starts no sequence.
+int utf8Following(unsigned char lead) {
+  if (lead >= 0xc2 && lead <= 0xdf) return 1;
+  if (lead >= 0xe0 && lead <= 0xef) return 2;
+  if (lead >= 0xf0 && lead <= 0xf4) return 3;
+  return 0;
+}
+
+constexpr std::array<unsigned, 4> kUtf8LeadMask{0x7f, 0x1f, 0x0f, 0x07};
+constexpr std::array<std::uint32_t, 4> kUtf8Minimum{0x0, 0x80, 0x800, 0x10000};
+
+void appendUtf16(std::uint32_t code, std::u16string& out) {
+  if (code <= 0xffff) {
+    out += static_cast<char16_t>(code);
+    return;
+  }
+  code -= 0x10000;
+  out += static_cast<char16_t>(0xd800 | (code >> 10));
+  out += static_cast<char16_t>(0xdc00 | (code & 0x3ff));
+}
+
+// Appends the character that starts at text[i]: a byte below 0x80 or a UTF-8
+// sequence. An invalid sequence adds nothing. Returns where the next
+// character starts.
+std::size_t appendCharacter(std::string_view text, std::size_t i, std::u16string& out) {
+  const auto lead = static_cast<unsigned char>(text[i++]);
+  if (lead < 0x80) {
+    out += lead;
+    return i;
+  }
+  const int following = utf8Following(lead);
+  if (following == 0) return i;
+  std::uint32_t code = lead & kUtf8LeadMask[static_cast<std::size_t>(following)];
+  for (int n = 0; n < following; ++n) {
+    const unsigned next = i < text.size() ? static_cast<unsigned char>(text[i]) ^ 0x80u : 0x80u;
+    if (next >= 0x40) return i;
+    code = (code << 6) | next;
+    ++i;
+  }
+  if (code >= kUtf8Minimum[static_cast<std::size_t>(following)] && code <= 0x10ffff) {
+    appendUtf16(code, out);
+  }
+  return i;
+}
+
+// Decodes an escaped name or string up to the first unescaped `end`, and
+// moves `text` past that `end`. Nothing when `end` is missing. "\x" takes up
+// to four hex digits, "\0".."\7" up to three octal digits, any other escaped
+// character stands for itself.
+std::optional<std::u16string> parseEscaped(std::string_view& text, char end) {
+  std::u16string out;
+  out.reserve(text.size());  // never more characters than bytes
+  std::size_t i = 0;
+  const auto digitAt = [&](std::size_t k, bool (*isDigit)(char)) { return k < text.size() && isDigit(text[k]); };
+  while (i < text.size() && text[i] != end) {
+    if (text[i] == '\\') {
+      ++i;
+      if (i == text.size()) return std::nullopt;
+      const char escaped = text[i];
+      if (const auto control = controlEscape(escaped)) {
+        out += *control;
+        ++i;
+        continue;
+      }
+      if (escaped == 'x') {
+        ++i;
+        if (!digitAt(i, isHexDigit)) {
+          out += u'x';
+          continue;
+        }
+        unsigned code = 0;
+        for (int n = 0; n < 4 && digitAt(i, isHexDigit); ++n) code = code * 16 + hexDigitValue(text[i++]);
+        out += static_cast<char16_t>(code);
+        continue;
+      }
+      if (isOctalDigit(escaped)) {
+        unsigned code = 0;
+        for (int n = 0; n < 3 && digitAt(i, isOctalDigit); ++n) {
+          code = code * 8 + static_cast<unsigned>(text[i++] - '0');
+        }
+        out += static_cast<char16_t>(code);
+        continue;
+      }
+    }
+    i = appendCharacter(text, i, out);
+  }
+  if (i == text.size()) return std::nullopt;
+  text.remove_prefix(i + 1);
+  return out;
+}
+
+// The names of a key path: runs of '\' separate them. Nothing when the path
+// starts with '\'. An empty path (or one starting with a NUL) is the root.
+std::optional<std::vector<std::u16string>> keyNames(std::u16string_view path) {
+  std::vector<std::u16string> names;
+  if (path.empty() || path.front() == u'\0') return names;
+  if (path.front() == u'\\') return std::nullopt;
+  std::size_t start = 0;
+  while (start < path.size()) {
+    std::size_t stop = path.find(u'\\', start);
+    if (stop == std::u16string_view::npos) stop = path.size();
+    if (stop > start) names.emplace_back(path.substr(start, stop - start));
+    start = stop + 1;
+  }
+  return names;
+}
+
+bool startsWithNames(const std::vector<std::u16string>& names, const std::vector<std::u16string>& prefix) {
+  if (names.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (!sameName(names[i], prefix[i])) return false;
+  }
+  return true;
+}
+
+void appendUtf16le(std::u16string_view units, std::vector<std::uint8_t>& data) {
+  for (const char16_t unit : units) {
+    data.push_back(static_cast<std::uint8_t>(unit & 0xff));
+    data.push_back(static_cast<std::uint8_t>(unit >> 8));
+  }
+}
+
+// How a value's data is written after its type tag.
+enum class DataForm { String, Hex, Dword };
+
+struct DataTag {
+  std::string_view tag;
+  std::uint32_t type;
+  DataForm form;
+};
+
+// "hex(N):" is not among them: it carries its type in the tag.
+constexpr std::array<DataTag, 6> kDataTags{{
+    {"\"", REG_SZ, DataForm::String},
+    {"str:\"", REG_SZ, DataForm::String},
+    {"str(2):\"", REG_EXPAND_SZ, DataForm::String},
+    {"str(7):\"", REG_MULTI_SZ, DataForm::String},
+    {"hex:", REG_BINARY, DataForm::Hex},
+    {"dword:", REG_DWORD, DataForm::Dword},
+}};
+
+// Reads the lines of a registry file as Wine does: without their line end
+// ("\n" or "\r\n"), and ending at a NUL byte.
+class LineReader {
+ public:
+  explicit LineReader(std::istream& in) : in_(in) {}
+
+  bool next(std::string& line) {
+    if (!std::getline(in_, line)) return false;
+    const bool endedWithNewline = !in_.eof();
+    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
+      line.resize(nul);
+    } else if (endedWithNewline && !line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    return true;
+  }
+
+  bool failed() const { return in_.bad(); }
+
+ private:
+  std::istream& in_;
+};
+
+// Loads one registry file, keeping only the keys asked for. Every text view
+// it parses runs to the end of the current line, so view.data() is the
+// NUL-terminated tail of that line, as strtoul needs.
+class Loader {
+ public:
+  Loader(std::istream& text, std::span<const std::string_view> keyPaths) : lines_(text) {
+    for (const std::string_view path : keyPaths) {
+      asked_.push_back(keyNames(widen(path)).value_or(std::vector<std::u16string>{}));
+    }
+    registry_.keys.resize(asked_.size());
+  }
+
+  std::optional<WineRegistry> load() {
+    if (!lines_.next(line_) || line_ != kVersionLine) return std::nullopt;
+    while (lines_.next(line_)) {
+      const std::string_view text = skipSpaces(line_);
+      if (text.empty()) continue;
+      switch (text.front()) {
+        case '[': loadKey(text.substr(1)); break;
+        case '@':
+        case '"':
+          if (inKey_) loadValue(text);  // a value before any key belongs nowhere
+          break;
+        case '#':
+          if (!inKey_ && !loadGlobalOption(text)) return std::nullopt;
+          break;         // options of a key (#time, #class, #link) mean nothing here
+        default: break;  // ';' comments and lines Wine does not recognise
+      }
+    }
+    if (lines_.failed()) return std::nullopt;
+    return std::move(registry_);
+  }
+
+ private:
+  // "[name] timestamp": starts a key. After a malformed key line the values
+  // up to the next key line belong to no key.
+  void loadKey(std::string_view text) {
+    inKey_ = false;
+    current_.clear();
+    const std::optional<std::u16string> path = parseEscaped(text, ']');
+    if (!path) return;
+    const std::optional<std::vector<std::u16string>> names = keyNames(*path);
+    if (!names) return;
+    inKey_ = true;
+    for (std::size_t i = 0; i < asked_.size(); ++i) {
+      if (!startsWithNames(*names, asked_[i])) continue;
+      registry_.keys[i].exists = true;
+      if (names->size() == asked_[i].size()) current_.push_back(i);
+    }
+  }
+
+  // "#arch=win32" or "#arch=win64" before the first key; false for an
+  // architecture Wine does not know, or one that contradicts an earlier line.
+  bool loadGlobalOption(std::string_view text) {
+    if (!text.starts_with(kArchOption)) return true;
+    const std::string_view arch = text.substr(kArchOption.size());
+    if (arch != "win32" && arch != "win64") return false;
+    if (arch_ && *arch_ != arch) return false;
+    arch_ = std::string(arch);
+    registry_.win64 = arch == "win64";
+    return true;
+  }
+
+  // "name"=data or @=data. A line whose name is malformed or has no '=' holds
+  // no value at all; one whose data is malformed holds an unreadable value.
+  void loadValue(std::string_view text) {
+    WineValue value;
+    const bool isDefault = text.front() == '@';
+    text.remove_prefix(1);
+    if (!isDefault) {
+      std::optional<std::u16string> name = parseEscaped(text, '"');
+      if (!name) return;
+      value.name = std::move(*name);
+    }
+    text = skipSpaces(text);
+    if (!text.starts_with('=')) return;
+    text = skipSpaces(text.substr(1));
+    if (current_.empty()) {
+      // Nobody asked for this key; only a hex list matters, as it may take
+      // the next lines with it.
+      if (text.starts_with("hex")) parseData(text, value);
+      return;
+    }
+    value.readable = parseData(text, value);
+    if (!value.readable) {
+      value.type = REG_NONE;
+      value.data.clear();
+    }
+    store(std::move(value));
+  }
+
+  bool parseData(std::string_view text, WineValue& value) {
+    for (const DataTag& tag : kDataTags) {
+      if (!text.starts_with(tag.tag)) continue;
+      value.type = tag.type;
+      return parseDataForm(tag.form, text.substr(tag.tag.size()), value.data);
+    }
+    if (!text.starts_with("hex(")) return false;
+    // "hex(N):" with N in hex; strtoul reads N as Wine reads it.
+    const char* number = text.data() + 4;
+    char* end = nullptr;
+    value.type = static_cast<std::uint32_t>(std::strtoul(number, &end, 16));
+    const std::string_view rest = text.substr(static_cast<std::size_t>(end - text.data()));
+    if (!rest.starts_with("):")) return false;
+    return parseDataForm(DataForm::Hex, rest.substr(2), value.data);
+  }
+
+  bool parseDataForm(DataForm form, std::string_view text, std::vector<std::uint8_t>& data) {
+    switch (form) {
+      case DataForm::String: {
+        const std::optional<std::u16string> units = parseEscaped(text, '"');
+        if (!units) return false;
+        appendUtf16le(*units, data);
+        data.insert(data.end(), {0, 0});  // the closing NUL
+        return true;
+      }
+      case DataForm::Dword: {
+        // Wine takes whatever strtoul makes of the digits, as 32 bits.
+        const auto dword = static_cast<std::uint32_t>(std::strtoul(text.data(), nullptr, 16));
+        for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<std::uint8_t>(dword >> shift));
+        return true;
+      }
+      case DataForm::Hex: return parseHexLines(text, data);
+    }
+    return false;
+  }
+
+  // Comma-separated hex bytes; a line ending in '\' continues on the next
+  // line. Lines taken as a continuation are not read again as lines of their
+  // own, also when they turn out not to be one.
+  bool parseHexLines(std::string_view text, std::vector<std::uint8_t>& data) {
+    for (;;) {
+      const std::optional<std::string_view> rest = parseHexList(text, data);
+      if (!rest) return false;
+      text = skipSpaces(*rest);
+      if (text.empty()) return true;
+      if (text.front() != '\\') return false;
+      if (!lines_.next(line_)) return false;
+      text = skipSpaces(line_);
+    }
+  }
+
+  static std::optional<std::string_view> parseHexList(std::string_view text, std::vector<std::uint8_t>& data) {
+    std::size_t i = 0;
+    while (i < text.size() && isHexDigit(text[i])) {
+      char* end = nullptr;
+      const unsigned long byte = std::strtoul(text.data() + i, &end, 16);
+      const auto next = static_cast<std::size_t>(end - text.data());
+      if (next == i || byte > 0xff) return std::nullopt;
+      data.push_back(static_cast<std::uint8_t>(byte));
+      i = next;
+      while (i < text.size() && isSpace(text[i])) ++i;
+      if (i < text.size() && text[i] == ',') ++i;
+      while (i < text.size() && isSpace(text[i])) ++i;
+    }
+    return text.substr(i);
+  }
+
+  // A later line for the same name replaces the earlier value.
+  void store(WineValue value) {
+    for (const std::size_t index : current_) {
+      std::vector<WineValue>& values = registry_.keys[index].values;
+      auto same = values.begin();
+      while (same != values.end() && !sameName(same->name, value.name)) ++same;
+      if (same == values.end()) {
+        values.push_back(value);
+      } else {
+        *same = value;
+      }
+    }
+  }
+
+  LineReader lines_;
+  std::string line_;
+  std::vector<std::vector<std::u16string>> asked_;  // names of each asked key
+  WineRegistry registry_;
+  std::optional<std::string> arch_;
+  bool inKey_ = false;                // the last key line named a key
+  std::vector<std::size_t> current_;  // the asked keys that key is
+};
+
+}  // namespace
+
+const WineValue* WineKey::findValue(std::string_view name) const {
+  const std::u16string wanted = widen(name);
+  for (const WineValue& value : values) {
+    if (sameName(value.name, wanted)) return &value;
+  }
+  return nullptr;
+}
+
+std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<const std::string_view> keyPaths) {
+  return Loader(text, keyPaths).load();
+}
+
+std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths) {
+  std::ifstream file(filePath, std::ios::binary);
+  if (!file.is_open()) return std::nullopt;
+  return parseWineRegistry(file, keyPaths);
+}
+
+}  // namespace platform
