@@ -8,6 +8,7 @@
 
 #include <QApplication>
 
+#include "app/FormCreate.h"
 #include "editor/uMorvaneHdrEdt.h"
 #include "resources/icon/AppIcon.h"
 
@@ -60,7 +61,7 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationVersion(QStringLiteral(MHE_VERSION));
   QApplication::setWindowIcon(appIcon());
 
-  TMorvaneHdrEdt MorvaneHdrEdt;
+  TMorvaneHdrEdt MorvaneHdrEdt(FormCreate);
   MorvaneHdrEdt.show();
   QApplication::exec();
   return 0;

@@ -12,7 +12,6 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "app/LevelFolder.h"
 #include "editor/PictureHolder.h"
 #include "editor/PreviewImage.h"
 #include "editor/WindowLayout.h"
@@ -62,8 +61,8 @@ Control* TMorvaneHdrEdt::control(const char* name) const {
   return findChild<Control*>(QString::fromUtf8(name));
 }
 
-TMorvaneHdrEdt::TMorvaneHdrEdt(QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+TMorvaneHdrEdt::TMorvaneHdrEdt(const std::function<void()>& onCreate)
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
   setObjectName(QStringLiteral("MorvaneHdrEdt"));
@@ -101,7 +100,7 @@ TMorvaneHdrEdt::TMorvaneHdrEdt(QWidget* parent)
 
   if (const QScreen* shown = screen()) move(shown->availableGeometry().center() - rect().center());
 
-  FormCreate();
+  if (onCreate) onCreate();
 }
 
 void TMorvaneHdrEdt::fillLists() {
@@ -134,13 +133,6 @@ void TMorvaneHdrEdt::connectHandlers() {
   connect(btnClose, &QPushButton::clicked, this, &TMorvaneHdrEdt::btnCloseClick);
   connect(cbMapTexture, &QComboBox::activated, this, &TMorvaneHdrEdt::cbMapTextureChange);
   connect(cbObjectBank, &QComboBox::activated, this, &TMorvaneHdrEdt::cbObjectBankChange);
-}
-
-// Makes the game's Levels folder, else the program's own folder, the folder
-// the first Open starts in. An installation record that cannot be read is
-// reported before the window shows; start-up goes on.
-void TMorvaneHdrEdt::FormCreate() {
-  if (const std::optional<std::string> error = chooseStartFolder()) platform::showErrorBox(*error);
 }
 
 void TMorvaneHdrEdt::LoadHeader() { loadHeader(*this); }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 
 #include <QWidget>
@@ -26,8 +27,9 @@ class TMorvaneHdrEdt : public QWidget, public EditorState {
   Q_OBJECT
 
  public:
-  // Builds every control, then runs FormCreate, before the window is shown.
-  explicit TMorvaneHdrEdt(QWidget* parent = nullptr);
+  // Builds every control, then runs onCreate, the creation handler that
+  // start-up binds, before the window is shown.
+  explicit TMorvaneHdrEdt(const std::function<void()>& onCreate = {});
 
   void LoadHeader();
   void SaveHeader();
@@ -48,7 +50,6 @@ class TMorvaneHdrEdt : public QWidget, public EditorState {
   int showMessage(const std::string& text, unsigned style) override;
 
  public slots:
-  void FormCreate();
   void btnOpenClick();
   void btnSaveClick();
   void btnResetClick();

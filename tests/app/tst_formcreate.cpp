@@ -5,7 +5,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "ModalAnswerer.h"
+#include "tests/editor/ModalAnswerer.h"
+#include "app/FormCreate.h"
 #include "editor/uMorvaneHdrEdt.h"
 
 class FormCreateTest : public QObject {
@@ -44,7 +45,7 @@ void FormCreateTest::unreadableInstallPathIsReportedBeforeTheWindowShows() {
   ModalAnswerer answerer;
   answerer.answerBox(QMessageBox::Ok);
 
-  TMorvaneHdrEdt window;
+  TMorvaneHdrEdt window(FormCreate);
   QCOMPARE(answerer.boxes().size(), 1);
   QVERIFY(!window.isVisible());
   const SeenBox& box = answerer.boxes().first();
@@ -60,7 +61,7 @@ void FormCreateTest::unreadableInstallPathIsReportedBeforeTheWindowShows() {
 
 void FormCreateTest::noRecordStartsInTheProgramsFolderSilently() {
   ModalAnswerer answerer;
-  TMorvaneHdrEdt window;
+  TMorvaneHdrEdt window(FormCreate);
   window.show();
   QVERIFY(QTest::qWaitForWindowExposed(&window));
   QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
