@@ -1,0 +1,131 @@
+#!/usr/bin/env bash
+# End to end: the built program in a real X server (Xvfb), driven with real
+# mouse and keyboard input (xdotool). It starts in the game's Levels folder
+# found through a small Wine prefix, opens a header file elsewhere through
+# the open dialog, ticks boxes and picks list entries by clicking at their
+# places, saves, and the file's bytes are checked.
+#
+# Usage: edit_file.sh PROGRAM
+set -euo pipefail
+program=$1
+
+work=$(mktemp -d)
+pid=""
+xvfb=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+# wait_until COMMAND...: retries for up to 15 s
+wait_until() {
+  for _ in $(seq 150); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for: $*"
+}
+
+# --- a private X server
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+wait_until test -s "$work/display"
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+
+# --- a Wine prefix whose installation record names C:\Games\Morvane
+export WINEPREFIX="$work/prefix"
+levels="$work/drive_c/Games/Morvane/Levels"
+mkdir -p "$WINEPREFIX/dosdevices" "$levels"
+ln -s "$work/drive_c" "$WINEPREFIX/dosdevices/c:"
+cat >"$WINEPREFIX/system.reg" <<'REG'
+WINE REGISTRY Version 2
+;; All keys relative to \\Machine
+
+[Software\\Skarvel\\Morvane] 1700000000
+"InstallPath"="C:\\Games\\Morvane"
+REG
+
+# --- a level header elsewhere: random bytes, with known values in the
+# twelve bytes the editor knows
+mkdir "$work/elsewhere"
+level="$work/elsewhere/level.hdr"
+head -c 616 /dev/urandom >"$level"
+# Spells 0x00040003 (no spell), Buildings 0x00004000 (Boat House),
+# map texture 255 (shown as "1"), object bank 7 (shown as "1"), misc 0xFFFF
+printf '\x03\x00\x04\x00\x00\x40\x00\x00' | dd of="$level" bs=1 seek=0 conv=notrunc status=none
+printf '\xff\x07\xff\xff' | dd of="$level" bs=1 seek=96 conv=notrunc status=none
+cp "$level" "$work/original.hdr"
+
+# --- start the editor and find its window
+(cd / && exec "$program") &
+pid=$!
+wait_until xdotool search --onlyvisible --name '^Morvane HDR Editor$'
+window=$(xdotool search --onlyvisible --name '^Morvane HDR Editor$' | head -n 1)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+left=$X top=$Y
+
+cwd() { readlink "/proc/$pid/cwd"; }
+[ "$(cwd)" = "$levels" ] || fail "started in $(cwd), not in the Levels folder"
+
+# click X Y: a left click at a place of the window's client area
+click() {
+  xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
+  sleep 0.2
+}
+
+# the editor's top-level windows other than its main window
+others() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true; }
+another_window() { [ -n "$(others)" ]; }
+no_other_window() { [ -z "$(others)" ]; }
+
+# pick LIST_X LIST_Y ROW ROWS_SHOWN: drops a list down and clicks a row
+pick() {
+  click "$1" "$2"
+  wait_until another_window
+  local popup
+  popup=$(others | tail -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  xdotool mousemove --sync "$((X + WIDTH / 2))" "$((Y + HEIGHT * (2 * $3 + 1) / (2 * $4)))" click 1
+  wait_until no_other_window
+}
+
+# --- Open: type the name without its extension into the dialog
+click 52 64          # Open
+wait_until another_window
+sleep 0.5
+xdotool type --delay 10 "$work/elsewhere/level"
+xdotool key Return
+wait_until no_other_window
+[ "$(cwd)" = "$work/elsewhere" ] || fail "after the pick the current folder is $(cwd)"
+
+# --- edit
+click 199 40         # Blast: tick
+click 23 200         # Hut: tick
+click 23 136         # Fog of War: untick
+pick 436 170 5 8     # Map Texture: "5"
+pick 436 34 2 5      # Object Bank: "3" (code 4)
+
+# --- Save and answer "Saved!"
+click 132 64         # Save
+wait_until another_window
+sleep 0.3
+xdotool key Return
+wait_until no_other_window
+
+# --- the file: the twelve bytes as edited, every other byte as it was
+expected="$work/expected.hdr"
+cp "$work/original.hdr" "$expected"
+printf '\x04\x00\x00\x00\x02\x20\x00\x00' | dd of="$expected" bs=1 seek=0 conv=notrunc status=none
+printf '\x05\x04\x02\x00' | dd of="$expected" bs=1 seek=96 conv=notrunc status=none
+if ! cmp "$level" "$expected"; then
+  echo "saved:    $(od -An -tx1 -j0 -N8 "$level") | $(od -An -tx1 -j96 -N4 "$level")" >&2
+  echo "expected: $(od -An -tx1 -j0 -N8 "$expected") | $(od -An -tx1 -j96 -N4 "$expected")" >&2
+  fail "the saved file differs"
+fi
+echo "end-to-end edit passed"
