@@ -1,14 +1,10 @@
 // One preview picture carried inside the program, under the name of its list
-// entry's holder (t0a, o03). It is decoded the first time it is asked for and
-// never changes afterwards.
+// entry's holder (t0a, o03). It never changes; a preview takes a copy.
 #pragma once
 
-#include <optional>
-#include <span>
-
-#include <QImage>
 #include <QObject>
 
+#include "editor/JpegPicture.h"
 #include "resources/Pictures.h"
 
 class PictureHolder : public QObject {
@@ -17,10 +13,8 @@ class PictureHolder : public QObject {
  public:
   PictureHolder(const EmbeddedPicture& source, QObject* parent);
 
-  // A null image when the carried data cannot be decoded.
-  const QImage& picture() const;
+  const JpegPicture& picture() const { return picture_; }
 
  private:
-  std::span<const unsigned char> jpeg_;
-  mutable std::optional<QImage> picture_;
+  const JpegPicture picture_;
 };

@@ -4,20 +4,20 @@
 
 PreviewImage::PreviewImage(Sizing sizing, QWidget* parent) : QWidget(parent), sizing_(sizing) {}
 
-void PreviewImage::setPicture(const QImage& picture) {
+void PreviewImage::setPicture(const JpegPicture& picture) {
   picture_ = picture;
-  if (sizing_ == Sizing::FollowsPicture && picture.width() > 0 && picture.height() > 0)
-    resize(picture.size());
+  const QSize size = picture_.size();
+  if (sizing_ == Sizing::FollowsPicture && size.width() > 0 && size.height() > 0) resize(size);
   update();
 }
 
 void PreviewImage::clear() {
-  picture_ = QImage();
+  picture_ = JpegPicture();
   update();
 }
 
 void PreviewImage::paintEvent(QPaintEvent*) {
-  if (picture_.isNull()) return;
+  if (picture_.isEmpty()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, picture_);
+  painter.drawImage(0, 0, picture_.image());
 }

@@ -2,8 +2,9 @@
 // corner, with no stretching and no centring.
 #pragma once
 
-#include <QImage>
 #include <QWidget>
+
+#include "editor/JpegPicture.h"
 
 class PreviewImage : public QWidget {
   Q_OBJECT
@@ -13,17 +14,18 @@ class PreviewImage : public QWidget {
 
   PreviewImage(Sizing sizing, QWidget* parent);
 
-  // Shows a copy of picture. A preview that follows its picture takes the
-  // picture's size whenever both sides are above 0.
-  void setPicture(const QImage& picture);
+  // Shows a copy of picture, decoded when it is first drawn. A preview that
+  // follows its picture takes the picture's size whenever both sides are
+  // above 0.
+  void setPicture(const JpegPicture& picture);
   // Shows nothing; the preview keeps its size.
   void clear();
-  const QImage& picture() const { return picture_; }
+  const JpegPicture& picture() const { return picture_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   Sizing sizing_;
-  QImage picture_;
+  JpegPicture picture_;
 };

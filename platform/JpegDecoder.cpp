@@ -42,15 +42,28 @@ struct Decompressor {
   Decompressor& operator=(const Decompressor&) = delete;
 };
 
+// Starts reading jpeg: the decompressor is made and the header read. Called
+// only after setjmp, since libjpeg may report an error here.
+void readHeader(Decompressor& d, std::span<const unsigned char> jpeg) {
+  jpeg_create_decompress(&d.cinfo);
+  jpeg_mem_src(&d.cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
+  jpeg_read_header(&d.cinfo, TRUE);
+}
+
+bool readSizeInto(Decompressor& d, std::span<const unsigned char> jpeg, PictureSize& size) {
+  if (setjmp(d.errors.failed) != 0) return false;
+  readHeader(d, jpeg);
+  size = {static_cast<int>(d.cinfo.image_width), static_cast<int>(d.cinfo.image_height)};
+  return true;
+}
+
 // Decodes jpeg into picture; false when libjpeg reports an error or a
 // warning. Everything changed after setjmp lives in the caller's frame, so a
 // long jump leaves no local of this function to be trusted afterwards.
 bool decodeInto(Decompressor& d, std::span<const unsigned char> jpeg, DecodedPicture& picture) {
   if (setjmp(d.errors.failed) != 0) return false;
 
-  jpeg_create_decompress(&d.cinfo);
-  jpeg_mem_src(&d.cinfo, jpeg.data(), static_cast<unsigned long>(jpeg.size()));
-  jpeg_read_header(&d.cinfo, TRUE);
+  readHeader(d, jpeg);
   d.cinfo.out_color_space = JCS_RGB;
   d.cinfo.scale_num = 1;
   d.cinfo.scale_denom = 1;
@@ -80,4 +93,11 @@ std::optional<DecodedPicture> decodeJpeg(std::span<const unsigned char> jpeg) {
   DecodedPicture picture;
   if (!decodeInto(decompressor, jpeg, picture)) return std::nullopt;
   return picture;
+}
+
+std::optional<PictureSize> readJpegSize(std::span<const unsigned char> jpeg) {
+  Decompressor decompressor;
+  PictureSize size;
+  if (!readSizeInto(decompressor, jpeg, size)) return std::nullopt;
+  return size;
 }

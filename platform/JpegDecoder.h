@@ -12,6 +12,15 @@ struct DecodedPicture {
   std::vector<unsigned char> rgb;  // width * height * 3 bytes, rows top to bottom
 };
 
+struct PictureSize {
+  int width = 0;
+  int height = 0;
+};
+
+// The picture's size as its header gives it, without decoding the picture;
+// nothing when the header cannot be read.
+std::optional<PictureSize> readJpegSize(std::span<const unsigned char> jpeg);
+
 // The decoded picture, or nothing when the data is not a JPEG file libjpeg
 // can decode to RGB or is damaged anywhere (a truncated file included). Never
 // ends the process, never prints.

@@ -164,7 +164,7 @@ void FileCommandsTest::openLoadsThePickedFile() {
   // The load brings both previews up to date.
   QCOMPARE(preview("t__")->picture(), holder("t0a")->picture());
   QCOMPARE(preview("o__")->picture(), holder("o04")->picture());
-  QVERIFY(!preview("t__")->picture().isNull());
+  QVERIFY(!preview("t__")->picture().isEmpty());
   QVERIFY(answerer->boxes().isEmpty());
 }
 
@@ -272,8 +272,8 @@ void FileCommandsTest::closeClearsEverythingAndTouchesNothing() {
     QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
   QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
   QCOMPARE(list("cbObjectBank")->currentIndex(), -1);
-  QVERIFY(preview("t__")->picture().isNull());
-  QVERIFY(preview("o__")->picture().isNull());
+  QVERIFY(preview("t__")->picture().isEmpty());
+  QVERIFY(preview("o__")->picture().isEmpty());
 
   // Save and Reset after Close neither write nor read.
   tick("chkSwamp")->click();

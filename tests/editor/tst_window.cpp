@@ -1,6 +1,7 @@
 // The editor window as the user meets it: its controls, the font its captions
 // are measured in, the keyboard, and the state it starts in.
 #include <QAbstractItemView>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -15,10 +16,25 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/PictureHolder.h"
 #include "editor/PreviewImage.h"
 #include "editor/uMorvaneHdrEdt.h"
 #include "platform/JpegDecoder.h"
 #include "resources/Pictures.h"
+
+namespace {
+
+// A JPEG file of one colour, made with Qt's own writer.
+QByteArray jpegOf(QSize size, QColor colour) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  QBuffer file;
+  file.open(QIODevice::WriteOnly);
+  image.save(&file, "JPEG", 100);
+  return file.data();
+}
+
+}  // namespace
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -285,8 +301,8 @@ void WindowTest::startsWithNothingOpenOrChosen() {
     QCOMPARE(find<QComboBox>(name)->currentText(), QString());
     QVERIFY(!find<QComboBox>(name)->isEditable());
   }
-  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
-  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
+  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
   QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
 }
 
@@ -397,8 +413,9 @@ void WindowTest::listsShowEightRowsAndSettingFromCodeIsNoPick() {
 void WindowTest::previewsDrawPicturesAtTheirOwnSize() {
   auto* mapPreview = find<PreviewImage>("t__");
   auto* bankPreview = find<PreviewImage>("o__");
-  QImage small(40, 30, QImage::Format_RGB32);
-  small.fill(Qt::blue);
+  const QByteArray smallJpeg = jpegOf(QSize(40, 30), Qt::blue);
+  const JpegPicture small(std::span(reinterpret_cast<const unsigned char*>(smallJpeg.constData()),
+                                    static_cast<std::size_t>(smallJpeg.size())));
 
   mapPreview->setPicture(small);
   bankPreview->setPicture(small);
@@ -409,17 +426,19 @@ void WindowTest::previewsDrawPicturesAtTheirOwnSize() {
   const auto colourAt = [&](int x, int y) {
     return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio());
   };
-  QCOMPARE(colourAt(0, 0), QColor(Qt::blue));
-  QCOMPARE(colourAt(39, 29), QColor(Qt::blue));
-  QVERIFY(colourAt(40, 30) != QColor(Qt::blue));
+  const QColor blue = small.image().pixelColor(0, 0);
+  QVERIFY(blue.blue() > 200 && blue.red() < 50);
+  QCOMPARE(colourAt(0, 0), blue);
+  QCOMPARE(colourAt(39, 29), blue);
+  QVERIFY(colourAt(40, 30) != blue);
 
   mapPreview->clear();
   QCOMPARE(mapPreview->size(), QSize(40, 30));
-  mapPreview->setPicture(QImage(135, 120, QImage::Format_RGB32));
+  mapPreview->setPicture(window->findChild<PictureHolder*>("t05")->picture());
   QCOMPARE(mapPreview->size(), QSize(135, 120));
   window->btnCloseClick();
-  QVERIFY(mapPreview->picture().isNull());
-  QVERIFY(bankPreview->picture().isNull());
+  QVERIFY(mapPreview->picture().isEmpty());
+  QVERIFY(bankPreview->picture().isEmpty());
 }
 
 namespace {
@@ -455,13 +474,15 @@ void WindowTest::previewShowsThePickedEntrysPicture_data() {
   QTest::addColumn<QString>("preview");
   QTest::addColumn<QSize>("size");
 
-  // Labels are base-36 digits, holder names hexadecimal.
-  const std::pair<const char*, const char*> textures[] = {{"0", "t00"}, {"9", "t09"}, {"A", "t0a"},
-                                                          {"F", "t0f"}, {"G", "t10"}, {"P", "t19"},
-                                                          {"Q", "t1a"}, {"W", "t20"}, {"Z", "t23"}};
-  for (const auto& [label, holder] : textures)
-    QTest::addRow("map texture %s", label)
+  // Labels are base-36 digits, holder names hexadecimal: "A" is t0a, "G"
+  // (16) is t10, "Q" (26) is t1a, "Z" (35) is t23.
+  const QString base36 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int texture = 0; texture < 36; ++texture) {
+    const QString label = base36.at(texture);
+    const QString holder = QString("t%1").arg(texture, 2, 16, QLatin1Char('0'));
+    QTest::addRow("map texture %s", qPrintable(label))
         << "cbMapTexture" << label << holder << "t__" << QSize(135, 120);
+  }
   // Object bank holders are named after the bank's code in the file.
   const std::pair<const char*, const char*> banks[] = {
       {"1", "o00"}, {"2", "o03"}, {"3", "o04"}, {"4", "o05"}, {"5", "o06"}};
@@ -479,7 +500,7 @@ void WindowTest::previewShowsThePickedEntrysPicture() {
 
   pickWithTheMouse(find<QComboBox>(qPrintable(list)), label);
   auto* shown = find<PreviewImage>(qPrintable(preview));
-  QCOMPARE(shown->picture(), carriedPicture(qPrintable(holder)));
+  QCOMPARE(shown->picture().image(), carriedPicture(qPrintable(holder)));
   QCOMPARE(shown->size(), size);
 }
 
@@ -490,7 +511,7 @@ void WindowTest::previewFollowsEveryArrowKeyStep() {
   list->setFocus();
   for (const char* holder : {"t09", "t0a", "t0b"}) {
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(preview->picture(), carriedPicture(holder));
+    QCOMPARE(preview->picture().image(), carriedPicture(holder));
   }
 }
 
@@ -501,14 +522,14 @@ void WindowTest::previewWithNoEntryChosenKeepsWhatItShows() {
   window->setObjectBankSelection(-1);
   window->cbMapTextureChange();
   window->cbObjectBankChange();
-  QCOMPARE(find<PreviewImage>("t__")->picture(), carriedPicture("t1a"));
-  QCOMPARE(find<PreviewImage>("o__")->picture(), carriedPicture("o03"));
+  QCOMPARE(find<PreviewImage>("t__")->picture().image(), carriedPicture("t1a"));
+  QCOMPARE(find<PreviewImage>("o__")->picture().image(), carriedPicture("o03"));
 
   window->btnCloseClick();
   window->cbMapTextureChange();
   window->cbObjectBankChange();
-  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
-  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
+  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
   QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
 }
 

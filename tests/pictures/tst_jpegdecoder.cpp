@@ -78,6 +78,10 @@ class TestJpegDecoder : public QObject {
     QCOMPARE(ours->width, reference->width);
     QCOMPARE(ours->height, reference->height);
     QCOMPARE(ours->rgb.size(), reference->rgb.size());
+    const std::optional<PictureSize> size = readJpegSize(asBytes(jpeg));
+    QVERIFY(size);
+    QCOMPARE(size->width, reference->width);
+    QCOMPARE(size->height, reference->height);
     for (std::size_t i = 0; i < ours->rgb.size(); ++i) {
       if (ours->rgb[i] != reference->rgb[i]) {
         std::size_t pixel = i / 3;
@@ -112,6 +116,7 @@ class TestJpegDecoder : public QObject {
   void refusesDamagedData() {
     QFETCH(QByteArray, data);
     QVERIFY(!decodeJpeg(asBytes(data)));
+    readJpegSize(asBytes(data));  // may or may not find a size, but returns
   }
 };
 
