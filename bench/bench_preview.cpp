@@ -15,29 +15,36 @@ namespace {
 
 TMorvaneHdrEdt* window = nullptr;
 
-void BM_PickMapTextureToPaintedPreview(benchmark::State& state) {
-  auto* preview = window->findChild<PreviewImage*>("t__");
-  int entry = 0;
-  for (auto _ : state) {
-    window->setMapTextureSelection(entry);
-    window->cbMapTextureChange();
-    preview->repaint();
-    entry = (entry + 1) % kMapTextureCount;
-  }
-}
-BENCHMARK(BM_PickMapTextureToPaintedPreview)->Repetitions(10)->ReportAggregatesOnly(true);
+// A list with a preview: how to select an entry, its handler, its preview.
+struct PreviewedList {
+  void (TMorvaneHdrEdt::*select)(int);
+  void (TMorvaneHdrEdt::*handler)();
+  const char* preview;
+  int entries;
+};
 
-void BM_PickObjectBankToPaintedPreview(benchmark::State& state) {
-  auto* preview = window->findChild<PreviewImage*>("o__");
+void pickToPaintedPreview(benchmark::State& state, const PreviewedList& list) {
+  auto* preview = window->findChild<PreviewImage*>(list.preview);
   int entry = 0;
   for (auto _ : state) {
-    window->setObjectBankSelection(entry);
-    window->cbObjectBankChange();
+    (window->*list.select)(entry);
+    (window->*list.handler)();
     preview->repaint();
-    entry = (entry + 1) % static_cast<int>(kObjectBanks.size());
+    entry = (entry + 1) % list.entries;
   }
 }
-BENCHMARK(BM_PickObjectBankToPaintedPreview)->Repetitions(10)->ReportAggregatesOnly(true);
+
+BENCHMARK_CAPTURE(pickToPaintedPreview, map_texture,
+                  PreviewedList{&TMorvaneHdrEdt::setMapTextureSelection,
+                                &TMorvaneHdrEdt::cbMapTextureChange, "t__", kMapTextureCount})
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(pickToPaintedPreview, object_bank,
+                  PreviewedList{&TMorvaneHdrEdt::setObjectBankSelection,
+                                &TMorvaneHdrEdt::cbObjectBankChange, "o__",
+                                static_cast<int>(kObjectBanks.size())})
+    ->Repetitions(10)
+    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
