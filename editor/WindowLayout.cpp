@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QStyleFactory>
 
@@ -31,6 +32,27 @@ QStyle* groupBoxStyle() {
   return classic;
 }
 
+// Fusion drops a pick-only list as a menu over the whole list, which shows
+// every entry; a scrolling popup honours maxVisibleItems. One style object
+// serves both lists and lives as long as the application.
+class ScrollingListStyle : public QProxyStyle {
+ public:
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returned) const override {
+    if (hint == SH_ComboBox_Popup) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returned);
+  }
+};
+
+QStyle* listStyle() {
+  static QPointer<QStyle> scrolling;
+  if (scrolling.isNull()) {
+    scrolling = new ScrollingListStyle;
+    scrolling->setParent(QCoreApplication::instance());
+  }
+  return scrolling;
+}
+
 QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
   const QString caption = QString::fromUtf8(place.caption);
   switch (place.kind) {
@@ -44,9 +66,7 @@ QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
     case ControlKind::List: {
       auto* list = new QComboBox(parent);
       list->setMaxVisibleItems(kListRowsShown);
-      // Fusion drops a pick-only list as a menu over the whole list unless
-      // told to use a scrolling popup, which honours maxVisibleItems.
-      list->setStyleSheet(QStringLiteral("combobox-popup: 0;"));
+      list->setStyle(listStyle());
       return list;
     }
     case ControlKind::EditBox:
