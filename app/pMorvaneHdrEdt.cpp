@@ -9,6 +9,7 @@
 #include <QApplication>
 
 #include "app/FormCreate.h"
+#include "editor/WindowLayout.h"
 #include "editor/uMorvaneHdrEdt.h"
 #include "resources/icon/AppIcon.h"
 
@@ -60,6 +61,9 @@ int main(int argc, char* argv[]) {
   QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
   QApplication::setApplicationVersion(QStringLiteral(MHE_VERSION));
   QApplication::setWindowIcon(appIcon());
+  // The message boxes and the open dialog share the window's font, so that
+  // start-up loads one font, not two.
+  QApplication::setFont(windowFont());
 
   TMorvaneHdrEdt MorvaneHdrEdt(FormCreate);
   MorvaneHdrEdt.show();

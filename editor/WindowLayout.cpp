@@ -4,6 +4,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
@@ -116,6 +117,13 @@ void buildTickColumn(const TickColumn& column, QWidget& group) {
 }
 
 }  // namespace
+
+QFont windowFont() {
+  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPixelSize(11);
+  return font;
+}
 
 void buildControls(QWidget& window) {
   for (const ControlPlace& place : kControls) {

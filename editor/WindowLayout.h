@@ -8,10 +8,15 @@
 
 #include "header/LevelHeader.h"
 
+class QFont;
 class QWidget;
 
 inline constexpr int kClientWidth = 522;
 inline constexpr int kClientHeight = 371;
+
+// The font the layout is drawn for: "MS Sans Serif" at 11 pixels, with
+// Liberation Sans standing in where that font is missing.
+QFont windowFont();
 
 enum class ControlKind { GroupBox, CheckBox, List, EditBox, Button, Label, Preview };
 

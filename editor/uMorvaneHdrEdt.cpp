@@ -21,15 +21,6 @@
 
 namespace {
 
-// The window is laid out in pixels for "MS Sans Serif" at 11 pixels. Where
-// that font is missing, Liberation Sans stands in for it.
-QFont windowFont() {
-  QFont::insertSubstitution(QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans"));
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPixelSize(11);
-  return font;
-}
-
 QString fromLocal8Bit(const std::string& text) {
   return QFile::decodeName(QByteArray::fromStdString(text));
 }
