@@ -1,8 +1,15 @@
 #include "resources/icon/AppIcon.h"
 
+#include <QPixmap>
+
+// The drawings themselves: an XPM file is C source. Reading them needs no
+// image format plugin, which keeps start-up short.
+#include "resources/icon/MorvaneHdrEdt-16.xpm"
+#include "resources/icon/MorvaneHdrEdt-32.xpm"
+
 QIcon appIcon() {
   QIcon icon;
-  icon.addFile(QStringLiteral(":/icon/16x16.png"));
-  icon.addFile(QStringLiteral(":/icon/32x32.png"));
+  icon.addPixmap(QPixmap(MorvaneHdrEdt_16));
+  icon.addPixmap(QPixmap(MorvaneHdrEdt_32));
   return icon;
 }
