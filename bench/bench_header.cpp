@@ -10,8 +10,10 @@
 #include <filesystem>
 #include <string>
 
-#include "header/HeaderIO.h"
-#include "tests/support/PlainEditorState.h"
+#include "editor/FileCommands.h"
+#include "support/PlainEditorState.h"
+
+using namespace mhe;
 
 namespace {
 

@@ -9,6 +9,8 @@
 #include "platform/JpegDecoder.h"
 #include "resources/Pictures.h"
 
+using namespace mhe;
+
 namespace {
 
 void setItems(benchmark::State& state) {

@@ -7,18 +7,20 @@
 #include <QApplication>
 #include <QWindow>
 
-#include "editor/PreviewImage.h"
-#include "editor/uMorvaneHdrEdt.h"
-#include "header/LevelHeader.h"
+#include "qt/PreviewImage.h"
+#include "qt/MainWindow.h"
+#include "levelheader/LevelHeader.h"
+
+using namespace mhe;
 
 namespace {
 
-TMorvaneHdrEdt* window = nullptr;
+MainWindow* window = nullptr;
 
 // A list with a preview: how to select an entry, its handler, its preview.
 struct PreviewedList {
-  void (TMorvaneHdrEdt::*select)(int);
-  void (TMorvaneHdrEdt::*handler)();
+  void (MainWindow::*select)(int);
+  void (MainWindow::*handler)();
   const char* preview;
   int entries;
 };
@@ -35,13 +37,13 @@ void pickToPaintedPreview(benchmark::State& state, const PreviewedList& list) {
 }
 
 BENCHMARK_CAPTURE(pickToPaintedPreview, map_texture,
-                  PreviewedList{&TMorvaneHdrEdt::setMapTextureSelection,
-                                &TMorvaneHdrEdt::cbMapTextureChange, "t__", kMapTextureCount})
+                  PreviewedList{&MainWindow::setMapTextureSelection,
+                                &MainWindow::showMapTexturePreview, "t__", kMapTextureCount})
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(pickToPaintedPreview, object_bank,
-                  PreviewedList{&TMorvaneHdrEdt::setObjectBankSelection,
-                                &TMorvaneHdrEdt::cbObjectBankChange, "o__",
+                  PreviewedList{&MainWindow::setObjectBankSelection,
+                                &MainWindow::showObjectBankPreview, "o__",
                                 static_cast<int>(kObjectBanks.size())})
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
@@ -51,7 +53,7 @@ BENCHMARK_CAPTURE(pickToPaintedPreview, object_bank,
 int main(int argc, char* argv[]) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
-  TMorvaneHdrEdt editor;
+  MainWindow editor;
   editor.show();
   // Paints reach a preview only once the window is on screen.
   while (editor.windowHandle() == nullptr || !editor.windowHandle()->isExposed())

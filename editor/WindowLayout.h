@@ -6,17 +6,24 @@
 #include <array>
 #include <span>
 
-#include "header/LevelHeader.h"
+#include "levelheader/LevelHeader.h"
 
-class QFont;
-class QWidget;
+namespace mhe {
 
 inline constexpr int kClientWidth = 522;
 inline constexpr int kClientHeight = 371;
 
-// The font the layout is drawn for: "MS Sans Serif" at 11 pixels, with
-// Liberation Sans standing in where that font is missing.
-QFont windowFont();
+// The font the layout is drawn for: "MS Sans Serif" at 8 points, that is 11
+// pixels at 96 dpi.
+inline constexpr const char* kFontName = "MS Sans Serif";
+inline constexpr int kFontPixelSize = 11;
+
+// A pick-only list drops down showing this many rows.
+inline constexpr int kListRowsShown = 8;
+
+// The application title: the window's caption and the caption of every
+// message box.
+inline constexpr const char* kApplicationTitle = "Morvane HDR Editor";
 
 enum class ControlKind { GroupBox, CheckBox, List, EditBox, Button, Label, Preview };
 
@@ -49,13 +56,14 @@ inline constexpr std::array<ControlPlace, 18> kControls{{
     {"btnClose", ControlKind::Button, "grpFile", 88, 68, 73, 17, "Close"},
     {"grpMisc", ControlKind::GroupBox, nullptr, 8, 112, 169, 57, ""},
     {"grpBuildings", ControlKind::GroupBox, nullptr, 8, 176, 169, 153, " Buildings "},
-    {"grpSpels", ControlKind::GroupBox, nullptr, 184, 8, 169, 321, " Spels "},
+    {"grpSpels", ControlKind::GroupBox, nullptr, 184, 8, 169, 321, " Spels "},  // sic
     {"grpObjBank", ControlKind::GroupBox, nullptr, 360, 8, 153, 129, " Object Bank "},
     {"cbObjectBank", ControlKind::List, "grpObjBank", 8, 16, 137, 21, ""},
     {"o__", ControlKind::Preview, "grpObjBank", 10, 48, 132, 64, ""},
     {"grpMapTexture", ControlKind::GroupBox, nullptr, 360, 144, 153, 185, " Map Texture "},
     {"cbMapTexture", ControlKind::List, "grpMapTexture", 8, 16, 137, 21, ""},
     {"t__", ControlKind::Preview, "grpMapTexture", 9, 48, 135, 120, "", Sizing::ToContent},
+    // The labels' texts are the program's own, misspellings included.
     {"txtWarn", ControlKind::Label, nullptr, 8, 336, 329, 13,
      "Warning: you may backup the forlder \"levels\" before do any changes.", Sizing::ToContent},
     {"txtAbout", ControlKind::Label, nullptr, 8, 352, 289, 13,
@@ -82,6 +90,4 @@ inline constexpr std::array<TickColumn, 3> kTickColumns{{
     {"grpSpels", kSpellTicks, 8, 24, 16, 145, 17},
 }};
 
-// Makes every control of kControls and kTickColumns as a child of window,
-// named after it, in table order so that Tab visits them in that order.
-void buildControls(QWidget& window);
+}  // namespace mhe

@@ -12,8 +12,10 @@
 #include <string>
 #include <vector>
 
-#include "header/HeaderIO.h"
-#include "tests/support/PlainEditorState.h"
+#include "editor/FileCommands.h"
+#include "support/PlainEditorState.h"
+
+using namespace mhe;
 
 namespace {
 
@@ -64,11 +66,11 @@ Bytes readFile(const std::string& path) {
 LevelHeader fieldsOf(const Bytes& bytes) {
   const auto at = [&](std::size_t i) -> std::uint32_t { return i < bytes.size() ? bytes[i] : 0; };
   LevelHeader header;
-  header.Spells = at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;
-  header.Buildings = at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24;
-  header.MapTexture = static_cast<std::uint8_t>(at(96));
-  header.ObjectBank = static_cast<std::uint8_t>(at(97));
-  header.MiscFlags = static_cast<std::uint16_t>(at(98) | at(99) << 8);
+  header.spells = at(0) | at(1) << 8 | at(2) << 16 | at(3) << 24;
+  header.buildings = at(4) | at(5) << 8 | at(6) << 16 | at(7) << 24;
+  header.mapTexture = static_cast<std::uint8_t>(at(96));
+  header.objectBank = static_cast<std::uint8_t>(at(97));
+  header.miscFlags = static_cast<std::uint16_t>(at(98) | at(99) << 8);
   return header;
 }
 
@@ -77,13 +79,13 @@ LevelHeader fieldsOf(const Bytes& bytes) {
 Bytes savedInto(Bytes bytes, const LevelHeader& header) {
   if (bytes.size() < 100) bytes.resize(100, 0);
   for (std::size_t i = 0; i < 4; ++i) {
-    bytes[i] = static_cast<std::uint8_t>(header.Spells >> (8 * i));
-    bytes[4 + i] = static_cast<std::uint8_t>(header.Buildings >> (8 * i));
+    bytes[i] = static_cast<std::uint8_t>(header.spells >> (8 * i));
+    bytes[4 + i] = static_cast<std::uint8_t>(header.buildings >> (8 * i));
   }
-  bytes[96] = header.MapTexture;
-  bytes[97] = header.ObjectBank;
-  bytes[98] = static_cast<std::uint8_t>(header.MiscFlags);
-  bytes[99] = static_cast<std::uint8_t>(header.MiscFlags >> 8);
+  bytes[96] = header.mapTexture;
+  bytes[97] = header.objectBank;
+  bytes[98] = static_cast<std::uint8_t>(header.miscFlags);
+  bytes[99] = static_cast<std::uint8_t>(header.miscFlags >> 8);
   return bytes;
 }
 
@@ -95,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   writeFile(scratch.path, before);
 
   PlainEditorState state(scratch.path, "level.hdr");
-  state.questionAnswer = platform::IDYES;
+  state.questionAnswer = IDYES;
   loadHeader(state);
   const HeaderView loaded = decodeHeader(fieldsOf(before));
   expect(state.messages.size() == (size == 616 ? 0u : 1u), "only a file of another size brings the question");

@@ -6,6 +6,8 @@
 
 #include "platform/JpegDecoder.h"
 
+using namespace mhe;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto picture = decodeJpeg({data, size});
   if (picture && picture->rgb.size() != static_cast<std::size_t>(picture->width) *

@@ -7,7 +7,11 @@
 #include <string>
 
 #include "platform/Registry.h"
-#include "platform/WinePath.h"
+#include "platform/PathMapping.h"
+#include "platform/Process.h"
+#include "platform/WineRegistry.h"
+
+using namespace mhe;
 
 namespace {
 
@@ -35,7 +39,7 @@ void makePrefix() {
   setenv("WINEPREFIX", (gRoot / "prefix").c_str(), 1);
 }
 
-void mapLevelsFolder(const std::string& installPath) { platform::unixPathOf(installPath + "\\Levels"); }
+void mapLevelsFolder(const std::string& installPath) { localPathOf(installPath + "\\Levels"); }
 
 }  // namespace
 
@@ -49,11 +53,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The input as system.reg.
   std::ofstream(gRoot / "prefix" / "system.reg", std::ios::binary | std::ios::trunc) << text;
-  const auto record = platform::RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane");
+  const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane");
   if (record && record->valueExists("InstallPath")) {
     try {
       mapLevelsFolder(record->readString("InstallPath"));
-    } catch (const platform::RegistryError&) {
+    } catch (const RegistryError&) {
       // the value is not text: the program shows the message and carries on
     }
   }

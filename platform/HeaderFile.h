@@ -1,5 +1,9 @@
 // A level header file held open for one load or one save.
 //
+// On Windows the file is opened with share modes: for loading, others may
+// only read it meanwhile; for saving, nobody else may open it. On Linux the
+// same is imitated with locks, as follows.
+//
 // Only an existing regular file is opened: a missing path is never created,
 // a file is never truncated, and a folder, FIFO, device or socket is refused
 // without blocking. Reads and writes go to absolute offsets and carry on
@@ -24,7 +28,7 @@
 #include <span>
 #include <string>
 
-namespace platform {
+namespace mhe {
 
 class HeaderFile {
  public:
@@ -55,11 +59,18 @@ class HeaderFile {
   bool syncAndClose();
 
  private:
-  HeaderFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
-  static std::optional<HeaderFile> open(const std::string& path, int accessMode, short lockType);
+#ifdef _WIN32
+  using Handle = void*;  // a HANDLE; nullptr once closed
+#else
+  using Handle = int;  // a file descriptor; -1 once closed
+#endif
+  enum class Access { Load, Save };
 
-  int fd_;
+  HeaderFile(Handle handle, std::uint64_t size) : handle_(handle), size_(size) {}
+  static std::optional<HeaderFile> open(const std::string& path, Access access);
+
+  Handle handle_;
   std::uint64_t size_;
 };
 
-}  // namespace platform
+}  // namespace mhe

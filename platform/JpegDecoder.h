@@ -6,6 +6,8 @@
 #include <span>
 #include <vector>
 
+namespace mhe {
+
 struct DecodedPicture {
   int width = 0;
   int height = 0;
@@ -25,3 +27,5 @@ std::optional<PictureSize> readJpegSize(std::span<const unsigned char> jpeg);
 // can decode to RGB or is damaged anywhere (a truncated file included). Never
 // ends the process, never prints.
 std::optional<DecodedPicture> decodeJpeg(std::span<const unsigned char> jpeg);
+
+}  // namespace mhe

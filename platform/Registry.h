@@ -1,46 +1,56 @@
-// Read-only keys of HKEY_LOCAL_MACHINE in the Wine prefix the game runs in,
-// seen as the 32-bit game sees them. HKEY_LOCAL_MACHINE is the prefix's
-// system.reg; a readable file is enough, nothing is ever written.
+// Read-only keys of HKEY_LOCAL_MACHINE as the 32-bit game sees them. On
+// Windows that is the system registry's 32-bit view; on Linux, where the game
+// runs under Wine, it is the Wine prefix's system.reg, of which a readable
+// file is enough. Nothing is ever written.
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <utility>
 
-#include "platform/WineRegistry.h"
-
-namespace platform {
+namespace mhe {
 
 // A value that is there but cannot be read as asked. The message is for the
 // user: "Invalid data type for 'InstallPath'".
 class RegistryError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+
+  static RegistryError invalidDataType(std::string_view name) {
+    return RegistryError("Invalid data type for '" + std::string(name) + "'");
+  }
+  static RegistryError failedToGetData(std::string_view name) {
+    return RegistryError("Failed to get data for '" + std::string(name) + "'");
+  }
 };
 
 class RegistryKey {
  public:
   // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
-  // reading. In a 64-bit prefix the 32-bit view under Software\Wow6432Node
-  // comes first, then the key itself. Nothing when neither exists or
-  // system.reg cannot be read or is not a registry file.
+  // reading, in the 32-bit view: under Software\Wow6432Node where the system
+  // is 64-bit, falling back to the key itself on Linux. Nothing when the key
+  // cannot be opened.
   static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path);
+
+  RegistryKey(RegistryKey&&) noexcept;
+  RegistryKey& operator=(RegistryKey&&) noexcept;
+  ~RegistryKey();
 
   bool valueExists(std::string_view name) const;
 
   // The value's text: empty when it is missing or has no data, whatever its
   // type; else a string (REG_SZ, or REG_EXPAND_SZ taken literally) up to its
-  // first NUL, in UTF-8. Throws RegistryError "Invalid data type for '<name>'"
-  // for any other type, and "Failed to get data for '<name>'" when its data
-  // cannot be read.
+  // first NUL, in UTF-8. Throws RegistryError::invalidDataType for any other
+  // type, and RegistryError::failedToGetData when its data cannot be read.
   std::string readString(std::string_view name) const;
 
  private:
-  explicit RegistryKey(WineKey key) : key_(std::move(key)) {}
+  struct Open;  // the platform's open key
+  explicit RegistryKey(std::unique_ptr<Open> key);
 
-  WineKey key_;
+  std::unique_ptr<Open> key_;
 };
 
-}  // namespace platform
+}  // namespace mhe

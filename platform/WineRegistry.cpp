@@ -5,7 +5,9 @@
 #include <fstream>
 #include <utility>
 
-namespace platform {
+#include "platform/Text.h"
+
+namespace mhe {
 namespace {
 
 constexpr std::string_view kVersionLine = "WINE REGISTRY Version 2";
@@ -27,15 +29,7 @@ std::string_view skipSpaces(std::string_view text) {
   return text.substr(i);
 }
 
-char16_t foldAscii(char16_t c) { return (c >= u'A' && c <= u'Z') ? static_cast<char16_t>(c - u'A' + u'a') : c; }
-
-bool sameName(std::u16string_view a, std::u16string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (foldAscii(a[i]) != foldAscii(b[i])) return false;
-  }
-  return true;
-}
+bool sameName(std::u16string_view a, std::u16string_view b) { return equalsIgnoringAsciiCase(a, b); }
 
 std::u16string widen(std::string_view ascii) {
   std::u16string wide;
@@ -70,16 +64,6 @@ int utf8Following(unsigned char lead) {
 constexpr std::array<unsigned, 4> kUtf8LeadMask{0x7f, 0x1f, 0x0f, 0x07};
 constexpr std::array<std::uint32_t, 4> kUtf8Minimum{0x0, 0x80, 0x800, 0x10000};
 
-void appendUtf16(std::uint32_t code, std::u16string& out) {
-  if (code <= 0xffff) {
-    out += static_cast<char16_t>(code);
-    return;
-  }
-  code -= 0x10000;
-  out += static_cast<char16_t>(0xd800 | (code >> 10));
-  out += static_cast<char16_t>(0xdc00 | (code & 0x3ff));
-}
-
 // Appends the character that starts at text[i]: a byte below 0x80 or a UTF-8
 // sequence. An invalid sequence adds nothing. Returns where the next
 // character starts.
@@ -99,7 +83,7 @@ std::size_t appendCharacter(std::string_view text, std::size_t i, std::u16string
     ++i;
   }
   if (code >= kUtf8Minimum[static_cast<std::size_t>(following)] && code <= 0x10ffff) {
-    appendUtf16(code, out);
+    appendUtf16(static_cast<char32_t>(code), out);
   }
   return i;
 }
@@ -414,6 +398,14 @@ const WineValue* WineKey::findValue(std::string_view name) const {
   return nullptr;
 }
 
+std::optional<std::string> winePrefix() {
+  const char* prefix = std::getenv("WINEPREFIX");
+  if (prefix != nullptr && prefix[0] == '/') return prefix;
+  const char* home = std::getenv("HOME");
+  if (home != nullptr && home[0] == '/') return std::string(home) + "/.wine";
+  return std::nullopt;
+}
+
 std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<const std::string_view> keyPaths) {
   return Loader(text, keyPaths).load();
 }
@@ -424,4 +416,4 @@ std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::s
   return parseWineRegistry(file, keyPaths);
 }
 
-}  // namespace platform
+}  // namespace mhe

@@ -26,7 +26,7 @@
 #include <string_view>
 #include <vector>
 
-namespace platform {
+namespace mhe {
 
 // Value types, numbered as Windows numbers them.
 inline constexpr std::uint32_t REG_NONE = 0;
@@ -63,6 +63,10 @@ struct WineRegistry {
   std::vector<WineKey> keys;  // one per asked key path, in the order asked
 };
 
+// The Wine prefix: $WINEPREFIX when it is set and absolute, else ~/.wine.
+// Nothing when neither is known.
+std::optional<std::string> winePrefix();
+
 // Reads a registry file's text. Key paths are ASCII, relative to the file's
 // root, with '\' between names ("Software\Skarvel\Morvane"). Nothing when the
 // text is not a Wine registry file (its first line is not the version line,
@@ -73,4 +77,4 @@ std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<cons
 // cannot be opened or read.
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths);
 
-}  // namespace platform
+}  // namespace mhe

@@ -2,19 +2,15 @@
 
 #include <algorithm>
 
-namespace {
+#include "platform/Text.h"
 
-char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  return std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
-}  // namespace
+namespace mhe {
 
 const EmbeddedPicture* findPicture(std::string_view name) {
   auto pictures = embeddedPictures();
   auto found = std::ranges::find_if(
-      pictures, [&](const EmbeddedPicture& picture) { return sameIgnoringAsciiCase(picture.name, name); });
+      pictures, [&](const EmbeddedPicture& picture) { return equalsIgnoringAsciiCase(picture.name, name); });
   return found == pictures.end() ? nullptr : &*found;
 }
+
+}  // namespace mhe

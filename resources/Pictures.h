@@ -6,6 +6,8 @@
 #include <span>
 #include <string_view>
 
+namespace mhe {
+
 struct EmbeddedPicture {
   const char* name;
   std::span<const unsigned char> jpeg;
@@ -17,3 +19,5 @@ std::span<const EmbeddedPicture> embeddedPictures();
 // The picture whose name equals name when ASCII letters are compared without
 // regard to case ("t0A" finds t0a); nullptr when no picture has that name.
 const EmbeddedPicture* findPicture(std::string_view name);
+
+}  // namespace mhe

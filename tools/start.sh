@@ -5,4 +5,4 @@ cd "$(dirname "$0")/.."
 bash tools/deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build --target MorvaneHdrEdt
-exec build/app/MorvaneHdrEdt
+exec build/qt/MorvaneHdrEdt

@@ -26,7 +26,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] 
 for i in $(seq "$runs"); do
   for name in editor bare text; do
     case $name in
-      editor) program="$build/app/MorvaneHdrEdt" ;;
+      editor) program="$build/qt/MorvaneHdrEdt" ;;
       bare) program="$build/bench/startup/BareWindow" ;;
       text) program="$build/bench/startup/BareTextWindow" ;;
     esac

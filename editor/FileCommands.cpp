@@ -1,0 +1,94 @@
+#include "editor/FileCommands.h"
+
+#include <cstddef>
+
+#include "editor/Messages.h"
+#include "levelheader/HeaderFileIO.h"
+#include "levelheader/LevelHeader.h"
+
+namespace mhe {
+namespace {
+
+int show(EditorState& state, const Message& message) {
+  return state.showMessage(messageText(message, state.shownFileName()), message.style);
+}
+
+// After a load that fails or is declined no file is open.
+void endWithNoFile(EditorState& state) {
+  state.setCurrentFile({});
+  state.setShownFileName({});
+}
+
+// Ticks first (spells, buildings, misc), then each list's selection followed
+// by its change event, fired even when the selection stays the same so that
+// the preview follows.
+void showInControls(EditorState& state, const HeaderView& view) {
+  for (std::size_t i = 0; i < kTickCount; ++i) state.setTicked(i, view.ticks[i]);
+  state.setMapTextureSelection(view.mapTexture);
+  state.fireMapTextureChange();
+  state.setObjectBankSelection(view.objectBank);
+  state.fireObjectBankChange();
+}
+
+HeaderView viewOfControls(const EditorState& state) {
+  HeaderView view;
+  for (std::size_t i = 0; i < kTickCount; ++i) view.ticks[i] = state.ticked(i);
+  view.mapTexture = state.mapTextureSelection();
+  view.objectBank = state.objectBankSelection();
+  return view;
+}
+
+}  // namespace
+
+void loadHeader(EditorState& state) {
+  const auto goOnWithSize = [&state](std::uint64_t) { return show(state, kSizeMismatch) == IDYES; };
+  // All five fields are read before any control changes, so a failing read
+  // leaves the controls as they were.
+  const ReadResult result = readLevelHeader(state.currentFile(), goOnWithSize);
+  switch (result.outcome) {
+    case ReadOutcome::Read:
+      showInControls(state, decodeHeader(result.header));
+      return;
+    case ReadOutcome::CannotOpen:
+      show(state, kCannotOpen);
+      break;
+    case ReadOutcome::CannotRead:
+      show(state, kCannotRead);
+      break;
+    case ReadOutcome::Declined:
+      break;
+  }
+  endWithNoFile(state);
+}
+
+void saveHeader(EditorState& state) {
+  if (state.currentFile().empty()) return;
+  switch (writeLevelHeader(state.currentFile(), encodeHeader(viewOfControls(state)))) {
+    case WriteOutcome::Written: show(state, kSaved); return;
+    case WriteOutcome::CannotOpen: show(state, kCannotOpen); return;
+    case WriteOutcome::CannotWrite: show(state, kCannotWrite); return;
+  }
+}
+
+void openPickedFile(EditorState& state, const std::string& path, const std::string& shownName) {
+  state.setCurrentFile(path);
+  // The load's messages quote the shown name, so it is set first.
+  state.setShownFileName(shownName);
+  loadHeader(state);
+}
+
+void reloadFile(EditorState& state) {
+  if (!state.currentFile().empty()) loadHeader(state);
+}
+
+// Clearing a selection from code raises no change event, so the previews are
+// emptied here.
+void closeFile(EditorState& state) {
+  endWithNoFile(state);
+  state.setObjectBankSelection(-1);
+  state.setMapTextureSelection(-1);
+  state.clearPreviews();
+  for (std::size_t i = 0; i < kTickCount; ++i) state.setTicked(i, false);
+}
+
+}  // namespace mhe

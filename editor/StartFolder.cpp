@@ -1,0 +1,42 @@
+#include "editor/StartFolder.h"
+
+#include <string_view>
+
+#include "platform/PathMapping.h"
+#include "platform/Process.h"
+#include "platform/Registry.h"
+
+namespace mhe {
+namespace {
+
+// The game's installation record under HKEY_LOCAL_MACHINE.
+constexpr std::string_view kRecordKey = "Software\\Skarvel\\Morvane";
+constexpr std::string_view kInstallPath = "InstallPath";
+constexpr std::string_view kLevelsFolder = "\\Levels";
+
+// Makes a Windows path the current directory. A path that cannot be mapped
+// or made current changes nothing.
+void enterWindowsFolder(const std::string& windowsPath) {
+  if (const std::optional<std::string> folder = localPathOf(windowsPath)) setCurrentDirectory(*folder);
+}
+
+}  // namespace
+
+std::optional<std::string> chooseStartFolder() {
+  setCurrentDirectory(executableFolder());  // a failure is ignored
+
+  const std::optional<RegistryKey> record = RegistryKey::openLocalMachineReadOnly(kRecordKey);
+  if (!record || !record->valueExists(kInstallPath)) return std::nullopt;
+
+  std::string installPath;
+  try {
+    installPath = record->readString(kInstallPath);
+  } catch (const RegistryError& error) {
+    return error.what();
+  }
+  // "\Levels" goes on unchanged, whatever the text ends with.
+  enterWindowsFolder(installPath + std::string(kLevelsFolder));
+  return std::nullopt;
+}
+
+}  // namespace mhe

@@ -1,0 +1,16 @@
+// The folder the first Open starts in: the game's Levels folder when the
+// game's installation record names one that exists, else the executable's own.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace mhe {
+
+// Makes the executable's folder the current directory, then the game's
+// Levels folder when the installation record names one that exists.
+// Returns the error text when the record's value could not be read as text
+// (the front-end shows it in the application's error box), else nothing.
+std::optional<std::string> chooseStartFolder();
+
+}  // namespace mhe

@@ -1,0 +1,65 @@
+#include "levelheader/LevelHeader.h"
+
+namespace mhe {
+
+namespace {
+
+int objectBankEntryOf(std::uint8_t code) {
+  for (std::size_t entry = 0; entry < kObjectBanks.size(); ++entry)
+    if (kObjectBanks[entry].code == code) return static_cast<int>(entry);
+  return 0;
+}
+
+}  // namespace
+
+std::uint32_t fieldValue(const LevelHeader& header, Field field) {
+  switch (field) {
+    case Field::Spells: return header.spells;
+    case Field::Buildings: return header.buildings;
+    case Field::MiscFlags: return header.miscFlags;
+    case Field::MapTexture: return header.mapTexture;
+    case Field::ObjectBank: return header.objectBank;
+  }
+  return 0;
+}
+
+void setFieldValue(LevelHeader& header, Field field, std::uint32_t value) {
+  switch (field) {
+    case Field::Spells: header.spells = value; break;
+    case Field::Buildings: header.buildings = value; break;
+    case Field::MiscFlags: header.miscFlags = static_cast<std::uint16_t>(value); break;
+    case Field::MapTexture: header.mapTexture = static_cast<std::uint8_t>(value); break;
+    case Field::ObjectBank: header.objectBank = static_cast<std::uint8_t>(value); break;
+  }
+}
+
+std::string mapTextureLabel(int entry) {
+  constexpr const char* kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  if (entry < 0 || entry >= kMapTextureCount) return {};
+  return std::string(1, kDigits[entry]);
+}
+
+HeaderView decodeHeader(const LevelHeader& header) {
+  HeaderView view;
+  for (std::size_t i = 0; i < kTickCount; ++i)
+    view.ticks[i] = (fieldValue(header, kTicks[i].field) & kTicks[i].readMask) != 0;
+  view.mapTexture = header.mapTexture < kMapTextureCount ? header.mapTexture : 1;
+  view.objectBank = objectBankEntryOf(header.objectBank);
+  return view;
+}
+
+LevelHeader encodeHeader(const HeaderView& view) {
+  LevelHeader header;
+  for (std::size_t i = 0; i < kTickCount; ++i) {
+    if (!view.ticks[i]) continue;
+    const Field field = kTicks[i].field;
+    setFieldValue(header, field, fieldValue(header, field) | kTicks[i].writeBit);
+  }
+  if (view.mapTexture >= 0 && view.mapTexture < kMapTextureCount)
+    header.mapTexture = static_cast<std::uint8_t>(view.mapTexture);
+  if (view.objectBank >= 0 && view.objectBank < static_cast<int>(kObjectBanks.size()))
+    header.objectBank = kObjectBanks[static_cast<std::size_t>(view.objectBank)].code;
+  return header;
+}
+
+}  // namespace mhe

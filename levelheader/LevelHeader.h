@@ -1,0 +1,138 @@
+// The part of a level header file that this editor knows: five fields, twelve
+// bytes, and the rules between them and the ticks and selections of the window.
+//
+// A level header is 616 bytes, little-endian. Only bytes 0-7 and 96-99 belong
+// to us; every other byte is never read and never written.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+
+namespace mhe {
+
+inline constexpr std::uint64_t kLevelHeaderSize = 616;
+
+// The five known fields, never a copy of the whole file.
+struct LevelHeader {
+  std::uint32_t spells = 0;
+  std::uint32_t buildings = 0;
+  std::uint8_t mapTexture = 0;
+  std::uint8_t objectBank = 0;
+  std::uint16_t miscFlags = 0;
+
+  friend bool operator==(const LevelHeader&, const LevelHeader&) = default;
+};
+
+enum class Field { Spells, Buildings, MiscFlags, MapTexture, ObjectBank };
+
+// Where a field lives in the file.
+struct FieldPlace {
+  Field field;
+  std::uint32_t offset;
+  std::uint32_t width;  // bytes
+};
+
+// A field's value as it stands in the file, and setting it from that value
+// (a wider value is cut to the field's width).
+std::uint32_t fieldValue(const LevelHeader& header, Field field);
+void setFieldValue(LevelHeader& header, Field field, std::uint32_t value);
+
+// The fields in the order they are read on load and written on save.
+inline constexpr std::array<FieldPlace, 5> kFieldPlaces{{
+    {Field::Spells, 0, 4},
+    {Field::Buildings, 4, 4},
+    {Field::MiscFlags, 98, 2},
+    {Field::MapTexture, 96, 1},
+    {Field::ObjectBank, 97, 1},
+}};
+
+// One check box of the window and the bits of its field it stands for.
+// It is ticked when the field has any bit of readMask; a ticked box is
+// written as writeBit alone.
+struct TickBit {
+  const char* control;
+  const char* caption;
+  Field field;
+  std::uint32_t readMask;
+  std::uint32_t writeBit;
+};
+
+// All 27 check boxes: the spells, then the buildings, then the two misc
+// switches, each group from top to bottom as the window shows it.
+// Captions are the program's own texts, kept exactly as users know them,
+// misspellings included ("Hipnotise", "Angel of Deth", "Ballon Hut").
+inline constexpr std::array<TickBit, 27> kTicks{{
+    {"chkBlast", "Blast", Field::Spells, 0x4, 0x4},
+    {"chkLightning", "Lightning", Field::Spells, 0x8, 0x8},
+    {"chkTornado", "Tornado", Field::Spells, 0x10, 0x10},
+    {"chkSwarm", "Swarm", Field::Spells, 0x20, 0x20},
+    {"chkInvisibility", "Invisibility", Field::Spells, 0x40, 0x40},
+    {"chkHipnotise", "Hipnotise", Field::Spells, 0x80, 0x80},
+    {"chkFireStorm", "Fire Storm", Field::Spells, 0x100, 0x100},
+    {"chkGhostArmy", "Ghost Army (multiplayer)", Field::Spells, 0x200, 0x200},
+    {"chkErode", "Erode", Field::Spells, 0x400, 0x400},
+    {"chkSwamp", "Swamp", Field::Spells, 0x800, 0x800},
+    {"chkLandBridge", "Land Bridge", Field::Spells, 0x1000, 0x1000},
+    {"chkAngelOfDeth", "Angel of Deth", Field::Spells, 0x2000, 0x2000},
+    {"chkEarthQuake", "Earth Quake", Field::Spells, 0x4000, 0x4000},
+    {"chkFlatten", "Flatten", Field::Spells, 0x8000, 0x8000},
+    {"chkVolcano", "Volcano", Field::Spells, 0x10000, 0x10000},
+    {"chkConvert", "Convert", Field::Spells, 0x20000, 0x20000},
+    // bit 18 belongs to no spell
+    {"chkMagicalShield", "Magical Shield", Field::Spells, 0x80000, 0x80000},
+
+    {"chkHut", "Hut", Field::Buildings, 0x2, 0x2},
+    {"chkGuardTower", "Guard Tower", Field::Buildings, 0x10, 0x10},
+    {"chkTemple", "Temple", Field::Buildings, 0x20, 0x20},
+    {"chkSpyTrainingHut", "Spy Training Hut", Field::Buildings, 0x40, 0x40},
+    {"chkWarriorTrainingHut", "Warrior Training Hut", Field::Buildings, 0x80, 0x80},
+    {"chkFireWarriorTrainingHut", "Fire Warrior Training Hut", Field::Buildings, 0x100, 0x100},
+    // these two are read from either of two bits but written to the lower one
+    {"chkBoatHouse", "Boat House", Field::Buildings, 0x6000, 0x2000},
+    {"chkBallonHut", "Ballon Hut", Field::Buildings, 0x18000, 0x8000},
+
+    {"chkFogOfWar", "Fog of War", Field::MiscFlags, 0x1, 0x1},
+    {"chkGodMode", "God Mode", Field::MiscFlags, 0x2, 0x2},
+}};
+
+inline constexpr std::size_t kTickCount = kTicks.size();
+inline constexpr std::span<const TickBit> kSpellTicks = std::span(kTicks).subspan(0, 17);
+inline constexpr std::span<const TickBit> kBuildingTicks = std::span(kTicks).subspan(17, 8);
+inline constexpr std::span<const TickBit> kMiscTicks = std::span(kTicks).subspan(25, 2);
+
+// The map texture list: entry v stands for map texture v and is labelled
+// with v as one base-36 digit, "0" to "9" then "A" to "Z".
+inline constexpr int kMapTextureCount = 36;
+std::string mapTextureLabel(int entry);
+
+// The object bank list: five entries, each standing for one code in the file.
+struct ObjectBankEntry {
+  const char* label;
+  std::uint8_t code;
+};
+inline constexpr std::array<ObjectBankEntry, 5> kObjectBanks{{
+    {"1", 0}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6},
+}};
+
+// What the window shows of a header: one tick per entry of kTicks and the
+// selected entries of the two lists (-1 for none).
+struct HeaderView {
+  std::array<bool, kTickCount> ticks{};
+  int mapTexture = -1;
+  int objectBank = -1;
+
+  friend bool operator==(const HeaderView&, const HeaderView&) = default;
+};
+
+// Every tick is set or cleared and both lists get a selection: a map texture
+// above 35 selects entry 1, an unknown object bank code selects entry 0.
+HeaderView decodeHeader(const LevelHeader& header);
+
+// Bits without a check box are written as 0. A list without a selection
+// (which cannot happen while a file is open) is written as its entry 0.
+LevelHeader encodeHeader(const HeaderView& view);
+
+}  // namespace mhe

@@ -1,0 +1,97 @@
+#include "platform/HeaderFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <utility>
+
+namespace mhe {
+
+namespace {
+
+// Takes a lock of lockType (F_RDLCK or F_WRLCK) over the whole file, failing
+// at once when another holder is in the way.
+bool lockWholeFile(int fd, short lockType) {
+  struct flock lock {};
+  lock.l_type = lockType;
+  lock.l_whence = SEEK_SET;
+  lock.l_start = 0;
+  lock.l_len = 0;  // to the end, however far the file grows
+  return fcntl(fd, F_OFD_SETLK, &lock) == 0;
+}
+
+}  // namespace
+
+std::optional<HeaderFile> HeaderFile::openForLoad(const std::string& path) {
+  return open(path, Access::Load);
+}
+
+std::optional<HeaderFile> HeaderFile::openForSave(const std::string& path) {
+  return open(path, Access::Save);
+}
+
+std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access) {
+  const int accessMode = access == Access::Save ? O_RDWR : O_RDONLY;
+  const short lockType = access == Access::Save ? F_WRLCK : F_RDLCK;
+  // O_NONBLOCK keeps a FIFO or a device from blocking the open; without
+  // O_CREAT a missing file is never made.
+  const int fd = ::open(path.c_str(), accessMode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  HeaderFile file(fd, 0);
+
+  struct stat status {};
+  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  // Back to blocking reads and writes; a header file opens with no other
+  // status flag that this would clear.
+  if (fcntl(fd, F_SETFL, 0) != 0) return std::nullopt;
+  if (!lockWholeFile(fd, lockType)) return std::nullopt;
+
+  file.size_ = static_cast<std::uint64_t>(status.st_size);
+  return file;
+}
+
+HeaderFile::HeaderFile(HeaderFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)), size_(other.size_) {}
+
+HeaderFile::~HeaderFile() {
+  if (handle_ >= 0) ::close(handle_);
+}
+
+bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    const ssize_t got = pread(handle_, buffer.data() + done, buffer.size() - done,
+                              static_cast<off_t>(offset + done));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return false;
+    if (got == 0) break;  // the end of the file
+    done += static_cast<std::size_t>(got);
+  }
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), std::byte{0});
+  return true;
+}
+
+bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t put = pwrite(handle_, bytes.data() + done, bytes.size() - done,
+                               static_cast<off_t>(offset + done));
+    if (put < 0 && errno == EINTR) continue;
+    if (put <= 0) return false;  // an error, or no progress at all
+    done += static_cast<std::size_t>(put);
+  }
+  return true;
+}
+
+bool HeaderFile::syncAndClose() {
+  const bool synced = fdatasync(handle_) == 0;
+  // The descriptor is gone after close() whatever it returns, even EINTR,
+  // so it is never closed twice.
+  const bool closed = ::close(std::exchange(handle_, -1)) == 0;
+  return synced && closed;
+}
+
+}  // namespace mhe

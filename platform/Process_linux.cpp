@@ -1,0 +1,29 @@
+#include "platform/Process.h"
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace mhe {
+
+bool setCurrentDirectory(const std::string& folder) {
+  if (folder.find('\0') != std::string::npos) return false;
+  return ::chdir(folder.c_str()) == 0;
+}
+
+std::string currentDirectory() {
+  std::error_code error;
+  std::filesystem::path current = std::filesystem::current_path(error);
+  return error ? std::string() : current.string();
+}
+
+std::string executableFolder() {
+  std::error_code error;
+  const std::string executable = std::filesystem::read_symlink("/proc/self/exe", error).string();
+  const std::size_t lastSlash = executable.rfind('/');
+  if (error || lastSlash == std::string::npos) return {};
+  return executable.substr(0, lastSlash + 1);
+}
+
+}  // namespace mhe

@@ -1,0 +1,31 @@
+// Small text helpers shared by the layers below the front-ends: the case of
+// ASCII letters, and code points written as UTF-8 or UTF-16.
+#pragma once
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace mhe {
+
+template <typename Char>
+constexpr Char lowerAscii(Char c) {
+  return (c >= Char('A') && c <= Char('Z')) ? static_cast<Char>(c - Char('A') + Char('a')) : c;
+}
+
+// True when a and b differ at most in the case of ASCII letters; letters
+// outside ASCII must match exactly, as Windows compares names.
+template <typename Char>
+constexpr bool equalsIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
+  return std::ranges::equal(a, b, [](Char x, Char y) { return lowerAscii(x) == lowerAscii(y); });
+}
+
+inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  return equalsIgnoringAsciiCase<char>(a, b);
+}
+
+// Append one code point (at most 0x10FFFF, not a surrogate).
+void appendUtf8(char32_t code, std::string& out);
+void appendUtf16(char32_t code, std::u16string& out);
+
+}  // namespace mhe

@@ -1,0 +1,73 @@
+// The program: starts the application, shows the editor window and runs until
+// the window is closed. It reads no command-line arguments.
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QApplication>
+
+#include "editor/WindowLayout.h"
+#include "qt/AppIcon.h"
+#include "qt/ControlBuilder.h"
+#include "qt/EnterStartFolder.h"
+#include "qt/MainWindow.h"
+
+namespace {
+
+// Qt ends the process with an abort when it cannot open a display. While the
+// application starts, its messages are held back; a fatal one becomes one
+// line on stderr and a failure exit code, the others are passed on once the
+// application stands.
+struct HeldMessage {
+  QtMsgType type;
+  std::string category;
+  QString text;
+};
+std::vector<HeldMessage> heldMessages;
+
+void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtFatalMsg) {
+    std::fputs("Morvane HDR Editor: cannot start: no display could be opened\n", stderr);
+    std::fflush(stderr);
+    std::_Exit(EXIT_FAILURE);
+  }
+  heldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+}
+
+std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
+  const QtMessageHandler passOn = qInstallMessageHandler(holdStartupMessage);
+  auto app = std::make_unique<QApplication>(argc, argv);
+  qInstallMessageHandler(passOn);
+  for (const HeldMessage& held : heldMessages) {
+    const QMessageLogContext context(nullptr, 0, nullptr, held.category.c_str());
+    passOn(held.type, context, held.text);
+  }
+  heldMessages.clear();
+  return app;
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  // Qt sees the program's own path and nothing else the user typed.
+  char programName[] = "MorvaneHdrEdt";
+  char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
+  int qtArgc = 1;
+  const std::unique_ptr<QApplication> app = startApplication(qtArgc, qtArgv);
+
+  // The window is laid out in pixels for the Fusion look on every desktop.
+  QApplication::setStyle(QStringLiteral("Fusion"));
+  QApplication::setApplicationDisplayName(QString::fromUtf8(mhe::kApplicationTitle));
+  QApplication::setApplicationVersion(QStringLiteral(MHE_VERSION));
+  QApplication::setWindowIcon(mhe::appIcon());
+  // The message boxes and the open dialog share the window's font, so that
+  // start-up loads one font, not two.
+  QApplication::setFont(mhe::windowFont());
+
+  mhe::MainWindow window(mhe::enterStartFolder);
+  window.show();
+  QApplication::exec();
+  return 0;
+}

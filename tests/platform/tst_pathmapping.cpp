@@ -1,0 +1,145 @@
+// Windows paths mapped to Linux paths as Wine maps them, the Wine prefix, and
+// the current directory.
+#include <QtTest>
+
+#include "platform/PathMapping.h"
+#include "platform/Process.h"
+#include "platform/WineRegistry.h"
+#include "tests/support/TempWinePrefix.h"
+
+using namespace mhe;
+
+namespace {
+
+QString mapped(const QString& windowsPath) {
+  const std::optional<std::string> path = localPathOf(windowsPath.toStdString());
+  return path ? QString::fromStdString(*path) : QString("nothing");
+}
+
+QString toWindows(QString path) { return path.replace('/', '\\'); }
+
+// Restores an environment variable when it goes out of scope.
+class SavedVariable {
+ public:
+  explicit SavedVariable(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
+  ~SavedVariable() { had_ ? qputenv(name_, value_) : qunsetenv(name_); }
+  SavedVariable(const SavedVariable&) = delete;
+  SavedVariable& operator=(const SavedVariable&) = delete;
+
+ private:
+  const char* name_;
+  bool had_;
+  QByteArray value_;
+};
+
+void setOrUnset(const char* name, const QString& value) {
+  value == "unset" ? qunsetenv(name) : qputenv(name, value.toLocal8Bit());
+}
+
+}  // namespace
+
+class TestPathMapping : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void mapsPath_data();
+  void mapsPath();
+  void pathWithoutDriveLiesOnRoot();
+  void findsPrefix_data();
+  void findsPrefix();
+  void changesCurrentDirectory();
+};
+
+void TestPathMapping::mapsPath_data() {
+  QTest::addColumn<QString>("windowsPath");
+  QTest::addColumn<QString>("expected");  // <C> is dosdevices/c:, <cwd> the current directory
+
+  QTest::newRow("as on disk") << "C:\\Games\\Morvane\\Levels" << "<C>/Games/Morvane/Levels";
+  QTest::newRow("other case") << "c:\\GAMES\\morvane\\lEVELS" << "<C>/Games/Morvane/Levels";
+  QTest::newRow("doubled separators") << "C:\\Games\\\\Morvane\\\\\\Levels" << "<C>/Games/Morvane/Levels";
+  QTest::newRow("trailing separator") << "C:\\Games\\" << "<C>/Games";
+  QTest::newRow("forward slashes") << "C:/Games/Morvane" << "<C>/Games/Morvane";
+  QTest::newRow("dot and dot-dot") << "C:\\Games\\.\\Other\\..\\Morvane" << "<C>/Games/Morvane";
+  QTest::newRow("dot-dot stops at the root") << "C:\\..\\..\\Games" << "<C>/Games";
+  QTest::newRow("missing name kept as written") << "C:\\Games\\MISSING\\levels" << "<C>/Games/MISSING/levels";
+  QTest::newRow("drive alone") << "C:" << "<C>";
+  QTest::newRow("drive without separator") << "c:games" << "<C>/Games";
+  QTest::newRow("other drive") << "D:\\Games" << "<prefix>/dosdevices/d:/Games";
+  QTest::newRow("no drive") << "<root>\\DRIVE_C\\games" << "<root>/drive_c/Games";
+  QTest::newRow("relative") << "Games\\morvane" << "<cwd>/Games/Morvane";
+  QTest::newRow("relative, up first") << "..\\drive_c\\games" << "<cwd>/Games";
+  QTest::newRow("network path") << "\\\\server\\share\\Levels" << "nothing";
+  QTest::newRow("device path") << "\\\\?\\C:\\Games" << "nothing";
+  QTest::newRow("empty") << "" << "nothing";
+  QTest::newRow("NUL") << QString("C:\\Games") + QChar(0) + "\\x" << "nothing";
+}
+
+void TestPathMapping::mapsPath() {
+  QFETCH(QString, windowsPath);
+  QFETCH(QString, expected);
+  TempWinePrefix prefix;
+  prefix.makeFolder("Games/Morvane/Levels");
+  prefix.makeFolder("Games/Other");
+  const QString driveC = QDir(prefix.driveC()).canonicalPath();
+  const QString savedCurrent = QDir::currentPath();
+  QVERIFY(QDir::setCurrent(driveC));
+  const QString root = QDir(prefix.root()).canonicalPath();
+  windowsPath.replace("<root>", toWindows(root));
+  expected.replace("<C>", prefix.prefix() + "/dosdevices/c:")
+      .replace("<prefix>", prefix.prefix())
+      .replace("<root>", root)
+      .replace("<cwd>", driveC);
+  const QString result = mapped(windowsPath);
+  QDir::setCurrent(savedCurrent);
+  QCOMPARE(result, expected);
+}
+
+// "\Levels" names Levels at the root; this test does not write to the root,
+// so it does not know in which case that folder exists there, if at all.
+void TestPathMapping::pathWithoutDriveLiesOnRoot() {
+  QCOMPARE(mapped("\\Levels").toLower(), "/levels");
+  QCOMPARE(mapped("\\"), "/");
+}
+
+void TestPathMapping::findsPrefix_data() {
+  QTest::addColumn<QString>("winePrefix");
+  QTest::addColumn<QString>("home");
+  QTest::addColumn<QString>("expected");
+
+  QTest::newRow("WINEPREFIX") << "/opt/wine" << "/home/u" << "/opt/wine";
+  QTest::newRow("no WINEPREFIX") << "unset" << "/home/u" << "/home/u/.wine";
+  QTest::newRow("relative WINEPREFIX") << "wine" << "/home/u" << "/home/u/.wine";
+  QTest::newRow("empty WINEPREFIX") << "" << "/home/u" << "/home/u/.wine";
+  QTest::newRow("no HOME") << "unset" << "unset" << "nothing";
+  QTest::newRow("relative HOME") << "unset" << "home" << "nothing";
+}
+
+void TestPathMapping::findsPrefix() {
+  QFETCH(QString, winePrefix);
+  QFETCH(QString, home);
+  QFETCH(QString, expected);
+  const SavedVariable savedPrefix("WINEPREFIX");
+  const SavedVariable savedHome("HOME");
+  setOrUnset("WINEPREFIX", winePrefix);
+  setOrUnset("HOME", home);
+  const std::optional<std::string> prefix = mhe::winePrefix();
+  QCOMPARE(prefix ? QString::fromStdString(*prefix) : QString("nothing"), expected);
+  if (!prefix) QCOMPARE(mapped("C:\\Games"), "nothing");
+}
+
+void TestPathMapping::changesCurrentDirectory() {
+  QCOMPARE(QString::fromStdString(executableFolder()), QCoreApplication::applicationDirPath() + "/");
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const QString saved = QDir::currentPath();
+  const QString folder = QDir(dir.path()).canonicalPath();
+  QVERIFY(setCurrentDirectory(folder.toStdString()));
+  QCOMPARE(QString::fromStdString(currentDirectory()), folder);
+  QVERIFY(!setCurrentDirectory((folder + "/missing").toStdString()));
+  QVERIFY(!setCurrentDirectory(std::string("/\0tmp", 5)));
+  QCOMPARE(QString::fromStdString(currentDirectory()), folder);
+  QDir::setCurrent(saved);
+}
+
+QTEST_GUILESS_MAIN(TestPathMapping)
+#include "tst_pathmapping.moc"

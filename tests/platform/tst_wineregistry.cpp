@@ -1,0 +1,224 @@
+// The reader of Wine's registry files: the line forms, escapes and value
+// types Wine writes, and what it makes of lines it cannot parse.
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <array>
+#include <sstream>
+
+#include "platform/WineRegistry.h"
+
+using namespace mhe;
+
+
+namespace {
+
+constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
+
+std::optional<WineRegistry> parse(const QByteArray& text, std::span<const std::string_view> keys) {
+  std::istringstream in(text.toStdString());
+  return parseWineRegistry(in, keys);
+}
+
+QByteArray registryFile(const QByteArray& body) { return "WINE REGISTRY Version 2\n" + body; }
+
+// The types whose data is UTF-16 text; 6 is a symbolic link's target.
+bool isTextType(std::uint32_t type) {
+  return type == REG_SZ || type == REG_EXPAND_SZ || type == REG_MULTI_SZ || type == 6;
+}
+
+// String data shown as its UTF-16 units ("C:\Games\0"), other data as hex
+// bytes ("2a 00 00 00").
+QString dataText(const WineValue& value) {
+  QString text;
+  if (isTextType(value.type) && value.data.size() % 2 == 0) {
+    for (std::size_t i = 0; i < value.data.size(); i += 2) {
+      const auto unit = static_cast<unsigned>(value.data[i] | (value.data[i + 1] << 8));
+      if (unit == 0) {
+        text += "\\0";
+      } else if (unit >= 0x20 && unit < 0x7f) {
+        text += QChar(static_cast<char16_t>(unit));
+      } else {
+        text += QStringLiteral("\\x{%1}").arg(unit, 0, 16);
+      }
+    }
+    return text;
+  }
+  for (const std::uint8_t byte : value.data) text += QStringLiteral("%1 ").arg(byte, 2, 16, QChar('0'));
+  return text.trimmed();
+}
+
+// What a registry file says of one value, as one line of text.
+QString outcome(const std::optional<WineRegistry>& registry, std::string_view valueName) {
+  if (!registry) return "not a registry file";
+  const WineKey& key = registry->keys.at(0);
+  if (!key.exists) return "key missing";
+  const WineValue* value = key.findValue(valueName);
+  if (value == nullptr) return "value missing";
+  if (!value->readable) return "unreadable";
+  return QStringLiteral("type %1: %2").arg(value->type).arg(dataText(*value));
+}
+
+}  // namespace
+
+class TestWineRegistry : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void readsValues_data();
+  void readsValues();
+  void readsArchitecture_data();
+  void readsArchitecture();
+  void readsFileWrittenByWine();
+  void unreadableFileIsNoRegistry();
+};
+
+void TestWineRegistry::readsValues_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QByteArray>("valueName");
+  QTest::addColumn<QString>("expected");
+
+  const QByteArray key = "[Software\\\\Skarvel\\\\Morvane] 1797151550\n#time=1dd8ade5324e96a\n";
+  const auto row = [&](const char* name, const QByteArray& body, const char* expected) {
+    QTest::newRow(name) << registryFile(key + body) << QByteArray("InstallPath") << QString(expected);
+  };
+
+  // The file's first line.
+  QTest::newRow("no version line") << QByteArray(key + "\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
+                                   << "not a registry file";
+  QTest::newRow("other version") << "WINE REGISTRY Version 1\n" + key + "\"InstallPath\"=\"x\"\n"
+                                 << QByteArray("InstallPath") << "not a registry file";
+  QTest::newRow("byte order mark") << "\xef\xbb\xbfWINE REGISTRY Version 2\n" + key + "\"InstallPath\"=\"x\"\n"
+                                   << QByteArray("InstallPath") << "not a registry file";
+  QTest::newRow("empty file") << QByteArray() << QByteArray("InstallPath") << "not a registry file";
+  QTest::newRow("CRLF line ends")
+      << QByteArray("WINE REGISTRY Version 2\r\n\r\n[Software\\\\Skarvel\\\\Morvane] 1\r\n\"InstallPath\"=\"C:\\\\G\"\r\n")
+      << QByteArray("InstallPath") << "type 1: C:\\G\\0";
+
+  // The value forms Wine writes.
+  row("string", "\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n", "type 1: C:\\Games\\Morvane\\0");
+  row("empty string", "\"InstallPath\"=\"\"\n", "type 1: \\0");
+  row("str: string", "\"InstallPath\"=str:\"x\"\n", "type 1: x\\0");
+  row("expandable string", "\"InstallPath\"=str(2):\"%ProgramFiles%\\\\M\"\n", "type 2: %ProgramFiles%\\M\\0");
+  row("multi-string", "\"InstallPath\"=str(7):\"a\\0b\\0\"\n", "type 7: a\\0b\\0\\0");
+  row("dword", "\"InstallPath\"=dword:0000002a\n", "type 4: 2a 00 00 00");
+  row("binary", "\"InstallPath\"=hex:00,ff,10\n", "type 3: 00 ff 10");
+  row("binary over three lines", "\"InstallPath\"=hex:01,02,\\\n  03,\\\n  04\n", "type 3: 01 02 03 04");
+  row("string as hex(1)", "\"InstallPath\"=hex(1):43,00,3a,00,00,00\n", "type 1: C:\\0");
+  row("hex(2) with no data", "\"InstallPath\"=hex(2):\n", "type 2: ");
+  row("other type as hex(N)", "\"InstallPath\"=hex(ffff0007):01\n", "type 4294901767: 01");
+
+  // Escapes in strings: \x takes up to four hex digits, octal up to three,
+  // any other escaped character stands for itself; bytes above 0x7f are UTF-8.
+  row("escapes", "\"InstallPath\"=\"\\\\\\\"\\n\\r\\t\\x00e9\\x41z\\xq\\101\\7\\q\"\n",
+      "type 1: \\\"\\x{a}\\x{d}\\x{9}\\x{e9}AzxqA\\x{7}q\\0");
+  row("UTF-8 and a stray byte", "\"InstallPath\"=\"Caf\xc3\xa9\xff!\"\n", "type 1: Caf\\x{e9}!\\0");
+  row("four-byte UTF-8", "\"InstallPath\"=\"\xf0\x9f\x8e\xae\"\n", "type 1: \\x{d83c}\\x{dfae}\\0");
+
+  // Names.
+  row("value name in other case", "\"iNSTALLpATH\"=\"x\"\n", "type 1: x\\0");
+  row("spaces around =", "  \"InstallPath\" =  \"x\"\n", "type 1: x\\0");
+  QTest::newRow("key name in other case, doubled separator")
+      << registryFile("[sOFTWARE\\\\\\\\skarvel\\\\MORVANE\\\\] 1\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
+      << "type 1: x\\0";
+  QTest::newRow("escaped quote in a value name")
+      << registryFile(key + "\"Install\\\"Path\"=\"x\"\n") << QByteArray("Install\"Path") << "type 1: x\\0";
+  QTest::newRow("default value") << registryFile(key + "@=\"d\"\n") << QByteArray("") << "type 1: d\\0";
+  QTest::newRow("only a key below it")
+      << registryFile("[Software\\\\Skarvel\\\\Morvane\\\\Sub] 1\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
+      << "value missing";
+  QTest::newRow("other key") << registryFile("[Software\\\\Skarvel\\\\Morvane2] 1\n\"InstallPath\"=\"x\"\n")
+                             << QByteArray("InstallPath") << "key missing";
+  QTest::newRow("key name starting with a separator")
+      << registryFile("[\\\\Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
+      << "key missing";
+  QTest::newRow("key in two blocks")
+      << registryFile(key + "\"A\"=\"a\"\n\n[Other] 1\n\"InstallPath\"=\"no\"\n\n" + key + "\"InstallPath\"=\"x\"\n")
+      << QByteArray("InstallPath") << "type 1: x\\0";
+  row("later line replaces earlier", "\"InstallPath\"=\"x\"\n\"installpath\"=dword:1\n", "type 4: 01 00 00 00");
+
+  // Lines Wine cannot parse.
+  row("comments and stray lines", "; comment\nstray text\n#class=\"c\"\n\"InstallPath\"=\"x\"\n", "type 1: x\\0");
+  row("value name without closing quote", "\"InstallPath=\"x\n", "value missing");
+  row("value without =", "\"InstallPath\" \"x\"\n", "value missing");
+  QTest::newRow("values after a malformed key line")
+      << registryFile(key + "[Software\\\\Skarvel\\\\Broken\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
+      << "value missing";
+  row("string without closing quote", "\"InstallPath\"=\"C:\\\\Games\n", "unreadable");
+  row("string cut by a NUL byte", QByteArray("\"InstallPath\"=\"ab\0c\"\n", 21), "unreadable");
+  row("unknown data tag", "\"InstallPath\"=foo\n", "unreadable");
+  row("broken hex(1) string", "\"InstallPath\"=hex(1):43,00,zz\n", "unreadable");
+  row("hex byte over ff", "\"InstallPath\"=hex:100\n", "unreadable");
+  row("hex( without ):", "\"InstallPath\"=hex(1:43,00\n", "unreadable");
+  row("continuation cut off by the end", "\"InstallPath\"=hex(1):43,00,\\\n", "unreadable");
+  row("continuation into a line that is none", "\"InstallPath\"=hex:01,\\\n\"Next\"=\"x\"\n", "unreadable");
+  QTest::newRow("a line taken as continuation is not read again")
+      << registryFile(key + "\"InstallPath\"=hex:01,\\\n\"Next\"=\"x\"\n") << QByteArray("Next") << "value missing";
+}
+
+void TestWineRegistry::readsValues() {
+  QFETCH(QByteArray, file);
+  QFETCH(QByteArray, valueName);
+  QFETCH(QString, expected);
+  const std::array keys{kMorvane};
+  QCOMPARE(outcome(parse(file, keys), valueName.toStdString()), expected);
+}
+
+void TestWineRegistry::readsArchitecture_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("expected");
+
+  const QByteArray key = "\n[Software\\\\Skarvel\\\\Morvane] 1\n";
+  QTest::newRow("none") << registryFile(key) << "win32";
+  QTest::newRow("win32") << registryFile("#arch=win32\n" + key) << "win32";
+  QTest::newRow("win64") << registryFile(";; comment\n\n#arch=win64\n" + key) << "win64";
+  QTest::newRow("win64, CRLF") << QByteArray("WINE REGISTRY Version 2\r\n#arch=win64\r\n") << "win64";
+  QTest::newRow("unknown architecture") << registryFile("#arch=win128\n" + key) << "not a registry file";
+  QTest::newRow("contradicting lines") << registryFile("#arch=win32\n#arch=win64\n" + key) << "not a registry file";
+  QTest::newRow("after a key it is an option of the key") << registryFile(key + "#arch=win64\n") << "win32";
+}
+
+void TestWineRegistry::readsArchitecture() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, expected);
+  const std::array keys{kMorvane};
+  const std::optional<WineRegistry> registry = parse(file, keys);
+  QCOMPARE(registry ? QString(registry->win64 ? "win64" : "win32") : QString("not a registry file"), expected);
+}
+
+// A system.reg that Wine itself wrote (see tests/data/README.md).
+void TestWineRegistry::readsFileWrittenByWine() {
+  const std::array keys{kMorvane, std::string_view("Software\\Skarvel\\Other Types"),
+                        std::string_view("Software\\Wow6432Node\\Skarvel\\Thirty-two"),
+                        std::string_view("Software\\Wow6432Node\\Wine\\Ports"), std::string_view("Software\\Skarvel")};
+  const std::optional<WineRegistry> registry = readWineRegistry(MHE_TEST_DATA "/wine-system.reg", keys);
+  QVERIFY(registry);
+  QVERIFY(registry->win64);
+  const auto value = [&](std::size_t key, std::string_view name) {
+    const WineValue* found = registry->keys.at(key).findValue(name);
+    return found && found->readable ? QStringLiteral("type %1: %2").arg(found->type).arg(dataText(*found))
+                                    : QString("missing or unreadable");
+  };
+  QCOMPARE(value(0, "InstallPath"), "type 1: C:\\Games\\Morvane\\0");
+  QCOMPARE(value(1, "Count"), "type 4: 2a 00 00 00");
+  QCOMPARE(value(1, "Expandable"), "type 2: %ProgramFiles%\\Morvane\\0");
+  QCOMPARE(value(1, "Quoted \"name\""), "type 1: Caf\\x{e9} \\ back\\0");
+  QString blob;
+  for (int byte = 0; byte < 0x30; ++byte) blob += QStringLiteral("%1 ").arg(byte, 2, 16, QChar('0'));
+  QCOMPARE(value(1, "Blob"), "type 3: " + blob.trimmed());
+  QCOMPARE(value(2, "InstallPath"), "type 1: D:\\Elsewhere\\0");
+  QCOMPARE(value(3, "SymbolicLinkValue"), "type 6: \\REGISTRY\\MACHINE\\Software\\Wine\\Ports");
+  QVERIFY(registry->keys.at(4).exists);  // only keys below it are written
+  QCOMPARE(registry->keys.at(4).values.size(), std::size_t{0});
+}
+
+void TestWineRegistry::unreadableFileIsNoRegistry() {
+  QTemporaryDir dir;
+  QVERIFY(dir.isValid());
+  const std::array keys{kMorvane};
+  QVERIFY(!readWineRegistry(dir.filePath("missing.reg").toStdString(), keys));
+  QVERIFY(!readWineRegistry(dir.path().toStdString(), keys));  // a folder
+}
+
+QTEST_GUILESS_MAIN(TestWineRegistry)
+#include "tst_wineregistry.moc"

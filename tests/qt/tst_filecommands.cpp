@@ -1,0 +1,340 @@
+// Open, Save, Reset and Close as a user drives them: through Qt's own file
+// dialog and real message boxes, answered by ModalAnswerer.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "tests/support/ModalAnswerer.h"
+#include "qt/PictureHolder.h"
+#include "qt/PreviewImage.h"
+#include "editor/WindowLayout.h"
+#include "qt/ControlBuilder.h"
+#include "qt/MainWindow.h"
+
+using namespace mhe;
+
+namespace {
+
+constexpr qsizetype kHeaderSize = 616;
+
+// A header with Blast (spell bit 2) and Hut (building bit 1) on, fog of war
+// on, map texture 10 ("A") and object bank code 4 (entry "3"); every other
+// byte is a pattern that must survive.
+QByteArray sampleHeader(qsizetype size = kHeaderSize) {
+  QByteArray bytes(size, '\0');
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * 7 + 1);
+  const auto put = [&](qsizetype at, char value) {
+    if (at < size) bytes[at] = value;
+  };
+  put(0, 0x04), put(1, 0), put(2, 0), put(3, 0);
+  put(4, 0x02), put(5, 0), put(6, 0), put(7, 0);
+  put(96, 10), put(97, 4), put(98, 0x01), put(99, 0);
+  return bytes;
+}
+
+QByteArray contents(const QString& path) {
+  QFile file(path);
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace
+
+class TestFileCommands : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void cleanupTestCase();
+  void init();
+  void cleanup();
+
+  void openLoadsThePickedFile();
+  void openThenCancelKeepsEverything();
+  void openingAMissingTypedNameReportsOnceAndLeavesNoFileOpen();
+  void nameTypedWithoutExtensionGetsHdr();
+  void nextOpenStartsInTheLastPickedFolder();
+  void resetRestoresWhatTheFileHolds();
+  void closeClearsEverythingAndTouchesNothing();
+  void sizeWarningAsksBeforeLoading_data();
+  void sizeWarningAsksBeforeLoading();
+  void saveAndResetWithNoFileOpenDoNothing();
+
+ private:
+  QString writeHeader(const QString& name, const QByteArray& bytes);
+  void click(const char* button);
+  QCheckBox* tick(const char* name) const;
+  QComboBox* list(const char* name) const;
+  QString shownName() const;
+  PreviewImage* preview(const char* name) const;
+  const PictureHolder* holder(const char* name) const;
+  void openTyped(const QString& name);
+
+  QTemporaryDir emptyWinePrefix;
+  QTemporaryDir configHome;
+  std::unique_ptr<QTemporaryDir> folder;
+  std::unique_ptr<MainWindow> window;
+  std::unique_ptr<ModalAnswerer> answerer;
+};
+
+void TestFileCommands::initTestCase() {
+  // Start-up reads the game's installation record; here there is none.
+  QVERIFY(emptyWinePrefix.isValid());
+  qputenv("WINEPREFIX", emptyWinePrefix.path().toLocal8Bit());
+  // Where Qt's file dialog would keep its history if it were let.
+  QVERIFY(configHome.isValid());
+  qputenv("XDG_CONFIG_HOME", configHome.path().toLocal8Bit());
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+}
+
+// The program keeps no settings: after every Open above, nothing was written.
+void TestFileCommands::cleanupTestCase() {
+  QVERIFY2(
+      QDir(configHome.path()).isEmpty(),
+      qPrintable(
+          QDir(configHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
+}
+
+void TestFileCommands::init() {
+  folder = std::make_unique<QTemporaryDir>();
+  QVERIFY(folder->isValid());
+  window = std::make_unique<MainWindow>();
+  window->show();
+  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  QVERIFY(QDir::setCurrent(folder->path()));
+  answerer = std::make_unique<ModalAnswerer>();
+}
+
+void TestFileCommands::cleanup() {
+  QVERIFY2(answerer->unexpected().isEmpty(), qPrintable(answerer->unexpected().join("; ")));
+  QVERIFY(answerer->allAnswered());
+  answerer.reset();
+  window.reset();
+  QDir::setCurrent(QDir::tempPath());
+  folder.reset();
+}
+
+QString TestFileCommands::writeHeader(const QString& name, const QByteArray& bytes) {
+  const QString path = folder->filePath(name);
+  QDir().mkpath(QFileInfo(path).absolutePath());
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+    qFatal("cannot write %s", qPrintable(path));
+  return path;
+}
+
+void TestFileCommands::click(const char* button) {
+  QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
+}
+
+QCheckBox* TestFileCommands::tick(const char* name) const {
+  return window->findChild<QCheckBox*>(name);
+}
+QComboBox* TestFileCommands::list(const char* name) const {
+  return window->findChild<QComboBox*>(name);
+}
+QString TestFileCommands::shownName() const {
+  return window->findChild<QLineEdit*>("edtFileName")->text();
+}
+
+PreviewImage* TestFileCommands::preview(const char* name) const {
+  return window->findChild<PreviewImage*>(name);
+}
+const PictureHolder* TestFileCommands::holder(const char* name) const {
+  return window->findChild<PictureHolder*>(name);
+}
+
+void TestFileCommands::openTyped(const QString& name) {
+  answerer->typeInOpenDialog(name);
+  click("btnOpen");
+}
+
+void TestFileCommands::openLoadsThePickedFile() {
+  const QString path = writeHeader("first.hdr", sampleHeader());
+  openTyped("first.hdr");
+  QCOMPARE(QString::fromStdString(window->currentFile()), path);
+  QCOMPARE(shownName(), QString("first.hdr"));
+  QVERIFY(tick("chkBlast")->isChecked());
+  QVERIFY(tick("chkHut")->isChecked());
+  QVERIFY(tick("chkFogOfWar")->isChecked());
+  QVERIFY(!tick("chkGodMode")->isChecked());
+  QCOMPARE(list("cbMapTexture")->currentText(), QString("A"));
+  QCOMPARE(list("cbObjectBank")->currentText(), QString("3"));
+  // The load brings both previews up to date.
+  QCOMPARE(preview("t__")->picture(), holder("t0a")->picture());
+  QCOMPARE(preview("o__")->picture(), holder("o04")->picture());
+  QVERIFY(!preview("t__")->picture().isEmpty());
+  QVERIFY(answerer->boxes().isEmpty());
+}
+
+void TestFileCommands::openThenCancelKeepsEverything() {
+  const QString path = writeHeader("kept.hdr", sampleHeader());
+  openTyped("kept.hdr");
+  tick("chkGodMode")->click();
+  tick("chkBlast")->click();
+
+  answerer->cancelOpenDialog();
+  click("btnOpen");
+
+  QCOMPARE(QString::fromStdString(window->currentFile()), path);
+  QCOMPARE(shownName(), QString("kept.hdr"));
+  QVERIFY(tick("chkGodMode")->isChecked());
+  QVERIFY(!tick("chkBlast")->isChecked());
+  QCOMPARE(list("cbMapTexture")->currentText(), QString("A"));
+  QVERIFY(answerer->boxes().isEmpty());
+}
+
+void TestFileCommands::openingAMissingTypedNameReportsOnceAndLeavesNoFileOpen() {
+  writeHeader("there.hdr", sampleHeader());
+  openTyped("there.hdr");
+
+  answerer->typeInOpenDialog("missing");
+  answerer->answerBox(QMessageBox::Ok);
+  click("btnOpen");
+
+  QCOMPARE(answerer->boxes().size(), 1);
+  const SeenBox& box = answerer->boxes().first();
+  QCOMPARE(box.caption, QString("Morvane HDR Editor"));
+  QCOMPARE(box.text, QString("Cannot Open File \"missing.hdr\" !"));
+  QCOMPARE(box.icon, QMessageBox::Critical);
+  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(shownName(), QString());
+  QVERIFY(!QFileInfo::exists(folder->filePath("missing.hdr")));
+  QVERIFY(!QFileInfo::exists(folder->filePath("missing")));
+
+  // With no file open, Save writes nothing and says nothing.
+  click("btnSave");
+  QVERIFY(!QFileInfo::exists(folder->filePath("missing.hdr")));
+  QCOMPARE(answerer->boxes().size(), 1);
+}
+
+void TestFileCommands::nameTypedWithoutExtensionGetsHdr() {
+  const QString path = writeHeader("level7.hdr", sampleHeader());
+  writeHeader("level7", QByteArray(3, 'x'));  // a file without the extension is not the one meant
+  openTyped("level7");
+  QCOMPARE(QString::fromStdString(window->currentFile()), path);
+  QCOMPARE(shownName(), QString("level7.hdr"));
+  QVERIFY(tick("chkBlast")->isChecked());
+  QVERIFY(answerer->boxes().isEmpty());
+}
+
+void TestFileCommands::nextOpenStartsInTheLastPickedFolder() {
+  const QString path = writeHeader("other/deep.hdr", sampleHeader());
+  QString firstStart;
+  answerer->cancelOpenDialog(&firstStart);
+  click("btnOpen");
+  QCOMPARE(firstStart, QDir(folder->path()).canonicalPath());
+
+  openTyped(path);
+  QCOMPARE(QDir::currentPath(), QFileInfo(path).canonicalPath());
+
+  QString secondStart;
+  answerer->cancelOpenDialog(&secondStart);
+  click("btnOpen");
+  QCOMPARE(secondStart, QFileInfo(path).canonicalPath());
+}
+
+void TestFileCommands::resetRestoresWhatTheFileHolds() {
+  writeHeader("reset.hdr", sampleHeader());
+  openTyped("reset.hdr");
+  tick("chkBlast")->click();
+  tick("chkMagicalShield")->click();
+  tick("chkFogOfWar")->click();
+  window->setMapTextureSelection(3);
+  window->setObjectBankSelection(0);
+  preview("t__")->clear();
+
+  click("btnReset");
+  QCOMPARE(preview("t__")->picture(), holder("t0a")->picture());
+
+  QVERIFY(tick("chkBlast")->isChecked());
+  QVERIFY(!tick("chkMagicalShield")->isChecked());
+  QVERIFY(tick("chkFogOfWar")->isChecked());
+  QCOMPARE(list("cbMapTexture")->currentText(), QString("A"));
+  QCOMPARE(list("cbObjectBank")->currentText(), QString("3"));
+  QCOMPARE(shownName(), QString("reset.hdr"));
+  QVERIFY(answerer->boxes().isEmpty());
+}
+
+void TestFileCommands::closeClearsEverythingAndTouchesNothing() {
+  const QByteArray original = sampleHeader();
+  const QString path = writeHeader("closed.hdr", original);
+  openTyped("closed.hdr");
+  const QDateTime written = QFileInfo(path).lastModified();
+  tick("chkGodMode")->click();
+
+  click("btnClose");
+
+  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(shownName(), QString());
+  for (QCheckBox* box : window->findChildren<QCheckBox*>())
+    QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+  QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
+  QCOMPARE(list("cbObjectBank")->currentIndex(), -1);
+  QVERIFY(preview("t__")->picture().isEmpty());
+  QVERIFY(preview("o__")->picture().isEmpty());
+
+  // Save and Reset after Close neither write nor read.
+  tick("chkSwamp")->click();
+  click("btnSave");
+  click("btnReset");
+  QVERIFY(tick("chkSwamp")->isChecked());
+  QCOMPARE(contents(path), original);
+  QCOMPARE(QFileInfo(path).lastModified(), written);
+  QVERIFY(answerer->boxes().isEmpty());
+}
+
+void TestFileCommands::sizeWarningAsksBeforeLoading_data() {
+  QTest::addColumn<QMessageBox::StandardButton>("answer");
+  QTest::newRow("Yes loads") << QMessageBox::Yes;
+  QTest::newRow("No leaves no file open") << QMessageBox::No;
+}
+
+void TestFileCommands::sizeWarningAsksBeforeLoading() {
+  QFETCH(QMessageBox::StandardButton, answer);
+  const QString path = writeHeader("short.hdr", sampleHeader(kHeaderSize - 1));
+  tick("chkGodMode")->click();
+
+  answerer->typeInOpenDialog("short.hdr");
+  answerer->answerBox(answer);
+  click("btnOpen");
+
+  QCOMPARE(answerer->boxes().size(), 1);
+  const SeenBox& box = answerer->boxes().first();
+  QCOMPARE(box.caption, QString("Morvane HDR Editor"));
+  // A carriage return alone, as the message has it, shows as a line break.
+  QCOMPARE(box.text, QString("Warning: File Size Mismatch!\nDo you want continue?"));
+  QCOMPARE(box.icon, QMessageBox::Warning);
+  QCOMPARE(box.defaultButton, QString("No"));
+
+  if (answer == QMessageBox::Yes) {
+    QCOMPARE(QString::fromStdString(window->currentFile()), path);
+    QCOMPARE(shownName(), QString("short.hdr"));
+    QVERIFY(tick("chkBlast")->isChecked());
+    QVERIFY(!tick("chkGodMode")->isChecked());
+  } else {
+    QCOMPARE(window->currentFile(), std::string());
+    QCOMPARE(shownName(), QString());
+    QVERIFY(tick("chkGodMode")->isChecked());
+    QVERIFY(!tick("chkBlast")->isChecked());
+    QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
+  }
+}
+
+void TestFileCommands::saveAndResetWithNoFileOpenDoNothing() {
+  tick("chkHut")->click();
+  click("btnSave");
+  click("btnReset");
+  QVERIFY(tick("chkHut")->isChecked());
+  QCOMPARE(window->currentFile(), std::string());
+  QVERIFY(QDir(folder->path()).isEmpty());
+  QVERIFY(answerer->boxes().isEmpty());
+}
+
+QTEST_MAIN(TestFileCommands)
+#include "tst_filecommands.moc"

@@ -1,0 +1,564 @@
+// The editor window as the user meets it: its controls, the font its captions
+// are measured in, the keyboard, and the state it starts in.
+#include <QAbstractItemView>
+#include <QBuffer>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFontInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QStyleOptionButton>
+#include <QStyleOptionGroupBox>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "qt/PictureHolder.h"
+#include "qt/PreviewImage.h"
+#include "editor/WindowLayout.h"
+#include "qt/ControlBuilder.h"
+#include "qt/MainWindow.h"
+#include "platform/JpegDecoder.h"
+#include "resources/Pictures.h"
+
+using namespace mhe;
+
+namespace {
+
+// A JPEG file of one colour, made with Qt's own writer.
+QByteArray jpegOf(QSize size, QColor colour) {
+  QImage image(size, QImage::Format_RGB32);
+  image.fill(colour);
+  QBuffer file;
+  file.open(QIODevice::WriteOnly);
+  image.save(&file, "JPEG", 100);
+  return file.data();
+}
+
+}  // namespace
+
+class TestWindow : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void initTestCase();
+  void controlStandsWhereItShould_data();
+  void controlStandsWhereItShould();
+  void windowIsFixedAndHasNoMaximiseButton();
+  void contactAddressKeepsItsRightEdge();
+  void labelsStayInsideTheWindowApart();
+  void fontStandsInForMsSansSerif();
+  void everyCaptionFitsItsControl();
+  void startsWithNothingOpenOrChosen();
+  void tabVisitsControlsInOrder();
+  void enterAndEscapePressNothing_data();
+  void enterAndEscapePressNothing();
+  void fileNameCannotBeTypedInto();
+  void listsShowEightRowsAndSettingFromCodeIsNoPick();
+  void previewsDrawPicturesAtTheirOwnSize();
+  void previewShowsThePickedEntrysPicture_data();
+  void previewShowsThePickedEntrysPicture();
+  void previewFollowsEveryArrowKeyStep();
+  void previewFollowsArrowKeysWhileTheListIsDropped();
+  void previewWithNoEntryChosenKeepsWhatItShows();
+
+ private:
+  template <typename Control>
+  Control* find(const char* name) const {
+    auto* found = window->findChild<Control*>(QString::fromLatin1(name));
+    if (found == nullptr) qFatal("no control %s", name);
+    return found;
+  }
+  QList<QWidget*> captionedControls() const;
+
+  QTemporaryDir emptyWinePrefix;
+  std::unique_ptr<MainWindow> window;
+};
+
+void TestWindow::initTestCase() {
+  // Start-up reads the game's installation record; here there is none.
+  QVERIFY(emptyWinePrefix.isValid());
+  qputenv("WINEPREFIX", emptyWinePrefix.path().toLocal8Bit());
+  QApplication::setApplicationDisplayName(QString::fromUtf8(kApplicationTitle));
+  window = std::make_unique<MainWindow>();
+  window->show();
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
+}
+
+// Every control of the window, written out from the window's description:
+// its parent, kind, place, size and caption.
+void TestWindow::controlStandsWhereItShould_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("caption");
+
+  const auto row = [](const char* name, const char* parent, const char* kind, QRect place,
+                      const char* caption) {
+    QTest::newRow(name) << QString::fromLatin1(parent) << QString::fromLatin1(kind) << place
+                        << QString::fromLatin1(caption);
+  };
+  row("grpFile", "MorvaneHdrEdt", "QGroupBox", {8, 8, 169, 97}, " File ");
+  row("grpMisc", "MorvaneHdrEdt", "QGroupBox", {8, 112, 169, 57}, "");
+  row("grpBuildings", "MorvaneHdrEdt", "QGroupBox", {8, 176, 169, 153}, " Buildings ");
+  row("grpSpels", "MorvaneHdrEdt", "QGroupBox", {184, 8, 169, 321}, " Spels ");
+  row("grpObjBank", "MorvaneHdrEdt", "QGroupBox", {360, 8, 153, 129}, " Object Bank ");
+  row("grpMapTexture", "MorvaneHdrEdt", "QGroupBox", {360, 144, 153, 185}, " Map Texture ");
+
+  row("edtFileName", "grpFile", "QLineEdit", {8, 16, 153, 21}, "");
+  row("btnOpen", "grpFile", "QPushButton", {8, 48, 73, 17}, "Open");
+  row("btnSave", "grpFile", "QPushButton", {88, 48, 73, 17}, "Save");
+  row("btnReset", "grpFile", "QPushButton", {8, 68, 73, 17}, "Reset");
+  row("btnClose", "grpFile", "QPushButton", {88, 68, 73, 17}, "Close");
+
+  row("chkFogOfWar", "grpMisc", "QCheckBox", {8, 16, 97, 17}, "Fog of War");
+  row("chkGodMode", "grpMisc", "QCheckBox", {8, 32, 97, 17}, "God Mode");
+
+  row("chkHut", "grpBuildings", "QCheckBox", {8, 16, 145, 17}, "Hut");
+  row("chkGuardTower", "grpBuildings", "QCheckBox", {8, 32, 145, 17}, "Guard Tower");
+  row("chkTemple", "grpBuildings", "QCheckBox", {8, 48, 145, 17}, "Temple");
+  row("chkSpyTrainingHut", "grpBuildings", "QCheckBox", {8, 64, 145, 17}, "Spy Training Hut");
+  row("chkWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 80, 145, 17},
+      "Warrior Training Hut");
+  row("chkFireWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 96, 145, 17},
+      "Fire Warrior Training Hut");
+  row("chkBoatHouse", "grpBuildings", "QCheckBox", {8, 112, 145, 17}, "Boat House");
+  row("chkBallonHut", "grpBuildings", "QCheckBox", {8, 128, 145, 17}, "Ballon Hut");
+
+  row("chkBlast", "grpSpels", "QCheckBox", {8, 24, 145, 17}, "Blast");
+  row("chkLightning", "grpSpels", "QCheckBox", {8, 40, 145, 17}, "Lightning");
+  row("chkTornado", "grpSpels", "QCheckBox", {8, 56, 145, 17}, "Tornado");
+  row("chkSwarm", "grpSpels", "QCheckBox", {8, 72, 145, 17}, "Swarm");
+  row("chkInvisibility", "grpSpels", "QCheckBox", {8, 88, 145, 17}, "Invisibility");
+  row("chkHipnotise", "grpSpels", "QCheckBox", {8, 104, 145, 17}, "Hipnotise");
+  row("chkFireStorm", "grpSpels", "QCheckBox", {8, 120, 145, 17}, "Fire Storm");
+  row("chkGhostArmy", "grpSpels", "QCheckBox", {8, 136, 145, 17}, "Ghost Army (multiplayer)");
+  row("chkErode", "grpSpels", "QCheckBox", {8, 152, 145, 17}, "Erode");
+  row("chkSwamp", "grpSpels", "QCheckBox", {8, 168, 145, 17}, "Swamp");
+  row("chkLandBridge", "grpSpels", "QCheckBox", {8, 184, 145, 17}, "Land Bridge");
+  row("chkAngelOfDeth", "grpSpels", "QCheckBox", {8, 200, 145, 17}, "Angel of Deth");
+  row("chkEarthQuake", "grpSpels", "QCheckBox", {8, 216, 145, 17}, "Earth Quake");
+  row("chkFlatten", "grpSpels", "QCheckBox", {8, 232, 145, 17}, "Flatten");
+  row("chkVolcano", "grpSpels", "QCheckBox", {8, 248, 145, 17}, "Volcano");
+  row("chkConvert", "grpSpels", "QCheckBox", {8, 264, 145, 17}, "Convert");
+  row("chkMagicalShield", "grpSpels", "QCheckBox", {8, 280, 145, 17}, "Magical Shield");
+
+  row("cbObjectBank", "grpObjBank", "QComboBox", {8, 16, 137, 21}, "");
+  row("o__", "grpObjBank", "mhe::PreviewImage", {10, 48, 132, 64}, "");
+  row("cbMapTexture", "grpMapTexture", "QComboBox", {8, 16, 137, 21}, "");
+  row("t__", "grpMapTexture", "mhe::PreviewImage", {9, 48, 135, 120}, "");
+
+  // Labels fit their text: only their top-left corner and height are fixed.
+  row("txtWarn", "MorvaneHdrEdt", "QLabel", {8, 336, 0, 13},
+      "Warning: you may backup the forlder \"levels\" before do any changes.");
+  row("txtAbout", "MorvaneHdrEdt", "QLabel", {8, 352, 0, 13},
+      "do you want more about Morvane? http://www.example.org/morvane");
+}
+
+QString captionOf(const QWidget* control) {
+  if (auto* group = qobject_cast<const QGroupBox*>(control)) return group->title();
+  if (auto* button = qobject_cast<const QAbstractButton*>(control)) return button->text();
+  if (auto* label = qobject_cast<const QLabel*>(control)) return label->text();
+  if (auto* edit = qobject_cast<const QLineEdit*>(control)) return edit->text();
+  if (auto* list = qobject_cast<const QComboBox*>(control)) return list->currentText();
+  return {};
+}
+
+void TestWindow::controlStandsWhereItShould() {
+  QFETCH(QString, parent);
+  QFETCH(QString, kind);
+  QFETCH(QRect, place);
+  QFETCH(QString, caption);
+
+  const auto* control = window->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
+  QVERIFY(control != nullptr);
+  QCOMPARE(control->parentWidget()->objectName(), parent);
+  QCOMPARE(QString::fromLatin1(control->metaObject()->className()), kind);
+  QCOMPARE(control->pos(), place.topLeft());
+  if (kind == "QLabel") {
+    QCOMPARE(control->height(), place.height());
+    QCOMPARE(control->width(), control->sizeHint().width());
+  } else {
+    QCOMPARE(control->size(), place.size());
+  }
+  QCOMPARE(captionOf(control), caption);
+  QVERIFY(control->isVisible());
+  QVERIFY(control->isEnabled());
+}
+
+void TestWindow::windowIsFixedAndHasNoMaximiseButton() {
+  QCOMPARE(window->objectName(), QString("MorvaneHdrEdt"));
+  QCOMPARE(window->windowTitle(), QString("Morvane HDR Editor"));
+  QCOMPARE(window->size(), QSize(522, 371));
+  QCOMPARE(window->minimumSize(), window->maximumSize());
+  const Qt::WindowFlags flags = window->windowFlags();
+  QVERIFY(!flags.testFlag(Qt::WindowMaximizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  QVERIFY(flags.testFlag(Qt::WindowCloseButtonHint));
+  QVERIFY(!flags.testFlag(Qt::WindowContextHelpButtonHint));
+}
+
+void TestWindow::contactAddressKeepsItsRightEdge() {
+  auto* contact = find<QLabel>("txtORBEK");
+  QVERIFY(contact->text().endsWith("@example.org"));
+  QVERIFY(contact->alignment().testFlag(Qt::AlignRight));
+  QCOMPARE(contact->width(), contact->sizeHint().width());
+  QCOMPARE(contact->geometry().right() + 1, 510);
+  QCOMPARE(contact->y(), 352);
+  QCOMPARE(contact->height(), 13);
+}
+
+void TestWindow::labelsStayInsideTheWindowApart() {
+  const QRect client = window->rect();
+  const QRect warn = find<QLabel>("txtWarn")->geometry();
+  const QRect about = find<QLabel>("txtAbout")->geometry();
+  const QRect contact = find<QLabel>("txtORBEK")->geometry();
+  QVERIFY(client.contains(warn));
+  QVERIFY(client.contains(about));
+  QVERIFY(client.contains(contact));
+  QVERIFY2(about.right() < contact.left(), "the about text runs into the contact address");
+  const QColor warnColour = find<QLabel>("txtWarn")->palette().color(QPalette::WindowText);
+  QCOMPARE(warnColour, QColor(Qt::red));
+}
+
+void TestWindow::fontStandsInForMsSansSerif() {
+  const QFont asked = window->font();
+  QCOMPARE(asked.family(), QString("MS Sans Serif"));
+  QCOMPARE(asked.pixelSize(), 11);
+  const QFontInfo resolved(find<QCheckBox>("chkBlast")->font());
+  QCOMPARE(resolved.family(), QString("Liberation Sans"));
+  QCOMPARE(resolved.pixelSize(), 11);
+}
+
+QList<QWidget*> TestWindow::captionedControls() const {
+  QList<QWidget*> controls;
+  for (QWidget* control : window->findChildren<QWidget*>())
+    if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QGroupBox*>(control) ||
+        qobject_cast<QLabel*>(control))
+      controls << control;
+  return controls;
+}
+
+// The room a control's style leaves for its caption, in the control's own
+// coordinates.
+QRect captionRoom(QWidget* control) {
+  QStyle* style = control->style();
+  if (auto* box = qobject_cast<QCheckBox*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(box);
+    option.text = box->text();
+    return style->subElementRect(QStyle::SE_CheckBoxContents, &option, box);
+  }
+  if (auto* button = qobject_cast<QPushButton*>(control)) {
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    return style->subElementRect(QStyle::SE_PushButtonContents, &option, button);
+  }
+  if (auto* group = qobject_cast<QGroupBox*>(control)) {
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+    option.textAlignment = group->alignment();
+    const QRect label =
+        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    return label.intersected(group->rect());
+  }
+  return control->contentsRect();
+}
+
+void TestWindow::everyCaptionFitsItsControl() {
+  for (QWidget* control : captionedControls()) {
+    // The blanks around a group's caption show nothing; the letters must show.
+    const QString caption = captionOf(control).trimmed();
+    if (caption.isEmpty()) continue;
+    const QFontMetrics metrics(control->font());
+    const QRect room = captionRoom(control);
+    const QRect ink = metrics.boundingRect(caption);
+    QVERIFY2(metrics.horizontalAdvance(caption) <= room.width(),
+             qPrintable(QString("%1: \"%2\" needs %3 pixels, has %4")
+                            .arg(control->objectName(), caption)
+                            .arg(metrics.horizontalAdvance(caption))
+                            .arg(room.width())));
+    QVERIFY2(ink.height() <= room.height(),
+             qPrintable(QString("%1: \"%2\" is %3 pixels high, has %4")
+                            .arg(control->objectName(), caption)
+                            .arg(ink.height())
+                            .arg(room.height())));
+    QVERIFY2(control->rect().contains(room), qPrintable(control->objectName()));
+  }
+}
+
+void TestWindow::startsWithNothingOpenOrChosen() {
+  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(find<QLineEdit>("edtFileName")->text(), QString());
+  for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
+    QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+    QVERIFY(!box->isTristate());
+  }
+  for (const char* name : {"cbMapTexture", "cbObjectBank"}) {
+    QCOMPARE(find<QComboBox>(name)->currentIndex(), -1);
+    QCOMPARE(find<QComboBox>(name)->currentText(), QString());
+    QVERIFY(!find<QComboBox>(name)->isEditable());
+  }
+  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
+  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
+  QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
+}
+
+void TestWindow::tabVisitsControlsInOrder() {
+  const QStringList order = {"edtFileName",
+                             "btnOpen",
+                             "btnSave",
+                             "btnReset",
+                             "btnClose",
+                             "chkFogOfWar",
+                             "chkGodMode",
+                             "chkHut",
+                             "chkGuardTower",
+                             "chkTemple",
+                             "chkSpyTrainingHut",
+                             "chkWarriorTrainingHut",
+                             "chkFireWarriorTrainingHut",
+                             "chkBoatHouse",
+                             "chkBallonHut",
+                             "chkBlast",
+                             "chkLightning",
+                             "chkTornado",
+                             "chkSwarm",
+                             "chkInvisibility",
+                             "chkHipnotise",
+                             "chkFireStorm",
+                             "chkGhostArmy",
+                             "chkErode",
+                             "chkSwamp",
+                             "chkLandBridge",
+                             "chkAngelOfDeth",
+                             "chkEarthQuake",
+                             "chkFlatten",
+                             "chkVolcano",
+                             "chkConvert",
+                             "chkMagicalShield",
+                             "cbObjectBank",
+                             "cbMapTexture",
+                             "edtFileName"};
+  // The window takes the focus at the file-name box when it first shows.
+  QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
+  for (qsizetype i = 1; i < order.size(); ++i) {
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget()->objectName(), order[i]);
+  }
+}
+
+void TestWindow::enterAndEscapePressNothing_data() {
+  QTest::addColumn<QString>("focused");
+  QTest::addColumn<int>("key");
+  for (const char* focused : {"edtFileName", "btnOpen", "chkHut", "cbMapTexture"}) {
+    QTest::addRow("Enter in %s", focused) << focused << int(Qt::Key_Return);
+    QTest::addRow("keypad Enter in %s", focused) << focused << int(Qt::Key_Enter);
+    QTest::addRow("Escape in %s", focused) << focused << int(Qt::Key_Escape);
+  }
+}
+
+void TestWindow::enterAndEscapePressNothing() {
+  QFETCH(QString, focused);
+  QFETCH(int, key);
+  std::vector<std::unique_ptr<QSignalSpy>> spies;
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    spies.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+  auto* target = window->findChild<QWidget*>(focused);
+  target->setFocus();
+  QTest::keyClick(target, Qt::Key(key));
+  for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
+  QVERIFY(window->isVisible());
+  QCOMPARE(QApplication::activeModalWidget(), nullptr);
+  QCOMPARE(window->currentFile(), std::string());
+}
+
+void TestWindow::fileNameCannotBeTypedInto() {
+  auto* name = find<QLineEdit>("edtFileName");
+  name->setFocus();
+  QTest::keyClicks(name, "typed.hdr");
+  QTest::keyClick(name, Qt::Key_V, Qt::ControlModifier);
+  QCOMPARE(name->text(), QString());
+  QVERIFY(name->isReadOnly());
+  QCOMPARE(name->palette().color(QPalette::Base), window->palette().color(QPalette::Button));
+  QCOMPARE(name->focusPolicy(), Qt::StrongFocus);
+}
+
+void TestWindow::listsShowEightRowsAndSettingFromCodeIsNoPick() {
+  auto* list = find<QComboBox>("cbMapTexture");
+  QCOMPARE(list->count(), 36);
+  QCOMPARE(list->itemText(10), QString("A"));
+  QCOMPARE(list->itemText(35), QString("Z"));
+  QCOMPARE(find<QComboBox>("cbObjectBank")->count(), 5);
+  // Dropped, the list shows eight entries and scrolls to the rest.
+  list->showPopup();
+  QAbstractItemView* rows = list->view();
+  QTRY_VERIFY(rows->isVisible());
+  QCOMPARE(rows->viewport()->height() / rows->sizeHintForRow(0), 8);
+  QVERIFY(rows->verticalScrollBar()->isVisible());
+  list->hidePopup();
+
+  QSignalSpy picks(list, &QComboBox::activated);
+  window->setMapTextureSelection(4);
+  QCOMPARE(picks.count(), 0);
+  list->setFocus();
+  QTest::keyClick(list, Qt::Key_Down);
+  QCOMPARE(picks.count(), 1);
+  QCOMPARE(window->mapTextureSelection(), 5);
+  window->closeFile();
+}
+
+void TestWindow::previewsDrawPicturesAtTheirOwnSize() {
+  auto* mapPreview = find<PreviewImage>("t__");
+  auto* bankPreview = find<PreviewImage>("o__");
+  const QByteArray smallJpeg = jpegOf(QSize(40, 30), Qt::blue);
+  const JpegPicture small(std::span(reinterpret_cast<const unsigned char*>(smallJpeg.constData()),
+                                    static_cast<std::size_t>(smallJpeg.size())));
+
+  mapPreview->setPicture(small);
+  bankPreview->setPicture(small);
+  QCOMPARE(mapPreview->geometry(), QRect(9, 48, 40, 30));
+  QCOMPARE(bankPreview->geometry(), QRect(10, 48, 132, 64));
+  // Drawn from the top-left corner at its own size, in window pixels.
+  const QImage drawn = bankPreview->grab().toImage();
+  const auto colourAt = [&](int x, int y) {
+    return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio());
+  };
+  const QColor blue = small.image().pixelColor(0, 0);
+  QVERIFY(blue.blue() > 200 && blue.red() < 50);
+  QCOMPARE(colourAt(0, 0), blue);
+  QCOMPARE(colourAt(39, 29), blue);
+  QVERIFY(colourAt(40, 30) != blue);
+
+  mapPreview->clear();
+  QCOMPARE(mapPreview->size(), QSize(40, 30));
+  mapPreview->setPicture(window->findChild<PictureHolder*>("t05")->picture());
+  QCOMPARE(mapPreview->size(), QSize(135, 120));
+  window->closeFile();
+  QVERIFY(mapPreview->picture().isEmpty());
+  QVERIFY(bankPreview->picture().isEmpty());
+}
+
+namespace {
+
+// The carried picture of a holder, decoded here on its own.
+QImage carriedPicture(const char* holder) {
+  const EmbeddedPicture* carried = findPicture(holder);
+  if (carried == nullptr) qFatal("no picture %s", holder);
+  const std::optional<DecodedPicture> decoded = decodeJpeg(carried->jpeg);
+  if (!decoded) qFatal("picture %s does not decode", holder);
+  return QImage(decoded->rgb.data(), decoded->width, decoded->height, decoded->width * 3,
+                QImage::Format_RGB888)
+      .copy();
+}
+
+// Drops the list and clicks its entry, as a user picks it.
+void pickWithTheMouse(QComboBox* list, const QString& label) {
+  list->showPopup();
+  QAbstractItemView* rows = list->view();
+  QTRY_VERIFY(rows->isVisible());
+  const QModelIndex entry = rows->model()->index(list->findText(label), 0);
+  rows->scrollTo(entry);
+  QTest::mouseClick(rows->viewport(), Qt::LeftButton, {}, rows->visualRect(entry).center());
+  QTRY_VERIFY(!rows->isVisible());
+}
+
+}  // namespace
+
+void TestWindow::previewShowsThePickedEntrysPicture_data() {
+  QTest::addColumn<QString>("list");
+  QTest::addColumn<QString>("label");
+  QTest::addColumn<QString>("holder");
+  QTest::addColumn<QString>("preview");
+  QTest::addColumn<QSize>("size");
+
+  // Labels are base-36 digits, holder names hexadecimal: "A" is t0a, "G"
+  // (16) is t10, "Q" (26) is t1a, "Z" (35) is t23.
+  const QString base36 = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (int texture = 0; texture < 36; ++texture) {
+    const QString label = base36.at(texture);
+    const QString holder = QString("t%1").arg(texture, 2, 16, QLatin1Char('0'));
+    QTest::addRow("map texture %s", qPrintable(label))
+        << "cbMapTexture" << label << holder << "t__" << QSize(135, 120);
+  }
+  // Object bank holders are named after the bank's code in the file.
+  const std::pair<const char*, const char*> banks[] = {
+      {"1", "o00"}, {"2", "o03"}, {"3", "o04"}, {"4", "o05"}, {"5", "o06"}};
+  for (const auto& [label, holder] : banks)
+    QTest::addRow("object bank %s", label)
+        << "cbObjectBank" << label << holder << "o__" << QSize(132, 64);
+}
+
+void TestWindow::previewShowsThePickedEntrysPicture() {
+  QFETCH(QString, list);
+  QFETCH(QString, label);
+  QFETCH(QString, holder);
+  QFETCH(QString, preview);
+  QFETCH(QSize, size);
+
+  pickWithTheMouse(find<QComboBox>(qPrintable(list)), label);
+  auto* shown = find<PreviewImage>(qPrintable(preview));
+  QCOMPARE(shown->picture().image(), carriedPicture(qPrintable(holder)));
+  QCOMPARE(shown->size(), size);
+}
+
+void TestWindow::previewFollowsEveryArrowKeyStep() {
+  auto* list = find<QComboBox>("cbMapTexture");
+  auto* preview = find<PreviewImage>("t__");
+  pickWithTheMouse(list, "8");
+  list->setFocus();
+  for (const char* holder : {"t09", "t0a", "t0b"}) {
+    QTest::keyClick(list, Qt::Key_Down);
+    QCOMPARE(preview->picture().image(), carriedPicture(holder));
+  }
+}
+
+// As on Windows, each step through a dropped-down list picks the entry it
+// lands on, and the preview follows before the list closes.
+void TestWindow::previewFollowsArrowKeysWhileTheListIsDropped() {
+  auto* list = find<QComboBox>("cbObjectBank");
+  auto* preview = find<PreviewImage>("o__");
+  pickWithTheMouse(list, "1");
+  list->showPopup();
+  QAbstractItemView* view = list->view();
+  QTRY_VERIFY(view->isVisible());
+  const std::pair<int, const char*> steps[] = {{Qt::Key_Down, "o03"}, {Qt::Key_Down, "o04"},
+                                               {Qt::Key_End, "o06"}, {Qt::Key_Up, "o05"}};
+  for (const auto& [key, holder] : steps) {
+    QTest::keyClick(view, static_cast<Qt::Key>(key));
+    QVERIFY(view->isVisible());
+    QCOMPARE(list->currentText(), QString::number(list->currentIndex() + 1));
+    QCOMPARE(preview->picture().image(), carriedPicture(holder));
+  }
+  QTest::keyClick(view, Qt::Key_Escape);
+  QTRY_VERIFY(!view->isVisible());
+  QCOMPARE(list->currentIndex(), 3);
+}
+
+void TestWindow::previewWithNoEntryChosenKeepsWhatItShows() {
+  pickWithTheMouse(find<QComboBox>("cbMapTexture"), "Q");
+  pickWithTheMouse(find<QComboBox>("cbObjectBank"), "2");
+  window->setMapTextureSelection(-1);
+  window->setObjectBankSelection(-1);
+  window->showMapTexturePreview();
+  window->showObjectBankPreview();
+  QCOMPARE(find<PreviewImage>("t__")->picture().image(), carriedPicture("t1a"));
+  QCOMPARE(find<PreviewImage>("o__")->picture().image(), carriedPicture("o03"));
+
+  window->closeFile();
+  window->showMapTexturePreview();
+  window->showObjectBankPreview();
+  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
+  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
+  QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
+}
+
+QTEST_MAIN(TestWindow)
+#include "tst_window.moc"
