@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <string>
 
+#include "levelheader/HeaderFileIO.h"
+
 namespace mhe {
 
 class EditorState {
@@ -16,6 +18,11 @@ class EditorState {
   // Full path of the header file being edited; empty while no file is open.
   virtual std::string currentFile() const = 0;
   virtual void setCurrentFile(const std::string& path) = 0;
+
+  // What the last load learned of the current file; a save writes only into
+  // that same file.
+  virtual LoadedFile loadedFile() const = 0;
+  virtual void setLoadedFile(const LoadedFile& file) = 0;
 
   // The bare file name shown in edtFileName.
   virtual std::string shownFileName() const = 0;
@@ -40,9 +47,10 @@ class EditorState {
   virtual void clearPreviews() = 0;
 
   // A modal message box owned by the window, captioned with the application
-  // title. style is a combination of the values in editor/Messages.h;
-  // returns the button chosen (IDOK, IDYES, IDNO).
-  virtual int showMessage(const std::string& text, unsigned style) = 0;
+  // title: text, and beneath it detail when that is not empty. style is a
+  // combination of the values in editor/Messages.h; returns the button
+  // chosen (IDOK, IDYES, IDNO).
+  virtual int showMessage(const std::string& text, const std::string& detail, unsigned style) = 0;
 };
 
 }  // namespace mhe

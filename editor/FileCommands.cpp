@@ -9,13 +9,14 @@
 namespace mhe {
 namespace {
 
-int show(EditorState& state, const Message& message) {
-  return state.showMessage(messageText(message, state.shownFileName()), message.style);
+int show(EditorState& state, const Message& message, const std::string& detail = {}) {
+  return state.showMessage(messageText(message, state.shownFileName()), detail, message.style);
 }
 
 // After a load that fails or is declined no file is open.
 void endWithNoFile(EditorState& state) {
   state.setCurrentFile({});
+  state.setLoadedFile({});
   state.setShownFileName({});
 }
 
@@ -47,13 +48,14 @@ void loadHeader(EditorState& state) {
   const ReadResult result = readLevelHeader(state.currentFile(), goOnWithSize);
   switch (result.outcome) {
     case ReadOutcome::Read:
+      state.setLoadedFile(result.file);
       showInControls(state, decodeHeader(result.header));
       return;
     case ReadOutcome::CannotOpen:
-      show(state, kCannotOpen);
+      show(state, kCannotOpen, reasonText(result.error));
       break;
     case ReadOutcome::CannotRead:
-      show(state, kCannotRead);
+      show(state, kCannotRead, reasonText(result.error));
       break;
     case ReadOutcome::Declined:
       break;
@@ -63,10 +65,13 @@ void loadHeader(EditorState& state) {
 
 void saveHeader(EditorState& state) {
   if (state.currentFile().empty()) return;
-  switch (writeLevelHeader(state.currentFile(), encodeHeader(viewOfControls(state)))) {
+  const WriteResult result =
+      writeLevelHeader(state.currentFile(), encodeHeader(viewOfControls(state)), state.loadedFile());
+  switch (result.outcome) {
     case WriteOutcome::Written: show(state, kSaved); return;
-    case WriteOutcome::CannotOpen: show(state, kCannotOpen); return;
-    case WriteOutcome::CannotWrite: show(state, kCannotWrite); return;
+    case WriteOutcome::CannotOpen: show(state, kCannotOpen, reasonText(result.error)); return;
+    case WriteOutcome::Changed: show(state, kCannotWrite, kChangedReason); return;
+    case WriteOutcome::CannotWrite: show(state, kCannotWrite, reasonText(result.error)); return;
   }
 }
 

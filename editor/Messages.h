@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "platform/HeaderFile.h"
+
 namespace mhe {
 
 inline constexpr unsigned MB_OK = 0x0;
@@ -42,6 +44,11 @@ inline constexpr Message kSaved{"Saved!", false, MB_OK | MB_ICONINFORMATION};
 // The message's text, naming shownFileName where it names the file:
 // Cannot Open File "level.hdr" !
 std::string messageText(const Message& message, const std::string& shownFileName);
+
+// The sentence shown beneath a failure's main text, saying why.
+std::string reasonText(FileError error);
+inline constexpr const char* kChangedReason =
+    "The file was replaced or shortened since it was opened; use Reset to open it again.";
 
 // The text of the application's own error box for an error's message: a
 // full stop is added when the message's last character sorts after '.', so

@@ -47,19 +47,24 @@ bool writeFields(HeaderFile& file, const LevelHeader& header) {
 }  // namespace
 
 ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize) {
-  std::optional<HeaderFile> file = HeaderFile::openForLoad(path);
-  if (!file) return {ReadOutcome::CannotOpen};
-  if (file->size() != kLevelHeaderSize && !goOnWithSize(file->size())) return {ReadOutcome::Declined};
+  FileError error = FileError::None;
+  std::optional<HeaderFile> file = HeaderFile::openForLoad(path, error);
+  if (!file) return {.outcome = ReadOutcome::CannotOpen, .error = error};
+  if (file->size() != kLevelHeaderSize && !goOnWithSize(file->size())) return {.outcome = ReadOutcome::Declined};
   const std::optional<LevelHeader> header = readFields(*file);
-  if (!header) return {ReadOutcome::CannotRead};
-  return {ReadOutcome::Read, *header};
+  if (!header) return {.outcome = ReadOutcome::CannotRead, .error = file->lastError()};
+  return {.outcome = ReadOutcome::Read, .header = *header, .file = {file->identity(), file->size()}};
 }
 
-WriteOutcome writeLevelHeader(const std::string& path, const LevelHeader& header) {
-  std::optional<HeaderFile> file = HeaderFile::openForSave(path);
-  if (!file) return WriteOutcome::CannotOpen;
-  if (!writeFields(*file, header) || !file->syncAndClose()) return WriteOutcome::CannotWrite;
-  return WriteOutcome::Written;
+WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header, const LoadedFile& loaded) {
+  FileError error = FileError::None;
+  std::optional<HeaderFile> file = HeaderFile::openForSave(path, error);
+  if (!file) return {WriteOutcome::CannotOpen, error};
+  // Checked on the handle that will be written, under its lock: a file that
+  // another program only appended to is still ours.
+  if (file->identity() != loaded.identity || file->size() < loaded.size) return {WriteOutcome::Changed};
+  if (!writeFields(*file, header) || !file->syncAndClose()) return {WriteOutcome::CannotWrite, file->lastError()};
+  return {WriteOutcome::Written};
 }
 
 }  // namespace mhe

@@ -30,12 +30,35 @@
 
 namespace mhe {
 
+// Why a file could not be opened, read or written, as the system said.
+enum class FileError {
+  None,
+  NotFound,        // no such file or folder
+  AccessDenied,    // permission denied, or a read-only file opened for saving
+  Locked,          // another program holds the file
+  IsFolder,
+  NotRegularFile,  // a FIFO, device or socket
+  NoSpace,         // the disk or the user's quota is full
+  InputOutput,     // the device failed
+  Other,
+};
+
+// Which file an open handle refers to, whatever path led to it: the device
+// and inode on Linux, the volume serial number and file index on Windows.
+struct FileIdentity {
+  std::uint64_t volume = 0;
+  std::uint64_t index = 0;
+
+  friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
+};
+
 class HeaderFile {
  public:
-  // Opens path for reading under a shared lock, or nothing when it cannot.
-  static std::optional<HeaderFile> openForLoad(const std::string& path);
+  // Opens path for reading under a shared lock; nothing when it cannot, with
+  // the reason in error.
+  static std::optional<HeaderFile> openForLoad(const std::string& path, FileError& error);
   // Opens path for reading and writing under an exclusive lock, or nothing.
-  static std::optional<HeaderFile> openForSave(const std::string& path);
+  static std::optional<HeaderFile> openForSave(const std::string& path, FileError& error);
 
   HeaderFile(HeaderFile&& other) noexcept;
   HeaderFile& operator=(HeaderFile&&) = delete;
@@ -44,8 +67,9 @@ class HeaderFile {
   // Closes the file if still open, without looking at the outcome.
   ~HeaderFile();
 
-  // The file's length when it was opened.
+  // The file's length and identity when it was opened.
   std::uint64_t size() const { return size_; }
+  FileIdentity identity() const { return identity_; }
 
   // Fills buffer from offset. Bytes beyond the end of the file read as 0.
   // False when a read fails with an error (the end of the file is none).
@@ -58,6 +82,9 @@ class HeaderFile {
   // both succeed, that is when the data is on disk.
   bool syncAndClose();
 
+  // Why the last readAt, writeAt or syncAndClose failed.
+  FileError lastError() const { return lastError_; }
+
  private:
 #ifdef _WIN32
   using Handle = void*;  // a HANDLE; nullptr once closed
@@ -66,11 +93,14 @@ class HeaderFile {
 #endif
   enum class Access { Load, Save };
 
-  HeaderFile(Handle handle, std::uint64_t size) : handle_(handle), size_(size) {}
-  static std::optional<HeaderFile> open(const std::string& path, Access access);
+  HeaderFile(Handle handle, std::uint64_t size, FileIdentity identity)
+      : handle_(handle), size_(size), identity_(identity) {}
+  static std::optional<HeaderFile> open(const std::string& path, Access access, FileError& error);
 
   Handle handle_;
   std::uint64_t size_;
+  FileIdentity identity_;
+  FileError lastError_ = FileError::None;
 };
 
 }  // namespace mhe

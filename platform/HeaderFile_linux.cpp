@@ -12,6 +12,35 @@ namespace mhe {
 
 namespace {
 
+// The reason for a failed call, from errno.
+FileError errorOf(int code) {
+  switch (code) {
+    case ENOENT:
+    case ENOTDIR:
+    case ENAMETOOLONG:
+    case ELOOP:
+      return FileError::NotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+      return FileError::AccessDenied;
+    case EISDIR:
+      return FileError::IsFolder;
+    case ENXIO:
+    case ENODEV:
+      return FileError::NotRegularFile;
+    case ETXTBSY:
+      return FileError::Locked;
+    case ENOSPC:
+    case EDQUOT:
+      return FileError::NoSpace;
+    case EIO:
+      return FileError::InputOutput;
+    default:
+      return FileError::Other;
+  }
+}
+
 // Takes a lock of lockType (F_RDLCK or F_WRLCK) over the whole file, failing
 // at once when another holder is in the way.
 bool lockWholeFile(int fd, short lockType) {
@@ -23,38 +52,61 @@ bool lockWholeFile(int fd, short lockType) {
   return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+FileError kindError(const struct stat& status) {
+  if (S_ISDIR(status.st_mode)) return FileError::IsFolder;
+  return S_ISREG(status.st_mode) ? FileError::None : FileError::NotRegularFile;
+}
+
 }  // namespace
 
-std::optional<HeaderFile> HeaderFile::openForLoad(const std::string& path) {
-  return open(path, Access::Load);
+std::optional<HeaderFile> HeaderFile::openForLoad(const std::string& path, FileError& error) {
+  return open(path, Access::Load, error);
 }
 
-std::optional<HeaderFile> HeaderFile::openForSave(const std::string& path) {
-  return open(path, Access::Save);
+std::optional<HeaderFile> HeaderFile::openForSave(const std::string& path, FileError& error) {
+  return open(path, Access::Save, error);
 }
 
-std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access) {
+std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
   const int accessMode = access == Access::Save ? O_RDWR : O_RDONLY;
   const short lockType = access == Access::Save ? F_WRLCK : F_RDLCK;
   // O_NONBLOCK keeps a FIFO or a device from blocking the open; without
   // O_CREAT a missing file is never made.
   const int fd = ::open(path.c_str(), accessMode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return std::nullopt;
-  HeaderFile file(fd, 0);
+  if (fd < 0) {
+    error = errorOf(errno);
+    return std::nullopt;
+  }
+  HeaderFile file(fd, 0, {});
 
   struct stat status {};
-  if (fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (fstat(fd, &status) != 0) {
+    error = errorOf(errno);
+    return std::nullopt;
+  }
+  if ((error = kindError(status)) != FileError::None) return std::nullopt;
   // Back to blocking reads and writes; a header file opens with no other
   // status flag that this would clear.
-  if (fcntl(fd, F_SETFL, 0) != 0) return std::nullopt;
-  if (!lockWholeFile(fd, lockType)) return std::nullopt;
+  if (fcntl(fd, F_SETFL, 0) != 0) {
+    error = errorOf(errno);
+    return std::nullopt;
+  }
+  if (!lockWholeFile(fd, lockType)) {
+    error = errno == EAGAIN || errno == EACCES ? FileError::Locked : errorOf(errno);
+    return std::nullopt;
+  }
 
   file.size_ = static_cast<std::uint64_t>(status.st_size);
+  file.identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  error = FileError::None;
   return file;
 }
 
 HeaderFile::HeaderFile(HeaderFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)), size_(other.size_) {}
+    : handle_(std::exchange(other.handle_, -1)),
+      size_(other.size_),
+      identity_(other.identity_),
+      lastError_(other.lastError_) {}
 
 HeaderFile::~HeaderFile() {
   if (handle_ >= 0) ::close(handle_);
@@ -66,7 +118,10 @@ bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
     const ssize_t got = pread(handle_, buffer.data() + done, buffer.size() - done,
                               static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
-    if (got < 0) return false;
+    if (got < 0) {
+      lastError_ = errorOf(errno);
+      return false;
+    }
     if (got == 0) break;  // the end of the file
     done += static_cast<std::size_t>(got);
   }
@@ -80,7 +135,10 @@ bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes)
     const ssize_t put = pwrite(handle_, bytes.data() + done, bytes.size() - done,
                                static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;  // an error, or no progress at all
+    if (put <= 0) {  // an error, or no progress at all
+      lastError_ = put < 0 ? errorOf(errno) : FileError::Other;
+      return false;
+    }
     done += static_cast<std::size_t>(put);
   }
   return true;
@@ -88,9 +146,11 @@ bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes)
 
 bool HeaderFile::syncAndClose() {
   const bool synced = fdatasync(handle_) == 0;
+  if (!synced) lastError_ = errorOf(errno);
   // The descriptor is gone after close() whatever it returns, even EINTR,
   // so it is never closed twice.
   const bool closed = ::close(std::exchange(handle_, -1)) == 0;
+  if (synced && !closed) lastError_ = errorOf(errno);
   return synced && closed;
 }
 

@@ -181,6 +181,9 @@ void MainWindow::showObjectBankPreview() {
 std::string MainWindow::currentFile() const { return currentFile_; }
 void MainWindow::setCurrentFile(const std::string& path) { currentFile_ = path; }
 
+LoadedFile MainWindow::loadedFile() const { return loadedFile_; }
+void MainWindow::setLoadedFile(const LoadedFile& file) { loadedFile_ = file; }
+
 std::string MainWindow::shownFileName() const { return toLocal8Bit(fileNameBox_->text()); }
 void MainWindow::setShownFileName(const std::string& name) { fileNameBox_->setText(fromLocal8Bit(name)); }
 
@@ -200,8 +203,8 @@ void MainWindow::clearPreviews() {
   mapTexturePreview_->clear();
 }
 
-int MainWindow::showMessage(const std::string& text, unsigned style) {
-  return showMessageBox(this, text, QGuiApplication::applicationDisplayName().toStdString(), style);
+int MainWindow::showMessage(const std::string& text, const std::string& detail, unsigned style) {
+  return showMessageBox(this, text, detail, QGuiApplication::applicationDisplayName().toStdString(), style);
 }
 
 }  // namespace mhe

@@ -33,6 +33,8 @@ class MainWindow : public QWidget, public EditorState {
   // EditorState, over the controls.
   std::string currentFile() const override;
   void setCurrentFile(const std::string& path) override;
+  LoadedFile loadedFile() const override;
+  void setLoadedFile(const LoadedFile& file) override;
   std::string shownFileName() const override;
   void setShownFileName(const std::string& name) override;
   bool ticked(std::size_t tick) const override;
@@ -44,7 +46,7 @@ class MainWindow : public QWidget, public EditorState {
   void fireMapTextureChange() override;
   void fireObjectBankChange() override;
   void clearPreviews() override;
-  int showMessage(const std::string& text, unsigned style) override;
+  int showMessage(const std::string& text, const std::string& detail, unsigned style) override;
 
  public slots:
   void openFile();
@@ -81,6 +83,7 @@ class MainWindow : public QWidget, public EditorState {
   // Full path of the open header file, 8-bit as the file system holds it;
   // empty while no file is open.
   std::string currentFile_;
+  LoadedFile loadedFile_;
 
   // While a list is dropped down, an arrow key steps its selection.
   bool steppingByKey_ = false;

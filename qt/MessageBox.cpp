@@ -34,7 +34,7 @@ QMessageBox::Icon boxIcon(unsigned style) {
 
 }  // namespace
 
-int showMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
+int showMessageBox(QWidget* owner, const std::string& text, const std::string& detail, const std::string& caption,
                    unsigned style) {
   QMessageBox box(owner);
   box.setWindowModality(Qt::ApplicationModal);
@@ -42,6 +42,7 @@ int showMessageBox(QWidget* owner, const std::string& text, const std::string& c
   // Plain text: a file name with '<' in it is shown as it is.
   box.setTextFormat(Qt::PlainText);
   box.setText(boxText(text));
+  if (!detail.empty()) box.setInformativeText(boxText(detail));
   box.setIcon(boxIcon(style));
 
   const bool yesNo = (style & kButtonsMask) == MB_YESNO;
@@ -60,7 +61,7 @@ int showMessageBox(QWidget* owner, const std::string& text, const std::string& c
 }
 
 void showErrorBox(const std::string& message) {
-  showMessageBox(nullptr, errorBoxText(message), QGuiApplication::applicationDisplayName().toStdString(),
+  showMessageBox(nullptr, errorBoxText(message), {}, QGuiApplication::applicationDisplayName().toStdString(),
                  MB_OK | MB_ICONERROR);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "editor/EditorState.h"
+#include "platform/HeaderFile.h"
 #include "levelheader/LevelHeader.h"
 #include "editor/Messages.h"
 
@@ -18,14 +19,21 @@ class PlainEditorState : public mhe::EditorState {
  public:
   struct ShownMessage {
     std::string text;
+    std::string detail;
     unsigned style;
   };
 
-  // A file open as the file commands leave it: full path and bare name.
+  // A file open as the file commands leave it after loading it: full path,
+  // bare name, and the file's identity and size as they are now (none when
+  // it cannot be opened for loading).
   PlainEditorState() = default;
-  PlainEditorState(std::string path, std::string name) : file(std::move(path)), shownName(std::move(name)) {}
+  PlainEditorState(std::string path, std::string name) : file(std::move(path)), shownName(std::move(name)) {
+    mhe::FileError ignored = mhe::FileError::None;
+    if (const auto opened = mhe::HeaderFile::openForLoad(file, ignored)) loaded = {opened->identity(), opened->size()};
+  }
 
   std::string file;
+  mhe::LoadedFile loaded;
   std::string shownName;
   mhe::HeaderView view;
 
@@ -38,6 +46,8 @@ class PlainEditorState : public mhe::EditorState {
 
   std::string currentFile() const override { return file; }
   void setCurrentFile(const std::string& path) override { file = path; }
+  mhe::LoadedFile loadedFile() const override { return loaded; }
+  void setLoadedFile(const mhe::LoadedFile& loadedFile) override { loaded = loadedFile; }
   std::string shownFileName() const override { return shownName; }
   void setShownFileName(const std::string& name) override { shownName = name; }
 
@@ -58,8 +68,8 @@ class PlainEditorState : public mhe::EditorState {
 
   void clearPreviews() override { events.push_back("clearPreviews"); }
 
-  int showMessage(const std::string& text, unsigned style) override {
-    messages.push_back({text, style});
+  int showMessage(const std::string& text, const std::string& detail, unsigned style) override {
+    messages.push_back({text, detail, style});
     return (style & mhe::MB_YESNO) != 0 ? questionAnswer : mhe::IDOK;
   }
 

@@ -2,10 +2,13 @@
 // variables and prints what the user would see, for running under fault
 // injection:
 //
-//   header_driver load|save <file>
+//   loadsave_driver load|save <file>
 //
 // A save writes every other tick, map texture "Z" and object bank "5". The
 // size question is answered No.
+#include <sys/stat.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -40,10 +43,20 @@ int main(int argc, char* argv[]) {
   const bool load = argc == 3 && std::strcmp(argv[1], "load") == 0;
   const bool save = argc == 3 && std::strcmp(argv[1], "save") == 0;
   if (!load && !save) {
-    std::fprintf(stderr, "usage: header_driver load|save <file>\n");
+    std::fprintf(stderr, "usage: loadsave_driver load|save <file>\n");
     return 2;
   }
-  PlainEditorState state(argv[2], bareName(argv[2]));
+  // The file is open as a load leaves it. Its identity is taken with stat()
+  // rather than an open: under fault injection a failing close() would keep
+  // the descriptor, and its lock, for the rest of the run.
+  PlainEditorState state;
+  state.file = argv[2];
+  state.shownName = bareName(argv[2]);
+  struct stat status {};
+  if (stat(argv[2], &status) == 0) {
+    state.loaded = {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
+                    static_cast<std::uint64_t>(status.st_size)};
+  }
   if (load) {
     loadHeader(state);
   } else {

@@ -63,7 +63,7 @@ void TestMessageBox::styleSetsIconButtonsAndAnswer() {
   else
     answerer.answerBox(QMessageBox::Ok);
 
-  QCOMPARE(showMessageBox(&owner, "Saved!", "Caption", style), returned);
+  QCOMPARE(showMessageBox(&owner, "Saved!", {}, "Caption", style), returned);
   QCOMPARE(answerer.boxes().size(), 1);
   const SeenBox& seen = answerer.boxes().first();
   QCOMPARE(seen.caption, QString("Caption"));
@@ -89,7 +89,7 @@ void TestMessageBox::textIsShownAsItStands() {
   QFETCH(QString, shown);
   ModalAnswerer answerer;
   answerer.answerBox(QMessageBox::Ok);
-  showMessageBox(nullptr, text.toStdString(), "Caption", MB_OK | MB_ICONERROR);
+  showMessageBox(nullptr, text.toStdString(), {}, "Caption", MB_OK | MB_ICONERROR);
   QCOMPARE(answerer.boxes().size(), 1);
   QCOMPARE(answerer.boxes().first().text, shown);
 }
