@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need,
-# when they are missing. Run as root, or as a user who may use sudo.
+# and any further packages named as arguments, when they are missing. Run as
+# root, or as a user who may use sudo.
 set -euo pipefail
 
 packages=(
@@ -13,6 +14,8 @@ packages=(
   libbenchmark-dev                          # benchmarks
   xvfb xdotool x11-utils                    # a real X server and real input for end-to-end tests
   libx11-dev libxdamage-dev                 # measuring the first painted frame
+  desktop-file-utils appstream              # validating the installed desktop entry and metainfo
+  "$@"
 )
 
 missing=()
