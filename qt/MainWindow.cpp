@@ -17,6 +17,7 @@
 #include "editor/FileCommands.h"
 #include "editor/Previews.h"
 #include "editor/WindowLayout.h"
+#include "qt/Accessibility.h"
 #include "qt/ControlBuilder.h"
 #include "qt/MessageBox.h"
 #include "qt/OpenDialog.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(const std::function<void()>& onCreate)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
+  installAccessibleRoles();
   setObjectName(QStringLiteral("MorvaneHdrEdt"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(windowFont());
@@ -75,6 +77,8 @@ MainWindow::MainWindow(const std::function<void()>& onCreate)
   mapTextureList_ = control<QComboBox>("cbMapTexture");
   objectBankPreview_ = control<PreviewImage>("o__");
   mapTexturePreview_ = control<PreviewImage>("t__");
+  objectBankPreview_->setAccessibleName(QStringLiteral("Object bank preview"));
+  mapTexturePreview_->setAccessibleName(QStringLiteral("Map texture preview"));
   warningLabel_ = control<QLabel>("txtWarn");
   for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = control<QCheckBox>(kTicks[i].control);
 
@@ -169,13 +173,23 @@ void MainWindow::closeFile() { mhe::closeFile(*this); }
 // The preview shows the chosen entry's picture. With no entry chosen it keeps
 // what it showed.
 void MainWindow::showMapTexturePreview() {
-  if (const std::optional<std::string> name = mapTexturePictureName(mapTextureList_->currentIndex()))
-    if (const PictureHolder* holder = pictureHolder(*name)) mapTexturePreview_->setPicture(holder->picture());
+  const int entry = mapTextureList_->currentIndex();
+  if (const std::optional<std::string> name = mapTexturePictureName(entry)) {
+    if (const PictureHolder* holder = pictureHolder(*name)) {
+      mapTexturePreview_->setPicture(holder->picture());
+      mapTexturePreview_->setAccessibleDescription(QString::fromStdString(mapTextureDescription(entry)));
+    }
+  }
 }
 
 void MainWindow::showObjectBankPreview() {
-  if (const std::optional<std::string> name = objectBankPictureName(objectBankList_->currentIndex()))
-    if (const PictureHolder* holder = pictureHolder(*name)) objectBankPreview_->setPicture(holder->picture());
+  const int entry = objectBankList_->currentIndex();
+  if (const std::optional<std::string> name = objectBankPictureName(entry)) {
+    if (const PictureHolder* holder = pictureHolder(*name)) {
+      objectBankPreview_->setPicture(holder->picture());
+      objectBankPreview_->setAccessibleDescription(QString::fromStdString(objectBankDescription(entry)));
+    }
+  }
 }
 
 std::string MainWindow::currentFile() const { return currentFile_; }
@@ -199,8 +213,10 @@ void MainWindow::fireMapTextureChange() { showMapTexturePreview(); }
 void MainWindow::fireObjectBankChange() { showObjectBankPreview(); }
 
 void MainWindow::clearPreviews() {
-  objectBankPreview_->clear();
-  mapTexturePreview_->clear();
+  for (PreviewImage* preview : {objectBankPreview_, mapTexturePreview_}) {
+    preview->clear();
+    preview->setAccessibleDescription({});
+  }
 }
 
 int MainWindow::showMessage(const std::string& text, const std::string& detail, unsigned style) {
