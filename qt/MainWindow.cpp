@@ -174,22 +174,20 @@ void MainWindow::closeFile() { mhe::closeFile(*this); }
 // what it showed.
 void MainWindow::showMapTexturePreview() {
   const int entry = mapTextureList_->currentIndex();
-  if (const std::optional<std::string> name = mapTexturePictureName(entry)) {
-    if (const PictureHolder* holder = pictureHolder(*name)) {
-      mapTexturePreview_->setPicture(holder->picture());
-      mapTexturePreview_->setAccessibleDescription(QString::fromStdString(mapTextureDescription(entry)));
-    }
-  }
+  showPicture(*mapTexturePreview_, mapTexturePictureName(entry), mapTextureDescription(entry));
 }
 
 void MainWindow::showObjectBankPreview() {
   const int entry = objectBankList_->currentIndex();
-  if (const std::optional<std::string> name = objectBankPictureName(entry)) {
-    if (const PictureHolder* holder = pictureHolder(*name)) {
-      objectBankPreview_->setPicture(holder->picture());
-      objectBankPreview_->setAccessibleDescription(QString::fromStdString(objectBankDescription(entry)));
-    }
-  }
+  showPicture(*objectBankPreview_, objectBankPictureName(entry), objectBankDescription(entry));
+}
+
+void MainWindow::showPicture(PreviewImage& preview, const std::optional<std::string>& name,
+                             const std::string& description) {
+  const PictureHolder* holder = name ? pictureHolder(*name) : nullptr;
+  if (holder == nullptr) return;
+  preview.setPicture(holder->picture());
+  preview.setAccessibleDescription(QString::fromStdString(description));
 }
 
 std::string MainWindow::currentFile() const { return currentFile_; }
