@@ -1,8 +1,13 @@
 #include "platform/WineRegistry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <utility>
 
 namespace platform {
@@ -200,27 +205,113 @@ constexpr std::array<DataTag, 6> kDataTags{{
     {"dword:", REG_DWORD, DataForm::Dword},
 }};
 
+// How much of the file is read at once.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// The bytes of a registry file, a block at a time: an empty block at the
+// end, nothing when reading fails.
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  virtual std::optional<std::string_view> nextBlock() = 0;
+};
+
+// Text that is already in memory.
+class TextSource final : public ByteSource {
+ public:
+  explicit TextSource(std::string_view text) : rest_(text) {}
+
+  std::optional<std::string_view> nextBlock() override {
+    const std::string_view block = rest_.substr(0, kBlockBytes);
+    rest_.remove_prefix(block.size());
+    return block;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// Closes a file descriptor when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A file open for reading.
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd), buffer_(kBlockBytes) {}
+
+  std::optional<std::string_view> nextBlock() override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return std::nullopt;
+      return std::string_view(buffer_.data(), static_cast<std::size_t>(got));
+    }
+  }
+
+ private:
+  int fd_;
+  std::vector<char> buffer_;
+};
+
 // Reads the lines of a registry file as Wine does: without their line end
 // ("\n" or "\r\n"), and ending at a NUL byte.
 class LineReader {
  public:
-  explicit LineReader(std::istream& in) : in_(in) {}
+  explicit LineReader(ByteSource& source) : source_(source) {}
 
   bool next(std::string& line) {
-    if (!std::getline(in_, line)) return false;
-    const bool endedWithNewline = !in_.eof();
-    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
-      line.resize(nul);
-    } else if (endedWithNewline && !line.empty() && line.back() == '\r') {
-      line.pop_back();
+    line.clear();
+    bool tookBytes = false;  // a last line without a line end still counts
+    bool endsAtNul = false;
+    for (;;) {
+      if (block_.empty() && !refill()) return tookBytes && !failed_;
+      const auto* newline = static_cast<const char*>(std::memchr(block_.data(), '\n', block_.size()));
+      const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - block_.data()) : block_.size();
+      if (!endsAtNul) endsAtNul = keep(block_.substr(0, length), line);
+      tookBytes = tookBytes || length > 0;
+      block_.remove_prefix(newline != nullptr ? length + 1 : length);
+      if (newline != nullptr) {
+        if (!endsAtNul && line.ends_with('\r')) line.pop_back();
+        return true;
+      }
     }
-    return true;
   }
 
-  bool failed() const { return in_.bad(); }
+  bool failed() const { return failed_; }
 
  private:
-  std::istream& in_;
+  // The next block; false at the end of the file or when reading fails.
+  bool refill() {
+    const std::optional<std::string_view> block = source_.nextBlock();
+    failed_ = !block;
+    block_ = block.value_or(std::string_view());
+    return !block_.empty();
+  }
+
+  // Appends bytes of the line up to its first NUL; true when there was one.
+  static bool keep(std::string_view bytes, std::string& line) {
+    const auto* nul = static_cast<const char*>(std::memchr(bytes.data(), '\0', bytes.size()));
+    if (nul != nullptr) bytes = bytes.substr(0, static_cast<std::size_t>(nul - bytes.data()));
+    line.append(bytes);
+    return nul != nullptr;
+  }
+
+  ByteSource& source_;
+  std::string_view block_;  // what is left of the block read last
+  bool failed_ = false;
 };
 
 // Loads one registry file, keeping only the keys asked for. Every text view
@@ -228,7 +319,7 @@ class LineReader {
 // NUL-terminated tail of that line, as strtoul needs.
 class Loader {
  public:
-  Loader(std::istream& text, std::span<const std::string_view> keyPaths) : lines_(text) {
+  Loader(ByteSource& source, std::span<const std::string_view> keyPaths) : lines_(source) {
     for (const std::string_view path : keyPaths) {
       asked_.push_back(keyNames(widen(path)).value_or(std::vector<std::u16string>{}));
     }
@@ -414,14 +505,20 @@ const WineValue* WineKey::findValue(std::string_view name) const {
   return nullptr;
 }
 
-std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<const std::string_view> keyPaths) {
-  return Loader(text, keyPaths).load();
+std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<const std::string_view> keyPaths) {
+  TextSource source(text);
+  return Loader(source, keyPaths).load();
 }
 
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths) {
-  std::ifstream file(filePath, std::ios::binary);
-  if (!file.is_open()) return std::nullopt;
-  return parseWineRegistry(file, keyPaths);
+  // O_NONBLOCK keeps a FIFO from blocking the open (on a regular file it
+  // changes nothing); only a regular file is read, anything else is no
+  // registry file.
+  const OpenFile file(::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat status {};
+  if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  FileSource source(file.fd());
+  return Loader(source, keyPaths).load();
 }
 
 }  // namespace platform

@@ -19,7 +19,6 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <span>
 #include <string>
@@ -67,10 +66,11 @@ struct WineRegistry {
 // root, with '\' between names ("Software\Skarvel\Morvane"). Nothing when the
 // text is not a Wine registry file (its first line is not the version line,
 // or it names an architecture other than win32 or win64) or cannot be read.
-std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<const std::string_view> keyPaths);
+std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<const std::string_view> keyPaths);
 
-// The same for a file, opened for reading only. Nothing also when the file
-// cannot be opened or read.
+// The same for a file, opened for reading only without blocking. Nothing also
+// when the file cannot be opened or read, or is not a regular file (a FIFO, a
+// device, a folder).
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths);
 
 }  // namespace platform

@@ -1,10 +1,11 @@
 // The reader of Wine's registry files: the line forms, escapes and value
 // types Wine writes, and what it makes of lines it cannot parse.
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
-#include <sstream>
 
 #include "platform/WineRegistry.h"
 
@@ -16,8 +17,7 @@ namespace {
 constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
 
 std::optional<WineRegistry> parse(const QByteArray& text, std::span<const std::string_view> keys) {
-  std::istringstream in(text.toStdString());
-  return platform::parseWineRegistry(in, keys);
+  return platform::parseWineRegistry(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), keys);
 }
 
 QByteArray registryFile(const QByteArray& body) { return "WINE REGISTRY Version 2\n" + body; }
@@ -218,6 +218,12 @@ void TestWineRegistry::unreadableFileIsNoRegistry() {
   const std::array keys{kMorvane};
   QVERIFY(!platform::readWineRegistry(dir.filePath("missing.reg").toStdString(), keys));
   QVERIFY(!platform::readWineRegistry(dir.path().toStdString(), keys));  // a folder
+  // Neither blocks: a FIFO with no writer, a link to a device without end.
+  const QByteArray fifo = QFile::encodeName(dir.filePath("fifo.reg"));
+  QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+  QVERIFY(!platform::readWineRegistry(fifo.toStdString(), keys));
+  QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.reg")));
+  QVERIFY(!platform::readWineRegistry(dir.filePath("zero.reg").toStdString(), keys));
 }
 
 QTEST_GUILESS_MAIN(TestWineRegistry)
