@@ -1,5 +1,6 @@
 #include "app/LevelFolder.h"
 
+#include <array>
 #include <string_view>
 
 #include "platform/Registry.h"
@@ -25,7 +26,9 @@ void enterWindowsFolder(const std::string& windowsPath) {
 std::optional<std::string> chooseStartFolder() {
   platform::setCurrentDirectory(platform::executableFolder());  // a failure is ignored
 
-  const std::optional<platform::RegistryKey> record = platform::RegistryKey::openLocalMachineReadOnly(kRecordKey);
+  const std::array<std::string_view, 1> values{kInstallPath};
+  const std::optional<platform::RegistryKey> record =
+      platform::RegistryKey::openLocalMachineReadOnly(kRecordKey, values);
   if (!record || !record->valueExists(kInstallPath)) return std::nullopt;
 
   std::string installPath;

@@ -70,12 +70,13 @@ std::optional<std::string> textOf(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path) {
+std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path,
+                                                                 std::span<const std::string_view> valueNames) {
   const std::optional<std::string> prefix = winePrefix();
   if (!prefix) return std::nullopt;
   const std::string view32 = wow64Path(path);
   const std::array<std::string_view, 2> candidates{view32, path};
-  std::optional<WineRegistry> machine = readWineRegistry(*prefix + "/system.reg", candidates);
+  std::optional<WineRegistry> machine = readWineRegistry(*prefix + "/system.reg", candidates, valueNames);
   if (!machine) return std::nullopt;
   // In a 32-bit prefix there is no 32-bit view apart from the key itself.
   const std::size_t first = machine->win64 ? 0 : 1;

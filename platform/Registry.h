@@ -4,6 +4,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -23,10 +24,12 @@ class RegistryError : public std::runtime_error {
 class RegistryKey {
  public:
   // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
-  // reading. In a 64-bit prefix the 32-bit view under Software\Wow6432Node
-  // comes first, then the key itself. Nothing when neither exists or
-  // system.reg cannot be read or is not a registry file.
-  static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path);
+  // reading the values named in valueNames; no other value is seen. In a
+  // 64-bit prefix the 32-bit view under Software\Wow6432Node comes first,
+  // then the key itself. Nothing when neither exists or system.reg cannot be
+  // read or is not a registry file.
+  static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path,
+                                                             std::span<const std::string_view> valueNames);
 
   bool valueExists(std::string_view name) const;
 
