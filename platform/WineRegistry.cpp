@@ -224,8 +224,9 @@ constexpr std::size_t kLongestEscape = 6;
 // The data of a value that holds a path: the path in UTF-16 and a closing NUL.
 constexpr std::size_t kMaxValueBytes = (kLongestPath + 1) * 2;
 
-// The longest line that holds such a value: "name"=str(2):"path" and a CR.
-// Of a longer line only this much is kept.
+// The longest line that holds such a value under the longest name, every
+// unit escaped: "name"=str(2):"path" and a CR. Of a longer line only this
+// much is kept.
 constexpr std::size_t kMaxLineBytes = (kLongestValueName + kLongestPath) * kLongestEscape + 16;
 
 // The bytes of a registry file, a block at a time: an empty block at the
@@ -346,10 +347,9 @@ class LineReader {
   bool cut_ = false;
 };
 
-// Loads one registry file, keeping only the values asked for of the keys
-// asked for. Every text view
-// it parses runs to the end of the current line, so view.data() is the
-// NUL-terminated tail of that line, as strtoul needs.
+// Loads one registry file, keeping only the asked values of the asked keys.
+// Every text view it parses runs to the end of the current line, so
+// view.data() is the NUL-terminated tail of that line, as strtoul needs.
 class Loader {
  public:
   Loader(ByteSource& source, std::span<const std::string_view> keyPaths, std::span<const std::string_view> valueNames)
