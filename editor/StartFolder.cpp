@@ -1,5 +1,6 @@
 #include "editor/StartFolder.h"
 
+#include <array>
 #include <string_view>
 
 #include "platform/PathMapping.h"
@@ -25,7 +26,8 @@ void enterWindowsFolder(const std::string& windowsPath) {
 std::optional<std::string> chooseStartFolder() {
   setCurrentDirectory(executableFolder());  // a failure is ignored
 
-  const std::optional<RegistryKey> record = RegistryKey::openLocalMachineReadOnly(kRecordKey);
+  const std::array<std::string_view, 1> values{kInstallPath};
+  const std::optional<RegistryKey> record = RegistryKey::openLocalMachineReadOnly(kRecordKey, values);
   if (!record || !record->valueExists(kInstallPath)) return std::nullopt;
 
   std::string installPath;

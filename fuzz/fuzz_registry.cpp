@@ -1,5 +1,6 @@
 // Arbitrary system.reg contents and InstallPath texts through the registry
 // file reader, the installation record and the mapping of Windows paths.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -53,7 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The input as system.reg.
   std::ofstream(gRoot / "prefix" / "system.reg", std::ios::binary | std::ios::trunc) << text;
-  const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane");
+  const std::array<std::string_view, 1> values{"InstallPath"};
+  const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane", values);
   if (record && record->valueExists("InstallPath")) {
     try {
       mapLevelsFolder(record->readString("InstallPath"));

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,10 +30,12 @@ class RegistryError : public std::runtime_error {
 class RegistryKey {
  public:
   // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
-  // reading, in the 32-bit view: under Software\Wow6432Node where the system
-  // is 64-bit, falling back to the key itself on Linux. Nothing when the key
-  // cannot be opened.
-  static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path);
+  // reading the values named in valueNames (other values may go unseen), in
+  // the 32-bit view: under Software\Wow6432Node where the system is 64-bit,
+  // falling back to the key itself on Linux. Nothing when the key cannot be
+  // opened.
+  static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path,
+                                                             std::span<const std::string_view> valueNames);
 
   RegistryKey(RegistryKey&&) noexcept;
   RegistryKey& operator=(RegistryKey&&) noexcept;

@@ -59,12 +59,13 @@ RegistryKey::RegistryKey(RegistryKey&&) noexcept = default;
 RegistryKey& RegistryKey::operator=(RegistryKey&&) noexcept = default;
 RegistryKey::~RegistryKey() = default;
 
-std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path) {
+std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path,
+                                                                 std::span<const std::string_view> valueNames) {
   const std::optional<std::string> prefix = winePrefix();
   if (!prefix) return std::nullopt;
   const std::string view32 = wow64Path(path);
   const std::array<std::string_view, 2> candidates{view32, path};
-  std::optional<WineRegistry> machine = readWineRegistry(*prefix + "/system.reg", candidates);
+  std::optional<WineRegistry> machine = readWineRegistry(*prefix + "/system.reg", candidates, valueNames);
   if (!machine) return std::nullopt;
   // In a 32-bit prefix there is no 32-bit view apart from the key itself.
   const std::size_t first = machine->win64 ? 0 : 1;

@@ -1,8 +1,13 @@
 #include "platform/WineRegistry.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <array>
+#include <cerrno>
 #include <cstdlib>
-#include <fstream>
+#include <cstring>
 #include <utility>
 
 #include "platform/Text.h"
@@ -184,38 +189,159 @@ constexpr std::array<DataTag, 6> kDataTags{{
     {"dword:", REG_DWORD, DataForm::Dword},
 }};
 
-// Reads the lines of a registry file as Wine does: without their line end
-// ("\n" or "\r\n"), and ending at a NUL byte.
-class LineReader {
+// How much of the file is read at once.
+constexpr std::size_t kBlockBytes = 64 * 1024;
+
+// How much of a file is read at most. A prefix's system.reg holds some
+// megabytes, and Wine keeps all of it in memory while the prefix runs;
+// 256 MiB is far above any real one and still reads in a fraction of a
+// second. A longer file is no registry file, so start-up never waits for a
+// file of gigabytes.
+constexpr std::uint64_t kMaxFileBytes = 256 * 1024 * 1024;
+
+// The longest path Windows knows and the longest name it gives a value, in
+// UTF-16 units; the file writes a unit in at most six bytes ("\xNNNN").
+constexpr std::size_t kLongestPath = 32767;
+constexpr std::size_t kLongestValueName = 16383;
+constexpr std::size_t kLongestEscape = 6;
+
+// The data of a value that holds a path: the path in UTF-16 and a closing NUL.
+constexpr std::size_t kMaxValueBytes = (kLongestPath + 1) * 2;
+
+// The longest line that holds such a value under the longest name, every
+// unit escaped: "name"=str(2):"path" and a CR. Of a longer line only this
+// much is kept.
+constexpr std::size_t kMaxLineBytes = (kLongestValueName + kLongestPath) * kLongestEscape + 16;
+
+// The bytes of a registry file, a block at a time: an empty block at the
+// end, nothing when reading fails.
+class ByteSource {
  public:
-  explicit LineReader(std::istream& in) : in_(in) {}
-
-  bool next(std::string& line) {
-    if (!std::getline(in_, line)) return false;
-    const bool endedWithNewline = !in_.eof();
-    if (const std::size_t nul = line.find('\0'); nul != std::string::npos) {
-      line.resize(nul);
-    } else if (endedWithNewline && !line.empty() && line.back() == '\r') {
-      line.pop_back();
-    }
-    return true;
-  }
-
-  bool failed() const { return in_.bad(); }
-
- private:
-  std::istream& in_;
+  virtual ~ByteSource() = default;
+  virtual std::optional<std::string_view> nextBlock() = 0;
 };
 
-// Loads one registry file, keeping only the keys asked for. Every text view
-// it parses runs to the end of the current line, so view.data() is the
-// NUL-terminated tail of that line, as strtoul needs.
+// Text that is already in memory.
+class TextSource final : public ByteSource {
+ public:
+  explicit TextSource(std::string_view text) : rest_(text) {}
+
+  std::optional<std::string_view> nextBlock() override {
+    const std::string_view block = rest_.substr(0, kBlockBytes);
+    rest_.remove_prefix(block.size());
+    return block;
+  }
+
+ private:
+  std::string_view rest_;
+};
+
+// Closes a file descriptor when it goes out of scope.
+class OpenFile {
+ public:
+  explicit OpenFile(int fd) : fd_(fd) {}
+  ~OpenFile() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  OpenFile(const OpenFile&) = delete;
+  OpenFile& operator=(const OpenFile&) = delete;
+
+  int fd() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A file open for reading.
+class FileSource final : public ByteSource {
+ public:
+  explicit FileSource(int fd) : fd_(fd), buffer_(kBlockBytes) {}
+
+  std::optional<std::string_view> nextBlock() override {
+    for (;;) {
+      const ssize_t got = ::read(fd_, buffer_.data(), buffer_.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) return std::nullopt;
+      return std::string_view(buffer_.data(), static_cast<std::size_t>(got));
+    }
+  }
+
+ private:
+  int fd_;
+  std::vector<char> buffer_;
+};
+
+// Reads the lines of a registry file as Wine does: without their line end
+// ("\n" or "\r\n"), and ending at a NUL byte. Of a line longer than
+// kMaxLineBytes only the start is kept, and the line is marked cut; the rest
+// is skipped unread. Reading fails past kMaxFileBytes.
+class LineReader {
+ public:
+  explicit LineReader(ByteSource& source) : source_(source) {}
+
+  bool next(std::string& line) {
+    line.clear();
+    cut_ = false;
+    bool tookBytes = false;  // a last line without a line end still counts
+    bool whole = true;       // the line so far is all kept: no NUL, not cut
+    for (;;) {
+      if (block_.empty() && !refill()) return tookBytes && !failed_;
+      const auto* newline = static_cast<const char*>(std::memchr(block_.data(), '\n', block_.size()));
+      const std::size_t length = newline != nullptr ? static_cast<std::size_t>(newline - block_.data()) : block_.size();
+      if (whole) whole = keep(block_.substr(0, length), line);
+      tookBytes = tookBytes || length > 0;
+      block_.remove_prefix(newline != nullptr ? length + 1 : length);
+      if (newline != nullptr) {
+        if (whole && line.ends_with('\r')) line.pop_back();
+        return true;
+      }
+    }
+  }
+
+  bool failed() const { return failed_; }
+
+  // The last line was longer than kMaxLineBytes.
+  bool cut() const { return cut_; }
+
+ private:
+  // The next block; false at the end of the file or when reading fails.
+  bool refill() {
+    const std::optional<std::string_view> block = source_.nextBlock();
+    bytesRead_ += block ? block->size() : 0;
+    failed_ = !block || bytesRead_ > kMaxFileBytes;
+    block_ = failed_ ? std::string_view() : *block;
+    return !block_.empty();
+  }
+
+  // Appends bytes of the line up to its first NUL, as far as the line stays
+  // within kMaxLineBytes. False when a NUL ended the line or it was cut.
+  bool keep(std::string_view bytes, std::string& line) {
+    const auto* nul = static_cast<const char*>(std::memchr(bytes.data(), '\0', bytes.size()));
+    if (nul != nullptr) bytes = bytes.substr(0, static_cast<std::size_t>(nul - bytes.data()));
+    const std::size_t room = kMaxLineBytes - line.size();
+    cut_ = bytes.size() > room;
+    line.append(bytes.substr(0, room));
+    return nul == nullptr && !cut_;
+  }
+
+  ByteSource& source_;
+  std::string_view block_;  // what is left of the block read last
+  std::uint64_t bytesRead_ = 0;
+  bool failed_ = false;
+  bool cut_ = false;
+};
+
+// Loads one registry file, keeping only the asked values of the asked keys.
+// Every text view it parses runs to the end of the current line, so
+// view.data() is the NUL-terminated tail of that line, as strtoul needs.
 class Loader {
  public:
-  Loader(std::istream& text, std::span<const std::string_view> keyPaths) : lines_(text) {
+  Loader(ByteSource& source, std::span<const std::string_view> keyPaths, std::span<const std::string_view> valueNames)
+      : lines_(source) {
     for (const std::string_view path : keyPaths) {
       asked_.push_back(keyNames(widen(path)).value_or(std::vector<std::u16string>{}));
     }
+    for (const std::string_view name : valueNames) askedValues_.push_back(widen(name));
     registry_.keys.resize(asked_.size());
   }
 
@@ -272,6 +398,8 @@ class Loader {
 
   // "name"=data or @=data. A line whose name is malformed or has no '=' holds
   // no value at all; one whose data is malformed holds an unreadable value.
+  // A value too long to hold a path (its line cut, or its data over
+  // kMaxValueBytes) holds nothing: an earlier value of its name is dropped.
   void loadValue(std::string_view text) {
     WineValue value;
     const bool isDefault = text.front() == '@';
@@ -284,13 +412,17 @@ class Loader {
     text = skipSpaces(text);
     if (!text.starts_with('=')) return;
     text = skipSpaces(text.substr(1));
-    if (current_.empty()) {
-      // Nobody asked for this key; only a hex list matters, as it may take
-      // the next lines with it.
-      if (text.starts_with("hex")) parseData(text, value);
+    if (current_.empty() || !isAskedValue(value.name)) {
+      // Nobody asked for this value; only a hex list matters, as it may take
+      // the next lines with it. Its bytes are not kept.
+      if (text.starts_with("hex")) parseData(text, value, 0);
       return;
     }
-    value.readable = parseData(text, value);
+    value.readable = parseData(text, value, kMaxValueBytes + 1);
+    if (lines_.cut() || value.data.size() > kMaxValueBytes) {
+      drop(value.name);
+      return;
+    }
     if (!value.readable) {
       value.type = REG_NONE;
       value.data.clear();
@@ -298,11 +430,20 @@ class Loader {
     store(std::move(value));
   }
 
-  bool parseData(std::string_view text, WineValue& value) {
+  bool isAskedValue(std::u16string_view name) const {
+    for (const std::u16string& asked : askedValues_) {
+      if (sameName(asked, name)) return true;
+    }
+    return false;
+  }
+
+  // Parses the data after the '='; of a hex list it keeps the first
+  // `keepBytes` bytes.
+  bool parseData(std::string_view text, WineValue& value, std::size_t keepBytes) {
     for (const DataTag& tag : kDataTags) {
       if (!text.starts_with(tag.tag)) continue;
       value.type = tag.type;
-      return parseDataForm(tag.form, text.substr(tag.tag.size()), value.data);
+      return parseDataForm(tag.form, text.substr(tag.tag.size()), value.data, keepBytes);
     }
     if (!text.starts_with("hex(")) return false;
     // "hex(N):" with N in hex; strtoul reads N as Wine reads it.
@@ -311,10 +452,10 @@ class Loader {
     value.type = static_cast<std::uint32_t>(std::strtoul(number, &end, 16));
     const std::string_view rest = text.substr(static_cast<std::size_t>(end - text.data()));
     if (!rest.starts_with("):")) return false;
-    return parseDataForm(DataForm::Hex, rest.substr(2), value.data);
+    return parseDataForm(DataForm::Hex, rest.substr(2), value.data, keepBytes);
   }
 
-  bool parseDataForm(DataForm form, std::string_view text, std::vector<std::uint8_t>& data) {
+  bool parseDataForm(DataForm form, std::string_view text, std::vector<std::uint8_t>& data, std::size_t keepBytes) {
     switch (form) {
       case DataForm::String: {
         const std::optional<std::u16string> units = parseEscaped(text, '"');
@@ -329,7 +470,7 @@ class Loader {
         for (int shift = 0; shift < 32; shift += 8) data.push_back(static_cast<std::uint8_t>(dword >> shift));
         return true;
       }
-      case DataForm::Hex: return parseHexLines(text, data);
+      case DataForm::Hex: return parseHexLines(text, data, keepBytes);
     }
     return false;
   }
@@ -337,9 +478,9 @@ class Loader {
   // Comma-separated hex bytes; a line ending in '\' continues on the next
   // line. Lines taken as a continuation are not read again as lines of their
   // own, also when they turn out not to be one.
-  bool parseHexLines(std::string_view text, std::vector<std::uint8_t>& data) {
+  bool parseHexLines(std::string_view text, std::vector<std::uint8_t>& data, std::size_t keepBytes) {
     for (;;) {
-      const std::optional<std::string_view> rest = parseHexList(text, data);
+      const std::optional<std::string_view> rest = parseHexList(text, data, keepBytes);
       if (!rest) return false;
       text = skipSpaces(*rest);
       if (text.empty()) return true;
@@ -349,14 +490,15 @@ class Loader {
     }
   }
 
-  static std::optional<std::string_view> parseHexList(std::string_view text, std::vector<std::uint8_t>& data) {
+  static std::optional<std::string_view> parseHexList(std::string_view text, std::vector<std::uint8_t>& data,
+                                                      std::size_t keepBytes) {
     std::size_t i = 0;
     while (i < text.size() && isHexDigit(text[i])) {
       char* end = nullptr;
       const unsigned long byte = std::strtoul(text.data() + i, &end, 16);
       const auto next = static_cast<std::size_t>(end - text.data());
       if (next == i || byte > 0xff) return std::nullopt;
-      data.push_back(static_cast<std::uint8_t>(byte));
+      if (data.size() < keepBytes) data.push_back(static_cast<std::uint8_t>(byte));
       i = next;
       while (i < text.size() && isSpace(text[i])) ++i;
       if (i < text.size() && text[i] == ',') ++i;
@@ -379,9 +521,17 @@ class Loader {
     }
   }
 
+  // The asked keys that the last key line named lose their value of `name`.
+  void drop(std::u16string_view name) {
+    for (const std::size_t index : current_) {
+      std::erase_if(registry_.keys[index].values, [&](const WineValue& value) { return sameName(value.name, name); });
+    }
+  }
+
   LineReader lines_;
   std::string line_;
   std::vector<std::vector<std::u16string>> asked_;  // names of each asked key
+  std::vector<std::u16string> askedValues_;
   WineRegistry registry_;
   std::optional<std::string> arch_;
   bool inKey_ = false;                // the last key line named a key
@@ -406,14 +556,23 @@ std::optional<std::string> winePrefix() {
   return std::nullopt;
 }
 
-std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<const std::string_view> keyPaths) {
-  return Loader(text, keyPaths).load();
+std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<const std::string_view> keyPaths,
+                                              std::span<const std::string_view> valueNames) {
+  TextSource source(text);
+  return Loader(source, keyPaths, valueNames).load();
 }
 
-std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths) {
-  std::ifstream file(filePath, std::ios::binary);
-  if (!file.is_open()) return std::nullopt;
-  return parseWineRegistry(file, keyPaths);
+std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
+                                             std::span<const std::string_view> valueNames) {
+  // O_NONBLOCK keeps a FIFO from blocking the open (on a regular file it
+  // changes nothing); only a regular file is read, anything else is no
+  // registry file.
+  const OpenFile file(::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat status {};
+  if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) return std::nullopt;  // not read at all
+  FileSource source(file.fd());
+  return Loader(source, keyPaths, valueNames).load();
 }
 
 }  // namespace mhe

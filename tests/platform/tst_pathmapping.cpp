@@ -1,5 +1,7 @@
 // Windows paths mapped to Linux paths as Wine maps them, the Wine prefix, and
 // the current directory.
+#include <climits>
+
 #include <QtTest>
 
 #include "platform/PathMapping.h"
@@ -45,6 +47,7 @@ class TestPathMapping : public QObject {
   void mapsPath_data();
   void mapsPath();
   void pathWithoutDriveLiesOnRoot();
+  void pathTooLongForTheSystemNamesNothing();
   void findsPrefix_data();
   void findsPrefix();
   void changesCurrentDirectory();
@@ -99,6 +102,27 @@ void TestPathMapping::mapsPath() {
 void TestPathMapping::pathWithoutDriveLiesOnRoot() {
   QCOMPARE(mapped("\\Levels").toLower(), "/levels");
   QCOMPARE(mapped("\\"), "/");
+}
+
+// The system takes paths shorter than PATH_MAX bytes; a longer Linux path
+// names nothing, whatever text it comes from. Tidying comes first: a long
+// text may still name a short path.
+void TestPathMapping::pathTooLongForTheSystemNamesNothing() {
+  TempWinePrefix prefix;
+  prefix.makeFolder("Games");
+  const QString driveC = prefix.prefix() + "/dosdevices/c:";
+  // Names of one letter (and one of two, for an odd count) taking `bytes`
+  // bytes with their separators.
+  const auto names = [](qsizetype bytes) {
+    QString path;
+    for (; bytes > 3; bytes -= 2) path += "\\x";
+    return path + "\\" + QString(bytes - 1, 'x');
+  };
+  const qsizetype room = PATH_MAX - 1 - driveC.size();
+  QCOMPARE(mapped("C:" + names(room)), driveC + names(room).replace('\\', '/'));
+  QCOMPARE(mapped("C:" + names(room + 1)), "nothing");
+  QCOMPARE(mapped("C:" + QString("\\x").repeated(524288)), "nothing");  // 1 MB of names
+  QCOMPARE(mapped("C:" + QString("\\x\\..").repeated(209715) + "\\games"), driveC + "/Games");
 }
 
 void TestPathMapping::findsPrefix_data() {
