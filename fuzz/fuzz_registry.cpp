@@ -32,10 +32,11 @@ void makePrefix() {
   std::filesystem::create_directories(gRoot / "prefix" / "dosdevices");
   std::filesystem::create_directories(gRoot / "drive_c" / "Games" / "Morvane" / "Levels");
   std::filesystem::create_directory_symlink(gRoot / "drive_c", gRoot / "prefix" / "dosdevices" / "c:");
-  setenv("WINEPREFIX", (gRoot / "prefix").c_str(), 1);
 }
 
-void mapLevelsFolder(const std::string& installPath) { platform::unixPathOf(installPath + "\\Levels"); }
+std::string prefix() { return (gRoot / "prefix").string(); }
+
+void mapLevelsFolder(const std::string& installPath) { platform::unixPathOf(installPath + "\\Levels", prefix()); }
 
 }  // namespace
 
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The input as system.reg.
   std::ofstream(gRoot / "prefix" / "system.reg", std::ios::binary | std::ios::trunc) << text;
-  const auto record = platform::RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane");
+  const auto record = platform::RegistryKey::openLocalMachineReadOnly(prefix(), "Software\\Skarvel\\Morvane");
   if (record && record->valueExists("InstallPath")) {
     try {
       mapLevelsFolder(record->readString("InstallPath"));

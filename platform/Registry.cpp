@@ -4,8 +4,6 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/WinePath.h"
-
 namespace platform {
 namespace {
 
@@ -70,12 +68,10 @@ std::optional<std::string> textOf(std::span<const std::uint8_t> data) {
 
 }  // namespace
 
-std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path) {
-  const std::optional<std::string> prefix = winePrefix();
-  if (!prefix) return std::nullopt;
+std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(const std::string& prefix, std::string_view path) {
   const std::string view32 = wow64Path(path);
   const std::array<std::string_view, 2> candidates{view32, path};
-  std::optional<WineRegistry> machine = readWineRegistry(*prefix + "/system.reg", candidates);
+  std::optional<WineRegistry> machine = readWineRegistry(prefix + "/system.reg", candidates);
   if (!machine) return std::nullopt;
   // In a 32-bit prefix there is no 32-bit view apart from the key itself.
   const std::size_t first = machine->win64 ? 0 : 1;

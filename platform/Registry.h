@@ -1,6 +1,6 @@
-// Read-only keys of HKEY_LOCAL_MACHINE in the Wine prefix the game runs in,
-// seen as the 32-bit game sees them. HKEY_LOCAL_MACHINE is the prefix's
-// system.reg; a readable file is enough, nothing is ever written.
+// Read-only keys of HKEY_LOCAL_MACHINE in a Wine prefix, seen as the 32-bit
+// game sees them. HKEY_LOCAL_MACHINE is the prefix's system.reg; a readable
+// file is enough, nothing is ever written.
 #pragma once
 
 #include <optional>
@@ -22,11 +22,12 @@ class RegistryError : public std::runtime_error {
 
 class RegistryKey {
  public:
-  // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
-  // reading. In a 64-bit prefix the 32-bit view under Software\Wow6432Node
-  // comes first, then the key itself. Nothing when neither exists or
-  // system.reg cannot be read or is not a registry file.
-  static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path);
+  // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) of the
+  // Wine prefix in the folder `prefix` for reading. In a 64-bit prefix the
+  // 32-bit view under Software\Wow6432Node comes first, then the key itself.
+  // Nothing when neither exists or system.reg cannot be read or is not a
+  // registry file.
+  static std::optional<RegistryKey> openLocalMachineReadOnly(const std::string& prefix, std::string_view path);
 
   bool valueExists(std::string_view name) const;
 

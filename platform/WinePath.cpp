@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <vector>
@@ -64,15 +63,7 @@ std::string entryName(const std::string& folder, const std::string& name) {
 
 }  // namespace
 
-std::optional<std::string> winePrefix() {
-  const char* prefix = std::getenv("WINEPREFIX");
-  if (prefix != nullptr && prefix[0] == '/') return prefix;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.wine";
-  return std::nullopt;
-}
-
-std::optional<std::string> unixPathOf(std::string_view windowsPath) {
+std::optional<std::string> unixPathOf(std::string_view windowsPath, const std::string& prefix) {
   std::string_view path = windowsPath;
   if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
   if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) return std::nullopt;
@@ -81,9 +72,7 @@ std::optional<std::string> unixPathOf(std::string_view windowsPath) {
   std::vector<std::string> names;
   if (hasDriveLetter(path)) {
     // "C:name" is taken from the drive's root: the current directory lies on Z:.
-    const std::optional<std::string> prefix = winePrefix();
-    if (!prefix) return std::nullopt;
-    root = *prefix + "/dosdevices/" + lowerAscii(path[0]) + ":";
+    root = prefix + "/dosdevices/" + lowerAscii(path[0]) + ":";
     path.remove_prefix(2);
   } else if (!isSeparator(path[0])) {
     const std::string current = currentDirectory();

@@ -9,11 +9,8 @@
 
 namespace platform {
 
-// The Wine prefix: $WINEPREFIX when it is set and absolute, else ~/.wine.
-// Nothing when neither is known.
-std::optional<std::string> winePrefix();
-
-// The Linux path of a Windows path, as Wine finds it:
+// The Linux path of a Windows path, as Wine finds it in the prefix in the
+// folder `prefix`:
 // - "C:\..." lies in <prefix>/dosdevices/c: (the letter in lower case);
 // - "\..." without a drive letter lies on '/', as on Wine's drive Z:;
 // - a relative path lies in the current directory;
@@ -21,9 +18,9 @@ std::optional<std::string> winePrefix();
 //   is dropped and ".." takes back the name before it (never past the root);
 // - a name missing on disk is matched without regard to the case of ASCII
 //   letters, else kept as written (the path then names nothing).
-// Nothing for network and device paths ("\\server\share", "\\?\..."), text
-// holding a NUL, or a drive letter when the prefix is unknown.
-std::optional<std::string> unixPathOf(std::string_view windowsPath);
+// Nothing for network and device paths ("\\server\share", "\\?\...") and text
+// holding a NUL.
+std::optional<std::string> unixPathOf(std::string_view windowsPath, const std::string& prefix);
 
 // Makes the folder the current directory; false when that fails.
 bool setCurrentDirectory(const std::string& folder);

@@ -9,9 +9,11 @@ namespace {
 
 constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
 
-// What opening the key and reading "InstallPath" as text gives, as one line.
-QString readInstallPath() {
-  const std::optional<platform::RegistryKey> key = platform::RegistryKey::openLocalMachineReadOnly(kMorvane);
+// What opening the key in the prefix and reading "InstallPath" as text gives,
+// as one line.
+QString readInstallPath(const TempWinePrefix& prefix) {
+  const std::optional<platform::RegistryKey> key =
+      platform::RegistryKey::openLocalMachineReadOnly(prefix.prefix().toStdString(), kMorvane);
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
   try {
@@ -89,18 +91,18 @@ void TestRegistry::readsInstallPath() {
   QFETCH(QString, expected);
   TempWinePrefix prefix;
   prefix.writeSystemReg(body);
-  QCOMPARE(readInstallPath(), expected);
+  QCOMPARE(readInstallPath(prefix), expected);
 }
 
 void TestRegistry::unusableSystemRegIsNoKey() {
   TempWinePrefix prefix;
-  QCOMPARE(readInstallPath(), "no key");  // none at all
+  QCOMPARE(readInstallPath(prefix), "no key");  // none at all
   TempWinePrefix::writeFile(prefix.systemReg(),
                             "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Skarvel\\Morvane]\n\"InstallPath\"=\"C:\\\\G\"\n");
-  QCOMPARE(readInstallPath(), "no key");  // another format
+  QCOMPARE(readInstallPath(prefix), "no key");  // another format
   QVERIFY(QFile::remove(prefix.systemReg()));
   QVERIFY(QDir().mkpath(prefix.systemReg()));
-  QCOMPARE(readInstallPath(), "no key");  // a folder in its place
+  QCOMPARE(readInstallPath(prefix), "no key");  // a folder in its place
 }
 
 QTEST_GUILESS_MAIN(TestRegistry)

@@ -1,4 +1,4 @@
-// Windows paths mapped to Linux paths as Wine maps them, the Wine prefix, and
+// Windows paths mapped to Linux paths as Wine maps them in a Wine prefix, and
 // the current directory.
 #include <QtTest>
 
@@ -7,30 +7,12 @@
 
 namespace {
 
-QString mapped(const QString& windowsPath) {
-  const std::optional<std::string> path = platform::unixPathOf(windowsPath.toStdString());
+QString mapped(const QString& windowsPath, const QString& prefix) {
+  const std::optional<std::string> path = platform::unixPathOf(windowsPath.toStdString(), prefix.toStdString());
   return path ? QString::fromStdString(*path) : QString("nothing");
 }
 
 QString toWindows(QString path) { return path.replace('/', '\\'); }
-
-// Restores an environment variable when it goes out of scope.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
-  ~SavedVariable() { had_ ? qputenv(name_, value_) : qunsetenv(name_); }
-  SavedVariable(const SavedVariable&) = delete;
-  SavedVariable& operator=(const SavedVariable&) = delete;
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray value_;
-};
-
-void setOrUnset(const char* name, const QString& value) {
-  value == "unset" ? qunsetenv(name) : qputenv(name, value.toLocal8Bit());
-}
 
 }  // namespace
 
@@ -41,8 +23,6 @@ class TestWinePath : public QObject {
   void mapsPath_data();
   void mapsPath();
   void pathWithoutDriveLiesOnRoot();
-  void findsPrefix_data();
-  void findsPrefix();
   void changesCurrentDirectory();
 };
 
@@ -85,7 +65,7 @@ void TestWinePath::mapsPath() {
       .replace("<prefix>", prefix.prefix())
       .replace("<root>", root)
       .replace("<cwd>", driveC);
-  const QString result = mapped(windowsPath);
+  const QString result = mapped(windowsPath, prefix.prefix());
   QDir::setCurrent(savedCurrent);
   QCOMPARE(result, expected);
 }
@@ -93,34 +73,8 @@ void TestWinePath::mapsPath() {
 // "\Levels" names Levels at the root; this test does not write to the root,
 // so it does not know in which case that folder exists there, if at all.
 void TestWinePath::pathWithoutDriveLiesOnRoot() {
-  QCOMPARE(mapped("\\Levels").toLower(), "/levels");
-  QCOMPARE(mapped("\\"), "/");
-}
-
-void TestWinePath::findsPrefix_data() {
-  QTest::addColumn<QString>("winePrefix");
-  QTest::addColumn<QString>("home");
-  QTest::addColumn<QString>("expected");
-
-  QTest::newRow("WINEPREFIX") << "/opt/wine" << "/home/u" << "/opt/wine";
-  QTest::newRow("no WINEPREFIX") << "unset" << "/home/u" << "/home/u/.wine";
-  QTest::newRow("relative WINEPREFIX") << "wine" << "/home/u" << "/home/u/.wine";
-  QTest::newRow("empty WINEPREFIX") << "" << "/home/u" << "/home/u/.wine";
-  QTest::newRow("no HOME") << "unset" << "unset" << "nothing";
-  QTest::newRow("relative HOME") << "unset" << "home" << "nothing";
-}
-
-void TestWinePath::findsPrefix() {
-  QFETCH(QString, winePrefix);
-  QFETCH(QString, home);
-  QFETCH(QString, expected);
-  const SavedVariable savedPrefix("WINEPREFIX");
-  const SavedVariable savedHome("HOME");
-  setOrUnset("WINEPREFIX", winePrefix);
-  setOrUnset("HOME", home);
-  const std::optional<std::string> prefix = platform::winePrefix();
-  QCOMPARE(prefix ? QString::fromStdString(*prefix) : QString("nothing"), expected);
-  if (!prefix) QCOMPARE(mapped("C:\\Games"), "nothing");
+  QCOMPARE(mapped("\\Levels", "/prefix").toLower(), "/levels");
+  QCOMPARE(mapped("\\", "/prefix"), "/");
 }
 
 void TestWinePath::changesCurrentDirectory() {
