@@ -1,10 +1,10 @@
+#include "platform/SmallFile.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
-
-#include "platform/SmallFile.h"
 
 namespace mhe {
 namespace {

@@ -1,3 +1,5 @@
+#include "platform/WinePrefixes.h"
+
 #include <algorithm>
 #include <array>
 #include <cstdlib>
@@ -5,7 +7,6 @@
 
 #include "platform/LauncherFiles.h"
 #include "platform/SmallFile.h"
-#include "platform/WinePrefixes.h"
 
 namespace mhe {
 namespace {

@@ -62,8 +62,7 @@ class TempHome {
 
   QString path() const { return QDir(dir_.path()).canonicalPath(); }
 
-  // A path below the home folder, or the path itself when it is absolute.
-  QString below(const QString& relative) const { return relative.startsWith('/') ? relative : path() + "/" + relative; }
+  QString below(const QString& relative) const { return path() + "/" + relative; }
 
  private:
   QByteArray withHome(QByteArray text) const { return text.replace("<home>", path().toLocal8Bit()); }
