@@ -40,7 +40,7 @@ void makePrefix() {
   setenv("WINEPREFIX", (gRoot / "prefix").c_str(), 1);
 }
 
-void mapLevelsFolder(const std::string& installPath) { localPathOf(installPath + "\\Levels"); }
+void mapLevelsFolder(const std::string& installPath) { localPathOf(installPath + "\\Levels", (gRoot / "prefix").string()); }
 
 }  // namespace
 

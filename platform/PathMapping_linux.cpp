@@ -14,7 +14,6 @@
 
 #include "platform/Process.h"
 #include "platform/Text.h"
-#include "platform/WineRegistry.h"
 
 namespace mhe {
 namespace {
@@ -106,7 +105,7 @@ class Folder {
 
 }  // namespace
 
-std::optional<std::string> localPathOf(std::string_view windowsPath) {
+std::optional<std::string> localPathOf(std::string_view windowsPath, const std::string& origin) {
   std::string_view path = windowsPath;
   if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
   if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) return std::nullopt;
@@ -116,9 +115,8 @@ std::optional<std::string> localPathOf(std::string_view windowsPath) {
   std::vector<std::string_view> names;
   if (hasDriveLetter(path)) {
     // "C:name" is taken from the drive's root: the current directory lies on Z:.
-    const std::optional<std::string> prefix = winePrefix();
-    if (!prefix) return std::nullopt;
-    root = *prefix + "/dosdevices/" + lowerAscii(path[0]) + ":";
+    if (origin.empty()) return std::nullopt;
+    root = origin + "/dosdevices/" + lowerAscii(path[0]) + ":";
     path.remove_prefix(2);
   } else if (!isSeparator(path[0])) {
     current = currentDirectory();

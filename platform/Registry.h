@@ -1,7 +1,9 @@
 // Read-only keys of HKEY_LOCAL_MACHINE as the 32-bit game sees them. On
-// Windows that is the system registry's 32-bit view; on Linux, where the game
-// runs under Wine, it is the Wine prefix's system.reg, of which a readable
-// file is enough. Nothing is ever written.
+// Windows that is the system registry's 32-bit view. On Linux, where the game
+// runs under Wine, it is the system.reg of a Wine prefix, of which a readable
+// file is enough: $WINEPREFIX when it is set, else the first of the prefixes
+// that plain Wine and the game launchers keep (see platform/WinePrefixes.h)
+// whose key holds one of the values asked for. Nothing is ever written.
 #pragma once
 
 #include <memory>
@@ -40,6 +42,10 @@ class RegistryKey {
   RegistryKey(RegistryKey&&) noexcept;
   RegistryKey& operator=(RegistryKey&&) noexcept;
   ~RegistryKey();
+
+  // Where the key was read: on Linux the folder of its Wine prefix, whose
+  // drives a path stored in the key names (see localPathOf); empty on Windows.
+  const std::string& origin() const;
 
   bool valueExists(std::string_view name) const;
 

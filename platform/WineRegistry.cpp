@@ -548,14 +548,6 @@ const WineValue* WineKey::findValue(std::string_view name) const {
   return nullptr;
 }
 
-std::optional<std::string> winePrefix() {
-  const char* prefix = std::getenv("WINEPREFIX");
-  if (prefix != nullptr && prefix[0] == '/') return prefix;
-  const char* home = std::getenv("HOME");
-  if (home != nullptr && home[0] == '/') return std::string(home) + "/.wine";
-  return std::nullopt;
-}
-
 std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<const std::string_view> keyPaths,
                                               std::span<const std::string_view> valueNames) {
   TextSource source(text);

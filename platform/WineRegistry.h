@@ -62,10 +62,6 @@ struct WineRegistry {
   std::vector<WineKey> keys;  // one per asked key path, in the order asked
 };
 
-// The Wine prefix: $WINEPREFIX when it is set and absolute, else ~/.wine.
-// Nothing when neither is known.
-std::optional<std::string> winePrefix();
-
 // Reads a registry file's text, keeping of the keys at keyPaths the values
 // named in valueNames (ASCII; "" is the default value). Key paths are ASCII,
 // relative to the file's root, with '\' between names
