@@ -53,6 +53,8 @@ std::optional<std::string> textOf(std::span<const std::uint8_t> data) {
 }  // namespace
 
 struct RegistryKey::Open {
+  Open(WineKey openKey, std::string fromPrefix) : key(std::move(openKey)), prefix(std::move(fromPrefix)) {}
+
   WineKey key;
   std::string prefix;
 };
@@ -71,7 +73,9 @@ std::optional<WineKey> keyInPrefix(const std::string& prefix, std::string_view p
                                    std::span<const std::string_view> valueNames) {
   const std::string view32 = wow64Path(path);
   const std::array<std::string_view, 2> candidates{view32, path};
-  std::optional<WineRegistry> machine = readWineRegistry(prefix + "/system.reg", candidates, valueNames);
+  const std::string systemReg = prefix + "/system.reg";
+  if (!mightHoldKeys(systemReg, candidates)) return std::nullopt;
+  std::optional<WineRegistry> machine = readWineRegistry(systemReg, candidates, valueNames);
   if (!machine) return std::nullopt;
   for (std::size_t i = machine->win64 ? 0 : 1; i < candidates.size(); ++i) {
     if (machine->keys[i].exists) return std::move(machine->keys[i]);

@@ -139,6 +139,54 @@ std::optional<std::u16string> parseEscaped(std::string_view& text, char end) {
   return out;
 }
 
+// Reads a hex number at text[i], a hex digit, as strtoul(..., 16) reads it:
+// an optional "0x" before more digits, then every digit. A value above 0xff
+// is kept as 0x100. Returns where the number ends. (strtoul itself was most
+// of the time spent on a large registry file.)
+std::size_t readHexNumber(std::string_view text, std::size_t i, unsigned& value) {
+  if (text[i] == '0' && i + 2 < text.size() && (text[i + 1] == 'x' || text[i + 1] == 'X') && isHexDigit(text[i + 2])) {
+    i += 2;
+  }
+  value = 0;
+  for (; i < text.size() && isHexDigit(text[i]); ++i) value = value > 0xff ? 0x100 : value * 16 + hexDigitValue(text[i]);
+  if (value > 0xff) value = 0x100;
+  return i;
+}
+
+// Where parseEscaped would find the first unescaped `end`, found without
+// decoding; npos when there is none. The character after a '\' is never the
+// end, and neither are the digits of "\x" and octal escapes or the bytes that
+// continue a UTF-8 sequence, as `end` is ASCII punctuation.
+std::size_t findUnescapedEnd(std::string_view text, char end) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\') {
+      ++i;
+    } else if (text[i] == end) {
+      return i;
+    }
+  }
+  return std::string_view::npos;
+}
+
+// A key path as it stands in the file when none of its names needs an escape:
+// names joined by an escaped '\', in lower case. Nothing for a path that
+// holds anything else.
+std::optional<std::string> plainKeyText(std::string_view path) {
+  std::string text;
+  for (const char c : path) {
+    const bool plain = (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == ' ' ||
+                       c == '_' || c == '-' || c == '.';
+    if (c == '\\') {
+      text += "\\\\";
+    } else if (plain) {
+      text += lowerAscii(c);
+    } else {
+      return std::nullopt;
+    }
+  }
+  return text;
+}
+
 // The names of a key path: runs of '\' separate them. Nothing when the path
 // starts with '\'. An empty path (or one starting with a NUL) is the root.
 std::optional<std::vector<std::u16string>> keyNames(std::u16string_view path) {
@@ -188,6 +236,68 @@ constexpr std::array<DataTag, 6> kDataTags{{
     {"hex:", REG_BINARY, DataForm::Hex},
     {"dword:", REG_DWORD, DataForm::Dword},
 }};
+
+// Tells from a key line's text, before decoding, whether the key might be
+// one of the asked keys or lie below one; most key lines of a large file need
+// not be decoded. Text that differs from every asked path at a plain ASCII
+// character cannot be; where an escape or a byte above 0x7f stands, only
+// decoding can tell.
+class KeyTextFilter {
+ public:
+  explicit KeyTextFilter(std::span<const std::string_view> keyPaths) {
+    for (const std::string_view path : keyPaths) asked_.push_back(plainKeyText(path));
+    shared_ = sharedStart();
+  }
+
+  // text: the key line after its '['. The start all asked paths share is
+  // compared once.
+  bool mightBeAsked(std::string_view text) const {
+    const std::size_t shared = matching(text, 0, shared_);
+    if (shared < shared_.size()) return undecided(text, shared);
+    for (const std::optional<std::string>& asked : asked_) {
+      if (!asked) return true;
+      const std::size_t i = matching(text, shared, *asked);
+      if (i == asked->size() || undecided(text, i)) return true;
+    }
+    return false;
+  }
+
+  // How much of a key line's text mightBeAsked looks at, at most.
+  std::size_t longestText() const {
+    std::size_t longest = 0;
+    for (const std::optional<std::string>& asked : asked_) longest = std::max(longest, asked ? asked->size() : 0);
+    return longest + 1;
+  }
+
+ private:
+  // How far text, from `from`, matches `asked`, without regard to the case
+  // of ASCII letters.
+  static std::size_t matching(std::string_view text, std::size_t from, std::string_view asked) {
+    std::size_t i = from;
+    while (i < asked.size() && i < text.size() && lowerAscii(text[i]) == asked[i]) ++i;
+    return i;
+  }
+
+  // Where text stops matching at `at`, an escape or a byte above 0x7f leaves
+  // it to decoding to tell.
+  static bool undecided(std::string_view text, std::size_t at) {
+    return at < text.size() && (text[at] == '\\' || static_cast<unsigned char>(text[at]) >= 0x80);
+  }
+
+  // The text every asked path starts with; empty when a path has no plain text.
+  std::string sharedStart() const {
+    if (asked_.empty() || !asked_.front()) return {};
+    std::string shared = *asked_.front();
+    for (const std::optional<std::string>& asked : asked_) {
+      if (!asked) return {};
+      shared.resize(matching(*asked, 0, shared));
+    }
+    return shared;
+  }
+
+  std::vector<std::optional<std::string>> asked_;  // each path as plainKeyText gives it
+  std::string shared_;                             // the start they all share
+};
 
 // How much of the file is read at once.
 constexpr std::size_t kBlockBytes = 64 * 1024;
@@ -331,13 +441,78 @@ class LineReader {
   bool cut_ = false;
 };
 
+// Finds the key lines of a registry file without reading it line by line: a
+// '[' where a line starts, after spaces, and the text after it. Whatever
+// the loader reads as a key line is found here too (a line it takes as the
+// continuation of a hex list may be found as well).
+class KeyLineScanner {
+ public:
+  KeyLineScanner(ByteSource& source, std::size_t textBytes) : source_(source), textBytes_(textBytes) {}
+
+  // Calls found(text) with the start of each key line's text after its '[',
+  // at most textBytes bytes of it, until found returns true. False when
+  // found never did or reading failed.
+  template <typename Found>
+  bool any(Found found) {
+    bool lineStart = true;  // only spaces since the last line end
+    std::string text;       // a key line's text that a block boundary cut
+    bool collecting = false;
+    std::uint64_t bytesRead = 0;
+    for (;;) {
+      const std::optional<std::string_view> next = source_.nextBlock();
+      if (!next || next->empty()) return false;
+      bytesRead += next->size();
+      if (bytesRead > kMaxFileBytes) return false;
+      const std::string_view block = *next;
+      if (collecting) {
+        collecting = collect(block, text);
+        if (!collecting && found(std::string_view(text))) return true;
+      }
+      // Key lines are found by their '[', far rarer than line ends.
+      for (std::size_t at = block.find('['); at != std::string_view::npos; at = block.find('[', at + 1)) {
+        if (!startsLine(block, at, lineStart)) continue;
+        const std::string_view rest = block.substr(at + 1);
+        const std::string_view whole = rest.substr(0, std::min(rest.find('\n'), textBytes_));
+        if (whole.size() == textBytes_ || whole.size() < rest.size()) {
+          if (found(whole)) return true;  // the text lies within this block
+          continue;
+        }
+        text.clear();
+        collecting = collect(rest, text);
+        if (!collecting && found(std::string_view(text))) return true;
+      }
+      lineStart = startsLine(block, block.size(), lineStart);
+    }
+  }
+
+ private:
+  // Only spaces stand between the last line end before `at` and `at`;
+  // lineStart tells whether that held at the block's start.
+  static bool startsLine(std::string_view block, std::size_t at, bool lineStart) {
+    while (at > 0 && block[at - 1] != '\n' && isSpace(block[at - 1])) --at;
+    return at == 0 ? lineStart : block[at - 1] == '\n';
+  }
+
+  // Adds to text the bytes of bytes up to the line end, as far as textBytes
+  // allows; true when the line goes on past bytes and more is wanted.
+  bool collect(std::string_view bytes, std::string& text) const {
+    const std::size_t lineEnd = std::min(bytes.find('\n'), bytes.size());
+    const std::size_t wanted = textBytes_ - text.size();
+    text.append(bytes.substr(0, std::min(lineEnd, wanted)));
+    return lineEnd == bytes.size() && text.size() < textBytes_;
+  }
+
+  ByteSource& source_;
+  std::size_t textBytes_;
+};
+
 // Loads one registry file, keeping only the asked values of the asked keys.
 // Every text view it parses runs to the end of the current line, so
 // view.data() is the NUL-terminated tail of that line, as strtoul needs.
 class Loader {
  public:
   Loader(ByteSource& source, std::span<const std::string_view> keyPaths, std::span<const std::string_view> valueNames)
-      : lines_(source) {
+      : lines_(source), keyFilter_(keyPaths) {
     for (const std::string_view path : keyPaths) {
       asked_.push_back(keyNames(widen(path)).value_or(std::vector<std::u16string>{}));
     }
@@ -372,6 +547,10 @@ class Loader {
   void loadKey(std::string_view text) {
     inKey_ = false;
     current_.clear();
+    if (!keyFilter_.mightBeAsked(text)) {
+      inKey_ = findUnescapedEnd(text, ']') != std::string_view::npos;
+      return;
+    }
     const std::optional<std::u16string> path = parseEscaped(text, ']');
     if (!path) return;
     const std::optional<std::vector<std::u16string>> names = keyNames(*path);
@@ -401,6 +580,10 @@ class Loader {
   // A value too long to hold a path (its line cut, or its data over
   // kMaxValueBytes) holds nothing: an earlier value of its name is dropped.
   void loadValue(std::string_view text) {
+    if (current_.empty()) {
+      skipValue(text);
+      return;
+    }
     WineValue value;
     const bool isDefault = text.front() == '@';
     text.remove_prefix(1);
@@ -428,6 +611,23 @@ class Loader {
       value.data.clear();
     }
     store(std::move(value));
+  }
+
+  // A value of a key nobody asked for: only a hex list matters, as it may
+  // take the next lines with it. Neither its name nor its bytes are kept.
+  void skipValue(std::string_view text) {
+    const bool isDefault = text.front() == '@';
+    text.remove_prefix(1);
+    if (!isDefault) {
+      const std::size_t nameEnd = findUnescapedEnd(text, '"');
+      if (nameEnd == std::string_view::npos) return;
+      text.remove_prefix(nameEnd + 1);
+    }
+    text = skipSpaces(text);
+    if (!text.starts_with('=')) return;
+    text = skipSpaces(text.substr(1));
+    WineValue ignored;
+    if (text.starts_with("hex")) parseData(text, ignored, 0);
   }
 
   bool isAskedValue(std::u16string_view name) const {
@@ -494,12 +694,10 @@ class Loader {
                                                       std::size_t keepBytes) {
     std::size_t i = 0;
     while (i < text.size() && isHexDigit(text[i])) {
-      char* end = nullptr;
-      const unsigned long byte = std::strtoul(text.data() + i, &end, 16);
-      const auto next = static_cast<std::size_t>(end - text.data());
-      if (next == i || byte > 0xff) return std::nullopt;
+      unsigned byte = 0;
+      i = readHexNumber(text, i, byte);
+      if (byte > 0xff) return std::nullopt;
       if (data.size() < keepBytes) data.push_back(static_cast<std::uint8_t>(byte));
-      i = next;
       while (i < text.size() && isSpace(text[i])) ++i;
       if (i < text.size() && text[i] == ',') ++i;
       while (i < text.size() && isSpace(text[i])) ++i;
@@ -531,6 +729,7 @@ class Loader {
   LineReader lines_;
   std::string line_;
   std::vector<std::vector<std::u16string>> asked_;  // names of each asked key
+  KeyTextFilter keyFilter_;
   std::vector<std::u16string> askedValues_;
   WineRegistry registry_;
   std::optional<std::string> arch_;
@@ -565,6 +764,18 @@ std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::s
   if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) return std::nullopt;  // not read at all
   FileSource source(file.fd());
   return Loader(source, keyPaths, valueNames).load();
+}
+
+bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths) {
+  const OpenFile file(::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
+  struct stat status {};
+  if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
+  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) return false;
+  FileSource source(file.fd());
+  const KeyTextFilter filter(keyPaths);
+  return KeyLineScanner(source, filter.longestText()).any([&filter](std::string_view text) {
+    return filter.mightBeAsked(text);
+  });
 }
 
 }  // namespace mhe

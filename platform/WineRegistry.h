@@ -81,4 +81,10 @@ std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<c
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
                                              std::span<const std::string_view> valueNames);
 
+// False when the file cannot hold any of the keys (no key line of it can
+// name one of them or a key below one) or cannot be read as a registry file;
+// true when it might. Much cheaper than readWineRegistry, for passing over
+// the large registry files of prefixes that hold nothing asked for.
+bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths);
+
 }  // namespace mhe

@@ -85,6 +85,12 @@ class TestWineRegistry : public QObject {
   void keepsWhatAPathNeeds();
   void readsUpTo256MiB_data();
   void readsUpTo256MiB();
+  void scanPassesOverFilesWithoutTheKey_data();
+  void scanPassesOverFilesWithoutTheKey();
+
+ private:
+  QString writtenToFile(const QByteArray& text);
+  QTemporaryDir dir_;
 };
 
 void TestWineRegistry::readsValues_data() {
@@ -176,7 +182,11 @@ void TestWineRegistry::readsValues() {
   QFETCH(QString, expected);
   const std::array keys{kMorvane};
   const std::array values{std::string_view(valueName.constData(), static_cast<std::size_t>(valueName.size()))};
-  QCOMPARE(outcome(parse(file, keys, values), valueName.toStdString()), expected);
+  const std::optional<WineRegistry> registry = parse(file, keys, values);
+  QCOMPARE(outcome(registry, valueName.toStdString()), expected);
+
+  // The cheap scan never passes over a file whose key the reader finds.
+  if (registry && registry->keys[0].exists) QVERIFY(mightHoldKeys(writtenToFile(file).toStdString(), keys));
 }
 
 void TestWineRegistry::readsArchitecture_data() {
@@ -333,6 +343,44 @@ void TestWineRegistry::readsUpTo256MiB() {
     registry = readWineRegistry(file.fileName().toStdString(), keys, values);
   }
   QCOMPARE(sizeOutcome(registry, "InstallPath"), expected);
+}
+
+QString TestWineRegistry::writtenToFile(const QByteArray& text) {
+  const QString path = dir_.filePath("system.reg");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) qFatal("cannot write");
+  return path;
+}
+
+// The scan that lets the search pass over large files says "no" only where
+// no key line can name the key; where the key might stand it says "maybe".
+void TestWineRegistry::scanPassesOverFilesWithoutTheKey_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("mightHold");
+
+  const QByteArray key = "[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"C:\\\\G\"\n";
+  QByteArray others;
+  for (int n = 0; others.size() < 200 * 1024; ++n)
+    others += "[Software\\\\Classes\\\\.e" + QByteArray::number(n) + "] 1\n@=\"[Software\\\\Skarvel]\"\n";
+
+  QTest::newRow("other keys only") << registryFile(others) << false;
+  QTest::newRow("a sibling and a parent") << registryFile("[Software\\\\Skarvel] 1\n[Software\\\\Skarvel\\\\Morvan] 1\n")
+                                          << false;
+  QTest::newRow("the key after blocks of others") << registryFile(others + key) << true;
+  QTest::newRow("the key after spaces") << registryFile(others + " \t [Software\\\\Skarvel\\\\Morvane]\n")
+                                                   << true;
+  QTest::newRow("a key below the key") << registryFile("[software\\\\SKARVEL\\\\morvane\\\\Sub] 1\n") << true;
+  QTest::newRow("an escaped letter") << registryFile("[Software\\\\Sk\\x61rvel\\\\Morvane] 1\n") << true;
+  QTest::newRow("a byte above 0x7f") << registryFile("[Software\\\\Sk\xc3\xa4rvel] 1\n") << true;
+  QTest::newRow("not a file") << QByteArray() << false;
+}
+
+void TestWineRegistry::scanPassesOverFilesWithoutTheKey() {
+  QFETCH(QByteArray, file);
+  QFETCH(bool, mightHold);
+  const std::array keys{kMorvane};
+  const QString path = file.isEmpty() ? dir_.path() : writtenToFile(file);
+  QCOMPARE(mightHoldKeys(path.toStdString(), keys), mightHold);
 }
 
 QTEST_GUILESS_MAIN(TestWineRegistry)
