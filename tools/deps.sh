@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need,
 # when they are missing. Run as root, or as a user who may use sudo.
+#   bash tools/deps.sh            everything
+#   bash tools/deps.sh windows    only what the Windows build needs
 set -euo pipefail
 
-packages=(
+linux_packages=(
   cmake ninja-build g++ pkg-config          # the build
   qt6-base-dev libjpeg62-turbo-dev          # the program's libraries
   fonts-liberation                          # stands in for "MS Sans Serif"
@@ -11,9 +13,24 @@ packages=(
   fiu-utils libfiu-dev                      # fault injection in file calls
   libturbojpeg0-dev                         # reference decoder for tests and benchmarks
   libbenchmark-dev                          # benchmarks
+  googletest libgtest-dev                   # the tests shared with the Windows build
   xvfb xdotool x11-utils                    # a real X server and real input for end-to-end tests
   libx11-dev libxdamage-dev                 # measuring the first painted frame
 )
+# 64-bit Wine runs the 64-bit program and its tests; no i386 packages needed.
+windows_packages=(
+  cmake ninja-build
+  g++-mingw-w64-x86-64-posix mingw-w64-tools  # the cross compiler, windres
+  googletest                                  # GoogleTest's sources, built for Windows
+  wine wine64                                 # runs the tests
+  xvfb                                        # a screen for Wine's windows
+)
+
+case "${1:-all}" in
+  all) packages=("${linux_packages[@]}" "${windows_packages[@]}") ;;
+  windows) packages=("${windows_packages[@]}") ;;
+  *) echo "usage: $0 [windows]" >&2; exit 2 ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do
