@@ -1,0 +1,63 @@
+// The Windows program: shows the editor window and runs until the window is
+// closed. It reads no command-line arguments and ends with exit code 0.
+#include <windows.h>
+// needs <windows.h> first
+#include <commctrl.h>
+#include <objbase.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "win32/EnterStartFolder.h"
+#include "win32/MainWindow.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+// COM on the one thread, for the open dialog and the picture decoder.
+class ComScope {
+ public:
+  ComScope() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
+  ~ComScope() {
+    if (initialized_) CoUninitialize();
+  }
+  ComScope(const ComScope&) = delete;
+  ComScope& operator=(const ComScope&) = delete;
+
+ private:
+  bool initialized_;
+};
+
+// The window's creation handler: the start folder, and the error box when
+// the installation record could not be read, before the window shows.
+void onWindowCreated(mhe::MainWindow& window) {
+  if (const std::optional<std::string> error = mhe::enterStartFolder())
+    mhe::showMessageBox(window.handle(), *error, {}, MB_OK | MB_ICONERROR);
+}
+
+// Tab and Shift+Tab move through the controls; Enter and Escape press no
+// button, since none is the default or the cancel button.
+void runMessageLoop(HWND window) {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (IsDialogMessageW(window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+  const ComScope com;
+  const INITCOMMONCONTROLSEX commonControls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&commonControls);
+  if (!mhe::MainWindow::registerClasses(instance)) return EXIT_FAILURE;
+
+  mhe::MainWindow window(instance, onWindowCreated);
+  if (!window.created()) return EXIT_FAILURE;
+  window.show(showCommand);
+  runMessageLoop(window.handle());
+  return 0;
+}
