@@ -10,6 +10,7 @@
 
 #include "editor/FileCommands.h"
 #include "support/PlainEditorState.h"
+#include "tests/support/HeaderFixtures.h"
 #include "tests/support/TempFolder.h"
 
 using namespace mhe;
@@ -23,45 +24,6 @@ const std::string kSaved = "Saved!";
 const std::string kSizeWarning = "Warning: File Size Mismatch!\rDo you want continue?";
 const std::string kCannotOpen = "Cannot Open File \"level.hdr\" !";
 const std::string kCannotWrite = "Cannot Write File \"level.hdr\" !";
-
-// What the window showed before: some earlier file's values.
-HeaderView earlierView() {
-  HeaderView view;
-  view.ticks.fill(true);
-  view.mapTexture = 7;
-  view.objectBank = 2;
-  return view;
-}
-
-// Ticks and selections that write a distinct value into every field, and
-// the twelve bytes 0-7 and 96-99 they are written as.
-HeaderView editedView() {
-  HeaderView view;
-  for (std::size_t i = 0; i < kTickCount; i += 2) view.ticks[i] = true;
-  view.mapTexture = 35;
-  view.objectBank = 4;
-  return view;
-}
-const std::string kEditedBytes("\x54\x55\x09\x00\x50\x81\x00\x00\x23\x06\x02\x00", 12);
-
-// What a file holds after a save wrote `fields` into `before`: it grows to at
-// least 100 bytes, the stretch between its old end and byte 96 reads as 0,
-// everything else is unchanged.
-std::string afterSave(std::string before, const std::string& fields) {
-  if (before.size() < 100) before.resize(100, '\0');
-  before.replace(0, 8, fields.substr(0, 8));
-  before.replace(96, 4, fields.substr(8, 4));
-  return before;
-}
-
-// A header whose known bytes show in the window: map texture "Z", object
-// bank "5", both misc switches.
-std::string headerFixture(std::size_t size) {
-  std::string bytes = randomBytes(std::max<std::size_t>(size, 100), 616);
-  bytes.replace(96, 4, std::string("\x23\x06\x03\x00", 4));
-  bytes.resize(size);
-  return bytes;
-}
 
 class FileFlows : public testing::Test {
  protected:

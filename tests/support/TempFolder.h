@@ -4,7 +4,6 @@
 // go to the editor as UTF-8.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -65,13 +64,4 @@ inline std::optional<std::string> readBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   if (!file) return std::nullopt;
   return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
-
-// Bytes that differ from file to file and from place to place, so that a
-// byte written in the wrong place shows.
-inline std::string randomBytes(std::size_t size, std::uint32_t seed) {
-  std::minstd_rand random(seed);
-  std::string bytes(size, '\0');
-  for (char& byte : bytes) byte = static_cast<char>(random() >> 8);
-  return bytes;
 }
