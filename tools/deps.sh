@@ -22,6 +22,7 @@ windows_packages=(
   cmake ninja-build
   g++-mingw-w64-x86-64-posix mingw-w64-tools  # the cross compiler, windres
   googletest                                  # GoogleTest's sources, built for Windows
+  g++ libjpeg62-turbo-dev                     # the Linux decoder, the Windows one's reference
   wine wine64                                 # runs the tests
   xvfb                                        # a screen for Wine's windows
 )
