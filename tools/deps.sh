@@ -24,7 +24,7 @@ windows_packages=(
   googletest                                  # GoogleTest's sources, built for Windows
   g++ libjpeg62-turbo-dev                     # the Linux decoder, the Windows one's reference
   wine wine64                                 # runs the tests
-  xvfb                                        # a screen for Wine's windows
+  xvfb xdotool                                # a screen for Wine's windows, real input
 )
 
 case "${1:-all}" in
