@@ -7,6 +7,7 @@
 
 #include "platform/Process.h"
 #include "platform/WideText.h"
+#include "win32/Com.h"
 
 namespace mhe {
 namespace {
@@ -17,9 +18,28 @@ constexpr DWORD kPathRoom = 32768;
 // One file type; the list ends with an empty entry.
 constexpr wchar_t kFilter[] = L"Morvane Header (*.hdr)\0*.hdr\0";
 
+using GetOpenFileNameFunction = BOOL(WINAPI*)(OPENFILENAMEW*);
+
+// The dialog's library comes at the first Open, from the system folder
+// only, so that start-up does not load it and what it pulls in; nothing when
+// it cannot be loaded.
+GetOpenFileNameFunction systemOpenDialog() {
+  static const GetOpenFileNameFunction function = []() -> GetOpenFileNameFunction {
+    HMODULE library = LoadLibraryExW(L"comdlg32.dll", nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
+    if (library == nullptr) return nullptr;
+    // void (*)() stands between two function types of different signatures.
+    return reinterpret_cast<GetOpenFileNameFunction>(
+        reinterpret_cast<void (*)()>(GetProcAddress(library, "GetOpenFileNameW")));
+  }();
+  return function;
+}
+
 }  // namespace
 
 std::optional<PickedFile> pickHeaderFile(HWND owner) {
+  const GetOpenFileNameFunction getOpenFileName = systemOpenDialog();
+  if (getOpenFileName == nullptr) return std::nullopt;
+  useCom();
   const std::wstring startFolder = toWide(currentDirectory());
   std::vector<wchar_t> picked(kPathRoom, L'\0');
 
@@ -36,7 +56,7 @@ std::optional<PickedFile> pickHeaderFile(HWND owner) {
   // file nor its folder has to exist, and the dialog may move the current
   // directory.
   dialog.Flags = OFN_EXPLORER | OFN_HIDEREADONLY | OFN_ENABLESIZING;
-  if (!GetOpenFileNameW(&dialog)) return std::nullopt;
+  if (!getOpenFileName(&dialog)) return std::nullopt;
 
   const std::wstring_view path(picked.data());
   if (dialog.nFileOffset >= path.size()) return std::nullopt;

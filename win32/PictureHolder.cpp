@@ -2,6 +2,8 @@
 
 #include <cstddef>
 
+#include "win32/Com.h"
+
 namespace mhe {
 namespace {
 
@@ -22,10 +24,17 @@ std::optional<BitmapPixels> toBitmap(const std::optional<DecodedPicture>& decode
 
 }  // namespace
 
-std::optional<PictureSize> PictureHolder::size() const { return readJpegSize(source_->jpeg); }
+// The decoder is the system's, over COM.
+std::optional<PictureSize> PictureHolder::size() const {
+  useCom();
+  return readJpegSize(source_->jpeg);
+}
 
 const BitmapPixels* PictureHolder::pixels() const {
-  if (!decoded_) decoded_ = toBitmap(decodeJpeg(source_->jpeg));
+  if (!decoded_) {
+    useCom();
+    decoded_ = toBitmap(decodeJpeg(source_->jpeg));
+  }
   return *decoded_ ? &**decoded_ : nullptr;
 }
 

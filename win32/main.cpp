@@ -3,7 +3,6 @@
 #include <windows.h>
 // needs <windows.h> first
 #include <commctrl.h>
-#include <objbase.h>
 
 #include <cstdlib>
 #include <optional>
@@ -14,20 +13,6 @@
 #include "win32/MessageBox.h"
 
 namespace {
-
-// COM on the one thread, for the open dialog and the picture decoder.
-class ComScope {
- public:
-  ComScope() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE))) {}
-  ~ComScope() {
-    if (initialized_) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool initialized_;
-};
 
 // The window's creation handler: the start folder, and the error box when
 // the installation record could not be read, before the window shows.
@@ -50,7 +35,6 @@ void runMessageLoop(HWND window) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
-  const ComScope com;
   const INITCOMMONCONTROLSEX commonControls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&commonControls);
   if (!mhe::MainWindow::registerClasses(instance)) return EXIT_FAILURE;
