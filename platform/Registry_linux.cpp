@@ -24,6 +24,8 @@ std::string wow64Path(std::string_view path) {
 }  // namespace
 
 struct RegistryKey::Open {
+  explicit Open(WineKey opened) : key(std::move(opened)) {}
+
   WineKey key;
 };
 
