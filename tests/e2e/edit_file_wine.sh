@@ -155,6 +155,16 @@ click 23 136         # Fog of War: untick
 pick 436 170 4 8     # Map Texture: "5" (the dropped list starts at the chosen "1")
 pick 436 34 2 5      # Object Bank: "3" (code 4)
 
+# --- Enter and Escape press no button, not even the focused one: Tab moves
+# the focus from the file name box to Open, then to Save
+click 90 34          # the file name box
+xdotool key Tab Tab
+for key in Return Escape; do
+  xdotool key "$key"
+  sleep 3            # a message box shows within this time under Wine
+  no_other_window || fail "$key pressed a button"
+done
+
 # --- Save and answer "Saved!"
 save_file
 expect "$level" '\x04\x00\x00\x00\x02\x20\x00\x00' '\x05\x04\x02\x00' "$work/original.hdr"
