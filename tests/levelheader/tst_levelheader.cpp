@@ -1,4 +1,5 @@
 // The rules between the five header fields and the window's ticks and lists.
+#include <QRandomGenerator>
 #include <QStringList>
 #include <QTest>
 
@@ -46,6 +47,9 @@ class TestLevelHeader : public QObject {
   void decodeAndEncode();
   void decodeGivesBackEveryEncodedState();
   void mapTextureLabels();
+  void whatASaveChanges_data();
+  void whatASaveChanges();
+  void aSaveChangesNothingExactlyWhenNothingIsReported();
 };
 
 // One row per check box: the bit it is read from and the field it lives in.
@@ -182,6 +186,83 @@ void TestLevelHeader::mapTextureLabels() {
   QStringList labels;
   for (int entry = 0; entry < kMapTextureCount; ++entry) labels << QString::fromStdString(mapTextureLabel(entry));
   QCOMPARE(labels.join(""), QString("0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"));
+}
+
+void TestLevelHeader::whatASaveChanges_data() {
+  QTest::addColumn<LevelHeader>("file");
+  QTest::addColumn<QList<quint32>>("unowned");  // spells, buildings, misc
+  QTest::addColumn<QStringList>("readNotWritten");
+  QTest::addColumn<bool>("mapTextureHasEntry");
+  QTest::addColumn<bool>("objectBankHasEntry");
+
+  QTest::newRow("every bit set") << fields(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF, 255, 255)
+                                 << QList<quint32>{0xFFF40003, 0xFFFE1E0D, 0xFFFC}
+                                 << QStringList{"chkBoatHouse", "chkBallonHut"} << false << false;
+  QTest::newRow("only bits with a check box, in their written places")
+      << fields(0x000BFFFC, 0x0000A1F2, 0x0003, 35, 6) << QList<quint32>{0, 0, 0} << QStringList{} << true << true;
+  QTest::newRow("spell bit 18") << fields(0x00040000, 0, 0, 0, 0) << QList<quint32>{0x00040000, 0, 0}
+                                << QStringList{} << true << true;
+  QTest::newRow("boat house from bit 14") << fields(0, 0x00004000, 0, 0, 0) << QList<quint32>{0, 0, 0}
+                                          << QStringList{"chkBoatHouse"} << true << true;
+  QTest::newRow("boat house from bits 13 and 14") << fields(0, 0x00006000, 0, 0, 0) << QList<quint32>{0, 0, 0}
+                                                  << QStringList{"chkBoatHouse"} << true << true;
+  QTest::newRow("ballon hut from bit 16") << fields(0, 0x00010000, 0, 0, 0) << QList<quint32>{0, 0, 0}
+                                          << QStringList{"chkBallonHut"} << true << true;
+  QTest::newRow("map texture 36") << fields(0, 0, 0, 36, 0) << QList<quint32>{0, 0, 0} << QStringList{} << false
+                                  << true;
+  QTest::newRow("object bank code 2") << fields(0, 0, 0, 0, 2) << QList<quint32>{0, 0, 0} << QStringList{} << true
+                                      << false;
+  QTest::newRow("object bank code 7") << fields(0, 0, 0, 0, 7) << QList<quint32>{0, 0, 0} << QStringList{} << true
+                                      << false;
+}
+
+void TestLevelHeader::whatASaveChanges() {
+  QFETCH(LevelHeader, file);
+  QFETCH(QList<quint32>, unowned);
+  QFETCH(QStringList, readNotWritten);
+  QFETCH(bool, mapTextureHasEntry);
+  QFETCH(bool, objectBankHasEntry);
+
+  QCOMPARE(unownedBits(file, Field::Spells), unowned[0]);
+  QCOMPARE(unownedBits(file, Field::Buildings), unowned[1]);
+  QCOMPARE(unownedBits(file, Field::MiscFlags), unowned[2]);
+  QStringList moved;
+  for (const TickBit& tick : kTicks)
+    if (bitsReadNotWritten(file, tick) != 0) moved << tick.control;
+  QCOMPARE(moved, readNotWritten);
+  QCOMPARE(mapTextureEntry(file.mapTexture).has_value(), mapTextureHasEntry);
+  QCOMPARE(objectBankEntry(file.objectBank).has_value(), objectBankHasEntry);
+}
+
+// The four kinds of change above are all a save can make: a header saved
+// back unchanged is exactly one for which none is reported.
+void TestLevelHeader::aSaveChangesNothingExactlyWhenNothingIsReported() {
+  QRandomGenerator random(616);
+  // Half of the values keep to the bits that have a check box, so that both
+  // answers come up often.
+  const auto bits = [&](std::uint32_t owned) {
+    const std::uint32_t value = random.generate();
+    return random.bounded(2) == 0 ? value & owned : value;
+  };
+  int unchanged = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const LevelHeader header = fields(bits(0x000BFFFC), bits(0x0001E1F2), static_cast<std::uint16_t>(bits(0x3)),
+                                      static_cast<std::uint8_t>(random.bounded(40)),
+                                      static_cast<std::uint8_t>(random.bounded(9)));
+    bool reported = unownedBits(header, Field::Spells) != 0 || unownedBits(header, Field::Buildings) != 0 ||
+                    unownedBits(header, Field::MiscFlags) != 0 || !mapTextureEntry(header.mapTexture) ||
+                    !objectBankEntry(header.objectBank);
+    for (const TickBit& tick : kTicks) reported = reported || bitsReadNotWritten(header, tick) != 0;
+    const bool savedUnchanged = encodeHeader(decodeHeader(header)) == header;
+    if (savedUnchanged == reported) QFAIL(qPrintable(QString("wrong for spells %1 buildings %2 misc %3 map %4 bank %5")
+                                                         .arg(header.spells, 0, 16)
+                                                         .arg(header.buildings, 0, 16)
+                                                         .arg(header.miscFlags, 0, 16)
+                                                         .arg(header.mapTexture)
+                                                         .arg(header.objectBank)));
+    unchanged += savedUnchanged ? 1 : 0;
+  }
+  QVERIFY(unchanged > 1000);
 }
 
 QTEST_APPLESS_MAIN(TestLevelHeader)
