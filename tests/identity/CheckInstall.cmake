@@ -1,7 +1,7 @@
 # Installs the build into a fresh folder and checks that exactly the program,
-# its desktop entry and its two icon pictures land there, each picture in the
-# folder of its size, and that the desktop entry names the installed program
-# and icon.
+# its desktop entry, its two icon pictures, and the command-line program with
+# its manual page land there, each picture in the folder of its size, and
+# that the desktop entry names the installed program and icon.
 #   cmake -DBUILD_DIR=<build> -DSOURCE_DIR=<source> -P CheckInstall.cmake
 
 execute_process(COMMAND mktemp -d
@@ -18,9 +18,11 @@ function(check_installed_tree)
   set(icons share/icons/hicolor)
   set(expected
     bin/MorvaneHdrEdt
+    bin/morvane-hdr
     share/applications/MorvaneHdrEdt.desktop
     ${icons}/16x16/apps/MorvaneHdrEdt.png
-    ${icons}/32x32/apps/MorvaneHdrEdt.png)
+    ${icons}/32x32/apps/MorvaneHdrEdt.png
+    share/man/man1/morvane-hdr.1)
   file(GLOB_RECURSE installed LIST_DIRECTORIES false RELATIVE ${prefix} ${prefix}/*)
   list(SORT installed)
   if(NOT installed STREQUAL expected)

@@ -1,0 +1,111 @@
+#include "cli/Report.h"
+
+#include <bit>
+#include <cstdio>
+
+namespace mhe {
+
+const std::array<TickGroup, 3> kTickGroups{{
+    {"spells", "spell", kSpellTicks, Field::Spells, 8},
+    {"buildings", "building", kBuildingTicks, Field::Buildings, 8},
+    {"switches", "switch", kMiscTicks, Field::MiscFlags, 4},
+}};
+
+namespace {
+
+std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
+
+std::string hex(std::uint32_t value, int digits) {
+  char text[16];
+  std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+  return text;
+}
+
+// "bit 14", "bits 14, 16".
+std::string bitNumbers(std::uint32_t bits) {
+  std::string text = std::popcount(bits) == 1 ? "bit " : "bits ";
+  for (bool first = true; bits != 0; bits &= bits - 1, first = false)
+    text += (first ? "" : ", ") + std::to_string(std::countr_zero(bits));
+  return text;
+}
+
+std::string quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string failure(const std::string& path, const Message& message, const std::string& reason) {
+  return errorLine(path + ": " + message.text + ": " + reason);
+}
+
+}  // namespace
+
+std::vector<std::string> tickedCaptions(const HeaderView& view, const TickGroup& group) {
+  std::vector<std::string> captions;
+  for (const TickBit& tick : group.ticks)
+    if (view.ticks[indexOf(tick)]) captions.emplace_back(tick.caption);
+  return captions;
+}
+
+std::string mapTextureText(const HeaderView& view) { return mapTextureLabel(view.mapTexture); }
+
+std::string objectBankText(const HeaderView& view) {
+  return kObjectBanks.at(static_cast<std::size_t>(view.objectBank)).label;
+}
+
+std::vector<std::string> saveNotes(const LevelHeader& read, const HeaderView& saved, std::uint64_t size) {
+  const HeaderView shown = decodeHeader(read);
+  const LevelHeader written = encodeHeader(saved);
+  std::vector<std::string> notes;
+  for (const TickGroup& group : kTickGroups)
+    if (const std::uint32_t bits = unownedBits(read, group.field); bits != 0)
+      notes.push_back(std::string(group.bitsOf) + " bits " + hex(bits, group.hexDigits) +
+                      " belong to no check box; saving clears them");
+  // A building unticked by the edits is already told as a change.
+  for (const TickBit& tick : kTicks)
+    if (const std::uint32_t bits = bitsReadNotWritten(read, tick); bits != 0 && saved.ticks[indexOf(tick)])
+      notes.push_back(std::string(tick.caption) + " is read from " + bitNumbers(bits) + "; saving clears it and sets " +
+                      bitNumbers(tick.writeBit));
+  // A list the edits picked from is already told as a change.
+  if (!mapTextureEntry(read.mapTexture) && saved.mapTexture == shown.mapTexture)
+    notes.push_back("map texture " + std::to_string(read.mapTexture) + " has no entry; it shows as " +
+                    quoted(mapTextureText(shown)) + " and saving writes " + std::to_string(written.mapTexture));
+  if (!objectBankEntry(read.objectBank) && saved.objectBank == shown.objectBank)
+    notes.push_back("object bank code " + std::to_string(read.objectBank) + " has no entry; it shows as " +
+                    quoted(objectBankText(shown)) + " and saving writes code " + std::to_string(written.objectBank));
+  if (size != kLevelHeaderSize)
+    notes.push_back("the size is " + std::to_string(size) + " bytes, not " + std::to_string(kLevelHeaderSize) +
+                    "; the window asks before opening it");
+  if (size < kFieldsEnd) notes.push_back("saving makes the file " + std::to_string(kFieldsEnd) + " bytes long");
+  return notes;
+}
+
+std::vector<std::string> viewChanges(const HeaderView& before, const HeaderView& after) {
+  const auto onOff = [](bool ticked) { return ticked ? "on" : "off"; };
+  std::vector<std::string> changes;
+  for (std::size_t i = 0; i < kTickCount; ++i)
+    if (before.ticks[i] != after.ticks[i])
+      changes.push_back(std::string(kTicks[i].caption) + ": " + onOff(before.ticks[i]) + " -> " +
+                        onOff(after.ticks[i]));
+  if (before.mapTexture != after.mapTexture)
+    changes.push_back("map texture: " + mapTextureText(before) + " -> " + mapTextureText(after));
+  if (before.objectBank != after.objectBank)
+    changes.push_back("object bank: " + objectBankText(before) + " -> " + objectBankText(after));
+  return changes;
+}
+
+std::string failureLine(const std::string& path, const ReadResult& result) {
+  const Message& message = result.outcome == ReadOutcome::CannotRead ? kCannotRead : kCannotOpen;
+  return failure(path, message, reasonText(result.error));
+}
+
+std::string failureLine(const std::string& path, const WriteResult& result) {
+  switch (result.outcome) {
+    case WriteOutcome::CannotOpen: return failure(path, kCannotOpen, reasonText(result.error));
+    case WriteOutcome::Changed: return failure(path, kCannotWrite, kChangedReason);
+    case WriteOutcome::CannotWrite:
+    case WriteOutcome::Written: break;
+  }
+  return failure(path, kCannotWrite, reasonText(result.error));
+}
+
+std::string errorLine(const std::string& text) { return "morvane-hdr: " + text + "\n"; }
+
+}  // namespace mhe
