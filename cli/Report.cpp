@@ -1,7 +1,8 @@
 #include "cli/Report.h"
 
 #include <bit>
-#include <cstdio>
+#include <initializer_list>
+#include <string_view>
 
 namespace mhe {
 
@@ -15,9 +16,21 @@ namespace {
 
 std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
 
+// The parts one after the other, made in one allocation: show prints
+// thousands of these.
+std::string join(std::initializer_list<std::string_view> parts) {
+  std::size_t size = 0;
+  for (const std::string_view part : parts) size += part.size();
+  std::string text;
+  text.reserve(size);
+  for (const std::string_view part : parts) text += part;
+  return text;
+}
+
+// "0x00040003": value in as many hexadecimal digits as its field has.
 std::string hex(std::uint32_t value, int digits) {
-  char text[16];
-  std::snprintf(text, sizeof text, "0x%0*X", digits, static_cast<unsigned>(value));
+  std::string text = "0x" + std::string(static_cast<std::size_t>(digits), '0');
+  for (std::size_t i = text.size(); i-- > 2; value >>= 4) text[i] = "0123456789ABCDEF"[value & 0xF];
   return text;
 }
 
@@ -29,16 +42,15 @@ std::string bitNumbers(std::uint32_t bits) {
   return text;
 }
 
-std::string quoted(const std::string& text) { return "\"" + text + "\""; }
-
 std::string failure(const std::string& path, const Message& message, const std::string& reason) {
-  return errorLine(path + ": " + message.text + ": " + reason);
+  return errorLine(join({path, ": ", message.text, ": ", reason}));
 }
 
 }  // namespace
 
-std::vector<std::string> tickedCaptions(const HeaderView& view, const TickGroup& group) {
-  std::vector<std::string> captions;
+std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickGroup& group) {
+  std::vector<std::string_view> captions;
+  captions.reserve(group.ticks.size());
   for (const TickBit& tick : group.ticks)
     if (view.ticks[indexOf(tick)]) captions.emplace_back(tick.caption);
   return captions;
@@ -54,26 +66,27 @@ std::vector<std::string> saveNotes(const LevelHeader& read, const HeaderView& sa
   const HeaderView shown = decodeHeader(read);
   const LevelHeader written = encodeHeader(saved);
   std::vector<std::string> notes;
+  notes.reserve(kTickGroups.size() + kTickCount + 4);
   for (const TickGroup& group : kTickGroups)
     if (const std::uint32_t bits = unownedBits(read, group.field); bits != 0)
-      notes.push_back(std::string(group.bitsOf) + " bits " + hex(bits, group.hexDigits) +
-                      " belong to no check box; saving clears them");
+      notes.push_back(
+          join({group.bitsOf, " bits ", hex(bits, group.hexDigits), " belong to no check box; saving clears them"}));
   // A building unticked by the edits is already told as a change.
   for (const TickBit& tick : kTicks)
     if (const std::uint32_t bits = bitsReadNotWritten(read, tick); bits != 0 && saved.ticks[indexOf(tick)])
-      notes.push_back(std::string(tick.caption) + " is read from " + bitNumbers(bits) + "; saving clears it and sets " +
-                      bitNumbers(tick.writeBit));
+      notes.push_back(join({tick.caption, " is read from ", bitNumbers(bits), "; saving clears it and sets ",
+                            bitNumbers(tick.writeBit)}));
   // A list the edits picked from is already told as a change.
   if (!mapTextureEntry(read.mapTexture) && saved.mapTexture == shown.mapTexture)
-    notes.push_back("map texture " + std::to_string(read.mapTexture) + " has no entry; it shows as " +
-                    quoted(mapTextureText(shown)) + " and saving writes " + std::to_string(written.mapTexture));
+    notes.push_back(join({"map texture ", std::to_string(read.mapTexture), " has no entry; it shows as \"",
+                          mapTextureText(shown), "\" and saving writes ", std::to_string(written.mapTexture)}));
   if (!objectBankEntry(read.objectBank) && saved.objectBank == shown.objectBank)
-    notes.push_back("object bank code " + std::to_string(read.objectBank) + " has no entry; it shows as " +
-                    quoted(objectBankText(shown)) + " and saving writes code " + std::to_string(written.objectBank));
+    notes.push_back(join({"object bank code ", std::to_string(read.objectBank), " has no entry; it shows as \"",
+                          objectBankText(shown), "\" and saving writes code ", std::to_string(written.objectBank)}));
   if (size != kLevelHeaderSize)
-    notes.push_back("the size is " + std::to_string(size) + " bytes, not " + std::to_string(kLevelHeaderSize) +
-                    "; the window asks before opening it");
-  if (size < kFieldsEnd) notes.push_back("saving makes the file " + std::to_string(kFieldsEnd) + " bytes long");
+    notes.push_back(join({"the size is ", std::to_string(size), " bytes, not ", std::to_string(kLevelHeaderSize),
+                          "; the window asks before opening it"}));
+  if (size < kFieldsEnd) notes.push_back(join({"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"}));
   return notes;
 }
 

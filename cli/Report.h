@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "editor/Messages.h"
@@ -25,7 +26,7 @@ struct TickGroup {
 extern const std::array<TickGroup, 3> kTickGroups;
 
 // The captions of the ticked boxes of group, top to bottom.
-std::vector<std::string> tickedCaptions(const HeaderView& view, const TickGroup& group);
+std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickGroup& group);
 
 // The labels of the lists' selected entries.
 std::string mapTextureText(const HeaderView& view);

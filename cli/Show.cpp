@@ -11,56 +11,60 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string commaList(const std::vector<std::string>& items) {
-  if (items.empty()) return "none";
+void appendList(std::string& text, const std::vector<std::string_view>& items) {
+  if (items.empty()) text += "none";
+  for (std::size_t i = 0; i < items.size(); ++i) (text += i == 0 ? "" : ", ") += items[i];
+}
+
+// The block of one file, made as one string: show prints thousands.
+std::string plainBlock(const std::string& path, const ReadResult& result) {
+  const HeaderView view = decodeHeader(result.header);
   std::string text;
-  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  text.reserve(1024);
+  ((text += path) += "\n  size: ") += std::to_string(result.file.size) + " bytes\n";
+  for (const TickGroup& group : kTickGroups) {
+    ((text += "  ") += group.name) += ": ";
+    appendList(text, tickedCaptions(view, group));
+    text += '\n';
+  }
+  ((text += "  map texture: ") += mapTextureText(view)) += '\n';
+  ((text += "  object bank: ") += objectBankText(view)) += '\n';
+  const std::vector<std::string> notes = saveNotes(result.header, view, result.file.size);
+  text += notes.empty() ? "  saving in the window changes nothing\n" : "  saving in the window:\n";
+  for (const std::string& note : notes) ((text += "    ") += note) += '\n';
   return text;
 }
 
-void printPlain(const std::string& path, const ReadResult& result, std::ostream& out) {
-  const HeaderView view = decodeHeader(result.header);
-  out << path << "\n  size: " << result.file.size << " bytes\n";
-  for (const TickGroup& group : kTickGroups)
-    out << "  " << group.name << ": " << commaList(tickedCaptions(view, group)) << '\n';
-  out << "  map texture: " << mapTextureText(view) << "\n  object bank: " << objectBankText(view) << '\n';
-  const std::vector<std::string> notes = saveNotes(result.header, view, result.file.size);
-  if (notes.empty())
-    out << "  saving in the window changes nothing\n";
-  else
-    out << "  saving in the window:\n";
-  for (const std::string& note : notes) out << "    " << note << '\n';
-}
-
-// The keys stay as they are, so that scripts can rely on them.
-Json jsonOf(const std::string& path, const ReadResult& result) {
+// Sets every value of a file's object. The keys stay as they are, so that
+// scripts can rely on them; the object is made once and filled for each file
+// in turn, so that its keys are not made again for every one.
+void fillJson(Json& object, const std::string& path, const ReadResult& result) {
   const LevelHeader& read = result.header;
   const std::uint64_t size = result.file.size;
   const HeaderView view = decodeHeader(read);
-  Json object = {{"file", path}, {"size", size}};
+  object["file"] = path;
+  object["size"] = size;
   for (const TickGroup& group : kTickGroups) object[group.name] = tickedCaptions(view, group);
   object["mapTexture"] = mapTextureText(view);
   object["objectBank"] = objectBankText(view);
-  object["fields"] = {{"spells", read.spells},
-                      {"buildings", read.buildings},
-                      {"mapTexture", read.mapTexture},
-                      {"objectBank", read.objectBank},
-                      {"miscFlags", read.miscFlags}};
 
-  Json unowned = Json::object();
-  for (const TickGroup& group : kTickGroups) unowned[group.name] = unownedBits(read, group.field);
-  Json secondBit = Json::array();
+  Json& fields = object["fields"];
+  fields["spells"] = read.spells;
+  fields["buildings"] = read.buildings;
+  fields["mapTexture"] = read.mapTexture;
+  fields["objectBank"] = read.objectBank;
+  fields["miscFlags"] = read.miscFlags;
+
+  Json& saving = object["saving"];
+  saving["changesFields"] = encodeHeader(view) != read;
+  for (const TickGroup& group : kTickGroups) saving["unownedBits"][group.name] = unownedBits(read, group.field);
+  Json& secondBit = saving["readFromSecondBit"] = Json::array();
   for (const TickBit& tick : kTicks)
     if (bitsReadNotWritten(read, tick) != 0) secondBit.push_back(tick.caption);
-  object["saving"] = {{"changesFields", encodeHeader(view) != read},
-                      {"unownedBits", unowned},
-                      {"readFromSecondBit", secondBit},
-                      {"mapTextureWithoutEntry", !mapTextureEntry(read.mapTexture)},
-                      {"objectBankWithoutEntry", !objectBankEntry(read.objectBank)},
-                      {"sizeNot616", size != kLevelHeaderSize},
-                      {"sizeAfter", std::max(size, kFieldsEnd)},
-                      {"notes", saveNotes(read, view, size)}};
-  return object;
+  saving["mapTextureWithoutEntry"] = !mapTextureEntry(read.mapTexture);
+  saving["objectBankWithoutEntry"] = !objectBankEntry(read.objectBank);
+  saving["sizeNot616"] = size != kLevelHeaderSize;
+  saving["sizeAfter"] = std::max(size, kFieldsEnd);
 }
 
 }  // namespace
@@ -69,6 +73,7 @@ Json jsonOf(const std::string& path, const ReadResult& result) {
 ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& errors) {
   ExitStatus status = kAllDone;
   bool first = true;
+  Json object;
   if (show.json) out << '[';
   for (const std::string& path : show.files) {
     const ReadResult result = readLevelHeader(path, [](std::uint64_t) { return true; });
@@ -79,10 +84,10 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
     }
     if (show.json) {
       // A file name that is not UTF-8 gets U+FFFD for its odd bytes.
-      out << (first ? "\n" : ",\n") << jsonOf(path, result).dump(-1, ' ', false, Json::error_handler_t::replace);
+      fillJson(object, path, result);
+      out << (first ? "\n" : ",\n") << object.dump(-1, ' ', false, Json::error_handler_t::replace);
     } else {
-      out << (first ? "" : "\n");
-      printPlain(path, result, out);
+      out << (first ? "" : "\n") << plainBlock(path, result);
     }
     first = false;
   }

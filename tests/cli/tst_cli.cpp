@@ -80,7 +80,6 @@ const QStringList kJsonKeys = {"buildings",
                                "saving",
                                "saving.changesFields",
                                "saving.mapTextureWithoutEntry",
-                               "saving.notes",
                                "saving.objectBankWithoutEntry",
                                "saving.readFromSecondBit",
                                "saving.sizeAfter",
@@ -203,8 +202,7 @@ void TestCli::show_data() {
                                    {"unownedBits", QJsonObject{{"spells", 0}, {"buildings", 0}, {"switches", 0}}},
                                    {"readFromSecondBit", QJsonArray{}},
                                    {"mapTextureWithoutEntry", false},
-                                   {"objectBankWithoutEntry", false},
-                                   {"notes", QJsonArray{}}};
+                                   {"objectBankWithoutEntry", false}};
 
   QTest::newRow("plain") << "file" << header(twelve("04 01 00 00 02 00 00 00 23 06 01 00"), 616)
                          << QJsonObject{{"file", kFixture},
@@ -255,8 +253,7 @@ void TestCli::show_data() {
                                             {"mapTextureWithoutEntry", true},
                                             {"objectBankWithoutEntry", true},
                                             {"sizeNot616", false},
-                                            {"sizeAfter", 616},
-                                            {"notes", QJsonArray::fromStringList(notes)}}}}
+                                            {"sizeAfter", 616}}}}
       << indentedNotes << "";
 
   // Bytes 97 to 99 lie beyond the end and read as 0.
