@@ -2,6 +2,7 @@
 // line, by the editor window's own rules. See morvane-hdr(1).
 #include <iostream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "cli/CommandLine.h"
@@ -14,6 +15,8 @@ template <typename... Runs>
 struct Overloaded : Runs... {
   using Runs::operator()...;
 };
+template <typename... Runs>
+Overloaded(Runs...) -> Overloaded<Runs...>;
 
 mhe::ExitStatus run(const mhe::Command& command) {
   return std::visit(Overloaded{
