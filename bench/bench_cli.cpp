@@ -67,11 +67,16 @@ class HeadersOnDisk {
   std::filesystem::path folder_;
 };
 
-// What show reads of one file: its size and the five fields.
-void floorShow(const std::string& name) {
+// What show reads of one file: its size and the five fields; with locked,
+// also what the file layer does besides: back to blocking mode and a shared
+// lock.
+void floorShow(const std::string& name, bool locked) {
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat status {};
   if (fd < 0 || fstat(fd, &status) != 0) fail("open");
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  if (locked && (fcntl(fd, F_SETFL, 0) != 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0)) fail("fcntl");
   std::uint32_t value = 0;
   for (const mhe::FieldPlace& place : mhe::kFieldPlaces)
     if (pread(fd, &value, place.width, place.offset) != static_cast<ssize_t>(place.width)) fail("pread");
@@ -118,10 +123,9 @@ void runProgram(std::vector<std::string> arguments, const std::vector<std::strin
   }
 }
 
-// One thing measured: its name, what it is compared with, and one run.
+// One thing measured: its name and one run.
 struct Case {
   const char* name;
-  int floor;  // index of the case it is compared with
   std::function<void()> run;
 };
 
@@ -157,7 +161,7 @@ double median(std::vector<double> values) {
 
 // Runs every case once per round, rounds times after one round to warm up,
 // so that a busy moment of the machine falls on all cases alike; prints the
-// medians.
+// medians, each beside the first case's, the floor.
 void measure(const std::vector<Case>& cases, int rounds, std::size_t files) {
   std::vector<std::vector<Timing>> timings(cases.size());
   for (int round = -1; round < rounds; ++round)
@@ -176,11 +180,11 @@ void measure(const std::vector<Case>& cases, int rounds, std::size_t files) {
     medians.push_back({median(wall), median(cpu)});
   }
   const double perFile = 1000.0 / static_cast<double>(files);
-  std::printf("%-42s %9s %8s %6s %9s %8s %6s\n", "", "wall ms", "us/file", "floor", "cpu ms", "us/file", "floor");
+  std::printf("%-46s %9s %8s %6s %9s %8s %6s\n", "", "wall ms", "us/file", "floor", "cpu ms", "us/file", "floor");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Timing& m = medians[i];
-    const Timing& floor = medians[static_cast<std::size_t>(cases[i].floor)];
-    std::printf("%-42s %9.1f %8.2f %5.2fx %9.1f %8.2f %5.2fx\n", cases[i].name, m.wallMs, m.wallMs * perFile,
+    const Timing& floor = medians.front();
+    std::printf("%-46s %9.1f %8.2f %5.2fx %9.1f %8.2f %5.2fx\n", cases[i].name, m.wallMs, m.wallMs * perFile,
                 m.wallMs / floor.wallMs, m.cpuMs, m.cpuMs * perFile, m.cpuMs / floor.cpuMs);
   }
   std::printf("\n");
@@ -195,33 +199,30 @@ int main(int argc, char* argv[]) {
   std::printf("%zu headers of %llu bytes on disk under /tmp; medians of timed rounds after one to warm up\n\n",
               files.size(), static_cast<unsigned long long>(mhe::kLevelHeaderSize));
 
-  measure({{"floor: open, fstat, 5 preads, close", 0,
-            [&] {
-              for (const std::string& name : files) floorShow(name);
-            }},
-           {"morvane-hdr show", 0, [&] { runProgram({"show"}, files, false); }},
-           {"morvane-hdr show --json", 0,
-            [&] {
-              runProgram({"show", "--json"}, files, false);
-            }}},
+  const auto showFloor = [&](bool locked) {
+    return [&files, locked] {
+      for (const std::string& name : files) floorShow(name, locked);
+    };
+  };
+  const auto setFloor = [&](bool flush) {
+    return [&files, flush] {
+      for (const std::string& name : files) floorSet(name, flush);
+    };
+  };
+  const auto program = [&](std::vector<std::string> arguments, bool preloadNoSync) {
+    return [&files, arguments, preloadNoSync] { runProgram(arguments, files, preloadNoSync); };
+  };
+
+  measure({{"floor: open, fstat, 5 preads, close", showFloor(false)},
+           {"floor with the file layer's lock", showFloor(true)},
+           {"morvane-hdr show", program({"show"}, false)},
+           {"morvane-hdr show --json", program({"show", "--json"}, false)}},
           11, files.size());
-  measure({{"floor: open, fstat, 5 preads, 5 pwrites, close", 0,
-            [&] {
-              for (const std::string& name : files) floorSet(name, false);
-            }},
-           {"morvane-hdr set, with fdatasync a no-op", 0,
-            [&] {
-              runProgram({"set", "--on", "volcano"}, files, true);
-            }}},
+  measure({{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
+           {"morvane-hdr set, fdatasync a no-op", program({"set", "--on", "volcano"}, true)}},
           7, files.size());
-  measure({{"floor, and fdatasync per file", 0,
-            [&] {
-              for (const std::string& name : files) floorSet(name, true);
-            }},
-           {"morvane-hdr set (fdatasync per file)", 0,
-            [&] {
-              runProgram({"set", "--on", "volcano"}, files, false);
-            }}},
+  measure({{"floor with fdatasync per file", setFloor(true)},
+           {"morvane-hdr set (fdatasync per file)", program({"set", "--on", "volcano"}, false)}},
           3, files.size());
   return 0;
 }
