@@ -16,15 +16,12 @@ namespace {
 
 std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
 
-// The parts one after the other, made in one allocation: show prints
-// thousands of these.
-std::string join(std::initializer_list<std::string_view> parts) {
-  std::size_t size = 0;
-  for (const std::string_view part : parts) size += part.size();
-  std::string text;
-  text.reserve(size);
+// Appends one line: indent, the parts, a line end. Show writes thousands of
+// these, so they go straight into the file's text.
+void appendLine(std::string& text, std::string_view indent, std::initializer_list<std::string_view> parts) {
+  text += indent;
   for (const std::string_view part : parts) text += part;
-  return text;
+  text += '\n';
 }
 
 // "0x00040003": value in as many hexadecimal digits as its field has.
@@ -43,7 +40,7 @@ std::string bitNumbers(std::uint32_t bits) {
 }
 
 std::string failure(const std::string& path, const Message& message, const std::string& reason) {
-  return errorLine(join({path, ": ", message.text, ": ", reason}));
+  return errorLine(path + ": " + message.text + ": " + reason);
 }
 
 }  // namespace
@@ -62,46 +59,46 @@ std::string objectBankText(const HeaderView& view) {
   return kObjectBanks.at(static_cast<std::size_t>(view.objectBank)).label;
 }
 
-std::vector<std::string> saveNotes(const LevelHeader& read, const HeaderView& saved, std::uint64_t size) {
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const HeaderView& saved,
+                     std::uint64_t size) {
   const HeaderView shown = decodeHeader(read);
   const LevelHeader written = encodeHeader(saved);
-  std::vector<std::string> notes;
-  notes.reserve(kTickGroups.size() + kTickCount + 4);
   for (const TickGroup& group : kTickGroups)
     if (const std::uint32_t bits = unownedBits(read, group.field); bits != 0)
-      notes.push_back(
-          join({group.bitsOf, " bits ", hex(bits, group.hexDigits), " belong to no check box; saving clears them"}));
+      appendLine(text, indent,
+                 {group.bitsOf, " bits ", hex(bits, group.hexDigits), " belong to no check box; saving clears them"});
   // A building unticked by the edits is already told as a change.
   for (const TickBit& tick : kTicks)
     if (const std::uint32_t bits = bitsReadNotWritten(read, tick); bits != 0 && saved.ticks[indexOf(tick)])
-      notes.push_back(join({tick.caption, " is read from ", bitNumbers(bits), "; saving clears it and sets ",
-                            bitNumbers(tick.writeBit)}));
+      appendLine(text, indent,
+                 {tick.caption, " is read from ", bitNumbers(bits), "; saving clears it and sets ",
+                  bitNumbers(tick.writeBit)});
   // A list the edits picked from is already told as a change.
   if (!mapTextureEntry(read.mapTexture) && saved.mapTexture == shown.mapTexture)
-    notes.push_back(join({"map texture ", std::to_string(read.mapTexture), " has no entry; it shows as \"",
-                          mapTextureText(shown), "\" and saving writes ", std::to_string(written.mapTexture)}));
+    appendLine(text, indent,
+               {"map texture ", std::to_string(read.mapTexture), " has no entry; it shows as \"", mapTextureText(shown),
+                "\" and saving writes ", std::to_string(written.mapTexture)});
   if (!objectBankEntry(read.objectBank) && saved.objectBank == shown.objectBank)
-    notes.push_back(join({"object bank code ", std::to_string(read.objectBank), " has no entry; it shows as \"",
-                          objectBankText(shown), "\" and saving writes code ", std::to_string(written.objectBank)}));
+    appendLine(text, indent,
+               {"object bank code ", std::to_string(read.objectBank), " has no entry; it shows as \"",
+                objectBankText(shown), "\" and saving writes code ", std::to_string(written.objectBank)});
   if (size != kLevelHeaderSize)
-    notes.push_back(join({"the size is ", std::to_string(size), " bytes, not ", std::to_string(kLevelHeaderSize),
-                          "; the window asks before opening it"}));
-  if (size < kFieldsEnd) notes.push_back(join({"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"}));
-  return notes;
+    appendLine(text, indent,
+               {"the size is ", std::to_string(size), " bytes, not ", std::to_string(kLevelHeaderSize),
+                "; the window asks before opening it"});
+  if (size < kFieldsEnd)
+    appendLine(text, indent, {"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"});
 }
 
-std::vector<std::string> viewChanges(const HeaderView& before, const HeaderView& after) {
+void appendViewChanges(std::string& text, std::string_view indent, const HeaderView& before, const HeaderView& after) {
   const auto onOff = [](bool ticked) { return ticked ? "on" : "off"; };
-  std::vector<std::string> changes;
   for (std::size_t i = 0; i < kTickCount; ++i)
     if (before.ticks[i] != after.ticks[i])
-      changes.push_back(std::string(kTicks[i].caption) + ": " + onOff(before.ticks[i]) + " -> " +
-                        onOff(after.ticks[i]));
+      appendLine(text, indent, {kTicks[i].caption, ": ", onOff(before.ticks[i]), " -> ", onOff(after.ticks[i])});
   if (before.mapTexture != after.mapTexture)
-    changes.push_back("map texture: " + mapTextureText(before) + " -> " + mapTextureText(after));
+    appendLine(text, indent, {"map texture: ", mapTextureText(before), " -> ", mapTextureText(after)});
   if (before.objectBank != after.objectBank)
-    changes.push_back("object bank: " + objectBankText(before) + " -> " + objectBankText(after));
-  return changes;
+    appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
 }
 
 std::string failureLine(const std::string& path, const ReadResult& result) {

@@ -32,15 +32,18 @@ std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickG
 std::string mapTextureText(const HeaderView& view);
 std::string objectBankText(const HeaderView& view);
 
+// Lines are appended to text, each after indent and ending in a line end.
+
 // What a save of `saved` into the file that held `read` and was `size` bytes
-// long changes beyond the ticks and picks themselves, one sentence each:
+// long changes beyond the ticks and picks themselves, one sentence a line:
 // bits without a check box, a building read from its second bit, list
 // values without an entry, a size other than 616.
-std::vector<std::string> saveNotes(const LevelHeader& read, const HeaderView& saved, std::uint64_t size);
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const HeaderView& saved,
+                     std::uint64_t size);
 
 // One line per tick or list that differs: "Volcano: off -> on",
 // "map texture: 3 -> Z".
-std::vector<std::string> viewChanges(const HeaderView& before, const HeaderView& after);
+void appendViewChanges(std::string& text, std::string_view indent, const HeaderView& before, const HeaderView& after);
 
 // The line on stderr for a file that could not be read or written, in the
 // window's words: "morvane-hdr: a.hdr: Cannot Open File: No such file."

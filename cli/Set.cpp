@@ -6,11 +6,15 @@
 namespace mhe {
 namespace {
 
-void printChanges(const std::string& path, const char* outcome, const std::vector<std::string>& lines,
-                  std::ostream& out) {
-  out << path << ": " << outcome << '\n';
-  if (lines.empty()) out << "  no change\n";
-  for (const std::string& line : lines) out << "  " << line << '\n';
+// "a.hdr: written" and the changes, one a line.
+std::string changesText(const std::string& path, const char* outcome, const ReadResult& read, const HeaderView& before,
+                        const HeaderView& after) {
+  std::string text = path + ": " + outcome + "\n";
+  const std::size_t changesStart = text.size();
+  appendViewChanges(text, "  ", before, after);
+  appendSaveNotes(text, "  ", read.header, after, read.file.size);
+  if (text.size() == changesStart) text += "  no change\n";
+  return text;
 }
 
 // Open, the edits, Save: the file is read and written by the window's own
@@ -41,9 +45,7 @@ bool setFile(const SetCommand& set, const std::string& path, std::ostream& out, 
       return false;
     }
   }
-  std::vector<std::string> lines = viewChanges(before, after);
-  for (std::string& note : saveNotes(read.header, after, read.file.size)) lines.push_back(std::move(note));
-  printChanges(path, set.dryRun ? "not written (dry run)" : "written", lines, out);
+  out << changesText(path, set.dryRun ? "not written (dry run)" : "written", read, before, after);
   return true;
 }
 

@@ -29,9 +29,10 @@ std::string plainBlock(const std::string& path, const ReadResult& result) {
   }
   ((text += "  map texture: ") += mapTextureText(view)) += '\n';
   ((text += "  object bank: ") += objectBankText(view)) += '\n';
-  const std::vector<std::string> notes = saveNotes(result.header, view, result.file.size);
+  std::string notes;
+  appendSaveNotes(notes, "    ", result.header, view, result.file.size);
   text += notes.empty() ? "  saving in the window changes nothing\n" : "  saving in the window:\n";
-  for (const std::string& note : notes) ((text += "    ") += note) += '\n';
+  text += notes;
   return text;
 }
 

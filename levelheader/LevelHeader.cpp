@@ -4,13 +4,12 @@ namespace mhe {
 
 namespace {
 
-// The bits of field that some check box reads.
-std::uint32_t ownedBits(Field field) {
-  std::uint32_t owned = 0;
-  for (const TickBit& tick : kTicks)
-    if (tick.field == field) owned |= tick.readMask;
+// The bits of each field that some check box reads, by Field.
+constexpr std::array<std::uint32_t, kFieldPlaces.size()> kOwnedBits = [] {
+  std::array<std::uint32_t, kFieldPlaces.size()> owned{};
+  for (const TickBit& tick : kTicks) owned[static_cast<std::size_t>(tick.field)] |= tick.readMask;
   return owned;
-}
+}();
 
 }  // namespace
 
@@ -75,7 +74,9 @@ LevelHeader encodeHeader(const HeaderView& view) {
   return header;
 }
 
-std::uint32_t unownedBits(const LevelHeader& header, Field field) { return fieldValue(header, field) & ~ownedBits(field); }
+std::uint32_t unownedBits(const LevelHeader& header, Field field) {
+  return fieldValue(header, field) & ~kOwnedBits[static_cast<std::size_t>(field)];
+}
 
 std::uint32_t bitsReadNotWritten(const LevelHeader& header, const TickBit& tick) {
   return fieldValue(header, tick.field) & tick.readMask & ~tick.writeBit;
