@@ -16,14 +16,6 @@ namespace {
 
 std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
 
-// Appends one line: indent, the parts, a line end. Show writes thousands of
-// these, so they go straight into the file's text.
-void appendLine(std::string& text, std::string_view indent, std::initializer_list<std::string_view> parts) {
-  text += indent;
-  for (const std::string_view part : parts) text += part;
-  text += '\n';
-}
-
 // "0x00040003": value in as many hexadecimal digits as its field has.
 std::string hex(std::uint32_t value, int digits) {
   std::string text = "0x" + std::string(static_cast<std::size_t>(digits), '0');
@@ -44,6 +36,12 @@ std::string failure(const std::string& path, const Message& message, const std::
 }
 
 }  // namespace
+
+void appendLine(std::string& text, std::string_view indent, std::initializer_list<std::string_view> parts) {
+  text += indent;
+  for (const std::string_view part : parts) text += part;
+  text += '\n';
+}
 
 std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickGroup& group) {
   std::vector<std::string_view> captions;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,7 +33,9 @@ std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickG
 std::string mapTextureText(const HeaderView& view);
 std::string objectBankText(const HeaderView& view);
 
-// Lines are appended to text, each after indent and ending in a line end.
+// Lines are appended to text, each after indent and ending in a line end:
+// show writes thousands, so they go straight into each file's text.
+void appendLine(std::string& text, std::string_view indent, std::initializer_list<std::string_view> parts);
 
 // What a save of `saved` into the file that held `read` and was `size` bytes
 // long changes beyond the ticks and picks themselves, one sentence a line:

@@ -11,27 +11,27 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-void appendList(std::string& text, const std::vector<std::string_view>& items) {
-  if (items.empty()) text += "none";
-  for (std::size_t i = 0; i < items.size(); ++i) (text += i == 0 ? "" : ", ") += items[i];
+// "Blast, Fire Storm", or "none".
+std::string captionList(const HeaderView& view, const TickGroup& group) {
+  std::string text;
+  for (const std::string_view caption : tickedCaptions(view, group)) (text += text.empty() ? "" : ", ") += caption;
+  return text.empty() ? "none" : text;
 }
 
-// The block of one file, made as one string: show prints thousands.
+// The block of one file, made as one string.
 std::string plainBlock(const std::string& path, const ReadResult& result) {
   const HeaderView view = decodeHeader(result.header);
   std::string text;
   text.reserve(1024);
-  ((text += path) += "\n  size: ") += std::to_string(result.file.size) + " bytes\n";
-  for (const TickGroup& group : kTickGroups) {
-    ((text += "  ") += group.name) += ": ";
-    appendList(text, tickedCaptions(view, group));
-    text += '\n';
-  }
-  ((text += "  map texture: ") += mapTextureText(view)) += '\n';
-  ((text += "  object bank: ") += objectBankText(view)) += '\n';
+  appendLine(text, "", {path});
+  appendLine(text, "  ", {"size: ", std::to_string(result.file.size), " bytes"});
+  for (const TickGroup& group : kTickGroups) appendLine(text, "  ", {group.name, ": ", captionList(view, group)});
+  appendLine(text, "  ", {"map texture: ", mapTextureText(view)});
+  appendLine(text, "  ", {"object bank: ", objectBankText(view)});
   std::string notes;
+  notes.reserve(1024);
   appendSaveNotes(notes, "    ", result.header, view, result.file.size);
-  text += notes.empty() ? "  saving in the window changes nothing\n" : "  saving in the window:\n";
+  appendLine(text, "  ", {notes.empty() ? "saving in the window changes nothing" : "saving in the window:"});
   text += notes;
   return text;
 }
