@@ -4,11 +4,12 @@ namespace mhe {
 
 namespace {
 
-int objectBankEntryOf(std::uint8_t code) {
-  for (std::size_t entry = 0; entry < kObjectBanks.size(); ++entry)
-    if (kObjectBanks[entry].code == code) return static_cast<int>(entry);
-  return 0;
-}
+// The bits of each field that some check box reads, by Field.
+constexpr std::array<std::uint32_t, kFieldPlaces.size()> kOwnedBits = [] {
+  std::array<std::uint32_t, kFieldPlaces.size()> owned{};
+  for (const TickBit& tick : kTicks) owned[static_cast<std::size_t>(tick.field)] |= tick.readMask;
+  return owned;
+}();
 
 }  // namespace
 
@@ -39,12 +40,23 @@ std::string mapTextureLabel(int entry) {
   return std::string(1, kDigits[entry]);
 }
 
+std::optional<int> mapTextureEntry(std::uint8_t value) {
+  if (value >= kMapTextureCount) return std::nullopt;
+  return value;
+}
+
+std::optional<int> objectBankEntry(std::uint8_t code) {
+  for (std::size_t entry = 0; entry < kObjectBanks.size(); ++entry)
+    if (kObjectBanks[entry].code == code) return static_cast<int>(entry);
+  return std::nullopt;
+}
+
 HeaderView decodeHeader(const LevelHeader& header) {
   HeaderView view;
   for (std::size_t i = 0; i < kTickCount; ++i)
     view.ticks[i] = (fieldValue(header, kTicks[i].field) & kTicks[i].readMask) != 0;
-  view.mapTexture = header.mapTexture < kMapTextureCount ? header.mapTexture : 1;
-  view.objectBank = objectBankEntryOf(header.objectBank);
+  view.mapTexture = mapTextureEntry(header.mapTexture).value_or(1);
+  view.objectBank = objectBankEntry(header.objectBank).value_or(0);
   return view;
 }
 
@@ -60,6 +72,14 @@ LevelHeader encodeHeader(const HeaderView& view) {
   if (view.objectBank >= 0 && view.objectBank < static_cast<int>(kObjectBanks.size()))
     header.objectBank = kObjectBanks[static_cast<std::size_t>(view.objectBank)].code;
   return header;
+}
+
+std::uint32_t unownedBits(const LevelHeader& header, Field field) {
+  return fieldValue(header, field) & ~kOwnedBits[static_cast<std::size_t>(field)];
+}
+
+std::uint32_t bitsReadNotWritten(const LevelHeader& header, const TickBit& tick) {
+  return fieldValue(header, tick.field) & tick.readMask & ~tick.writeBit;
 }
 
 }  // namespace mhe

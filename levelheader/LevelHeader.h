@@ -5,9 +5,11 @@
 // to us; every other byte is never read and never written.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -48,6 +50,13 @@ inline constexpr std::array<FieldPlace, 5> kFieldPlaces{{
     {Field::MapTexture, 96, 1},
     {Field::ObjectBank, 97, 1},
 }};
+
+// A save writes up to here, so a shorter file grows to this length.
+inline constexpr std::uint64_t kFieldsEnd = [] {
+  std::uint64_t end = 0;
+  for (const FieldPlace& place : kFieldPlaces) end = std::max<std::uint64_t>(end, place.offset + place.width);
+  return end;
+}();
 
 // One check box of the window and the bits of its field it stands for.
 // It is ticked when the field has any bit of readMask; a ticked box is
@@ -107,6 +116,8 @@ inline constexpr std::span<const TickBit> kMiscTicks = std::span(kTicks).subspan
 // with v as one base-36 digit, "0" to "9" then "A" to "Z".
 inline constexpr int kMapTextureCount = 36;
 std::string mapTextureLabel(int entry);
+// The entry that stands for a map texture value of the file; none above 35.
+std::optional<int> mapTextureEntry(std::uint8_t value);
 
 // The object bank list: five entries, each standing for one code in the file.
 struct ObjectBankEntry {
@@ -116,6 +127,9 @@ struct ObjectBankEntry {
 inline constexpr std::array<ObjectBankEntry, 5> kObjectBanks{{
     {"1", 0}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6},
 }};
+// The entry that stands for an object bank code of the file; none for a code
+// that no entry is written as (1, 2, 7 to 255).
+std::optional<int> objectBankEntry(std::uint8_t code);
 
 // What the window shows of a header: one tick per entry of kTicks and the
 // selected entries of the two lists (-1 for none).
@@ -134,5 +148,17 @@ HeaderView decodeHeader(const LevelHeader& header);
 // Bits without a check box are written as 0. A list without a selection
 // (which cannot happen while a file is open) is written as its entry 0.
 LevelHeader encodeHeader(const HeaderView& view);
+
+// What a save changes in a header that was loaded and saved with no tick or
+// selection changed. Besides these, a map texture without an entry is written
+// as 1 and an object bank code without an entry as 0; nothing else changes.
+
+// The bits of field that no check box reads; a save writes them as 0.
+std::uint32_t unownedBits(const LevelHeader& header, Field field);
+
+// The bits of its field that tick is read from but never written to: the
+// Boat House read from bit 14, the Ballon Hut from bit 16. A save writes the
+// tick to its own bit instead.
+std::uint32_t bitsReadNotWritten(const LevelHeader& header, const TickBit& tick);
 
 }  // namespace mhe

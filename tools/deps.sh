@@ -9,7 +9,7 @@ set -euo pipefail
 linux_packages=(
   cmake ninja-build g++ pkg-config          # the build
   qt6-base-dev libjpeg62-turbo-dev          # the program's libraries
-  nlohmann-json3-dev                        # reading the game launchers' JSON files
+  nlohmann-json3-dev                        # the game launchers' JSON files; morvane-hdr's JSON output
   fonts-liberation                          # stands in for "MS Sans Serif"
   clang libclang-rt-14-dev                  # libFuzzer and its sanitizers
   fiu-utils libfiu-dev                      # fault injection in file calls

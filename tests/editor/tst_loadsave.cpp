@@ -13,6 +13,7 @@
 
 #include "editor/FileCommands.h"
 #include "tests/support/HeaderFiles.h"
+#include "tests/support/LockHolder.h"
 #include "support/PlainEditorState.h"
 
 using mhe::HeaderView;
@@ -92,43 +93,6 @@ void run(Operation operation, PlainEditorState& state) {
   if (operation == Operation::Load) loadHeader(state);
   else saveHeader(state);
 }
-
-// Another program holding a classic fcntl lock on a file until destroyed.
-class LockHolder {
- public:
-  LockHolder(const QString& path, short lockType) {
-    int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) qFatal("pipe");
-    child_ = fork();
-    if (child_ == 0) {
-      const int fd = open(path.toLocal8Bit().constData(), O_RDWR);
-      struct flock lock {};
-      lock.l_type = lockType;
-      lock.l_whence = SEEK_SET;
-      const char locked = fd >= 0 && fcntl(fd, F_SETLK, &lock) == 0 ? 'y' : 'n';
-      if (write(ready[1], &locked, 1) != 1) _exit(1);
-      char ignored;
-      close(release_[1]);
-      while (read(release_[0], &ignored, 1) > 0) {}
-      _exit(0);
-    }
-    close(ready[1]);
-    close(release_[0]);
-    char locked = 'n';
-    locked_ = read(ready[0], &locked, 1) == 1 && locked == 'y';
-    close(ready[0]);
-  }
-  ~LockHolder() {
-    close(release_[1]);
-    waitpid(child_, nullptr, 0);
-  }
-  bool locked() const { return locked_; }
-
- private:
-  pid_t child_ = -1;
-  int release_[2] = {-1, -1};
-  bool locked_ = false;
-};
 
 // Runs operation in a child process as the user "nobody" (when started as
 // root) and returns the messages it showed and the current file afterwards,

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -206,6 +207,76 @@ TEST(LevelHeader, MapTextureLabels) {
   std::string labels;
   for (int entry = 0; entry < kMapTextureCount; ++entry) labels += mapTextureLabel(entry);
   EXPECT_EQ(labels, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
+}
+
+// What a save would change of a header as it stands in a file: bits that no
+// check box owns, a building read from its second bit, list values that have
+// no entry.
+struct SaveChangeRow {
+  const char* description;
+  LevelHeader file;
+  std::uint32_t unownedSpells, unownedBuildings, unownedMisc;
+  Names readNotWritten;
+  bool mapTextureHasEntry, objectBankHasEntry;
+};
+
+class WhatASaveChanges : public testing::TestWithParam<SaveChangeRow> {};
+
+TEST_P(WhatASaveChanges, Row) {
+  const SaveChangeRow& row = GetParam();
+  EXPECT_EQ(unownedBits(row.file, Field::Spells), row.unownedSpells);
+  EXPECT_EQ(unownedBits(row.file, Field::Buildings), row.unownedBuildings);
+  EXPECT_EQ(unownedBits(row.file, Field::MiscFlags), row.unownedMisc);
+  Names moved;
+  for (const TickBit& tick : kTicks)
+    if (bitsReadNotWritten(row.file, tick) != 0) moved.emplace_back(tick.control);
+  EXPECT_EQ(moved, row.readNotWritten);
+  EXPECT_EQ(mapTextureEntry(row.file.mapTexture).has_value(), row.mapTextureHasEntry);
+  EXPECT_EQ(objectBankEntry(row.file.objectBank).has_value(), row.objectBankHasEntry);
+}
+
+const SaveChangeRow kSaveChangeRows[] = {
+    {"every bit set", fields(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF, 255, 255), 0xFFF40003, 0xFFFE1E0D, 0xFFFC,
+     {"chkBoatHouse", "chkBallonHut"}, false, false},
+    {"only bits with a check box, in their written places", fields(0x000BFFFC, 0x0000A1F2, 0x0003, 35, 6), 0, 0, 0,
+     {}, true, true},
+    {"spell bit 18", fields(0x00040000, 0, 0, 0, 0), 0x00040000, 0, 0, {}, true, true},
+    {"boat house from bit 14", fields(0, 0x00004000, 0, 0, 0), 0, 0, 0, {"chkBoatHouse"}, true, true},
+    {"boat house from bits 13 and 14", fields(0, 0x00006000, 0, 0, 0), 0, 0, 0, {"chkBoatHouse"}, true, true},
+    {"ballon hut from bit 16", fields(0, 0x00010000, 0, 0, 0), 0, 0, 0, {"chkBallonHut"}, true, true},
+    {"map texture 36", fields(0, 0, 0, 36, 0), 0, 0, 0, {}, false, true},
+    {"object bank code 2", fields(0, 0, 0, 0, 2), 0, 0, 0, {}, true, false},
+    {"object bank code 7", fields(0, 0, 0, 0, 7), 0, 0, 0, {}, true, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(LevelHeader, WhatASaveChanges, testing::ValuesIn(kSaveChangeRows),
+                         [](const testing::TestParamInfo<SaveChangeRow>& row) {
+                           return testName(row.param.description);
+                         });
+
+// The kinds of change above are all a save can make: a header saved back
+// unchanged is exactly one for which none is reported.
+TEST(LevelHeader, ASaveChangesNothingExactlyWhenNothingIsReported) {
+  std::mt19937 random(616);
+  // Half of the values keep to the bits that have a check box, so that both
+  // answers come up often.
+  const auto bits = [&](std::uint32_t owned) {
+    const std::uint32_t value = static_cast<std::uint32_t>(random());
+    return random() % 2 == 0 ? value & owned : value;
+  };
+  int unchanged = 0;
+  for (int i = 0; i < 100000; ++i) {
+    const LevelHeader header = fields(bits(0x000BFFFC), bits(0x0001E1F2), static_cast<std::uint16_t>(bits(0x3)),
+                                      static_cast<std::uint8_t>(random() % 40), static_cast<std::uint8_t>(random() % 9));
+    bool reported = unownedBits(header, Field::Spells) != 0 || unownedBits(header, Field::Buildings) != 0 ||
+                    unownedBits(header, Field::MiscFlags) != 0 || !mapTextureEntry(header.mapTexture) ||
+                    !objectBankEntry(header.objectBank);
+    for (const TickBit& tick : kTicks) reported = reported || bitsReadNotWritten(header, tick) != 0;
+    const bool savedUnchanged = encodeHeader(decodeHeader(header)) == header;
+    ASSERT_NE(savedUnchanged, reported) << testing::PrintToString(header);
+    unchanged += savedUnchanged ? 1 : 0;
+  }
+  EXPECT_GT(unchanged, 1000);
 }
 
 }  // namespace

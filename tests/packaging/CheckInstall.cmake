@@ -19,9 +19,11 @@ function(check_file_list)
   set(icons share/icons/hicolor)
   set(expected
     bin/MorvaneHdrEdt
+    bin/morvane-hdr
     share/applications/${app_id}.desktop
     share/doc/MorvaneHdrEdt/LICENSE
     share/man/man1/MorvaneHdrEdt.1.gz
+    share/man/man1/morvane-hdr.1.gz
     share/metainfo/${app_id}.metainfo.xml
     ${icons}/scalable/apps/${app_id}.svg)
   foreach(size IN LISTS icon_sizes)

@@ -1,0 +1,228 @@
+// morvane-hdr `show` and `set` over 10,000 header files on disk, beside the
+// floor: the same reads and writes done with bare system calls in a loop.
+// `set` flushes every file to disk before the next, and so does its floor;
+// both are measured again without the flush, the program with a preloaded
+// fdatasync() that does nothing.
+//
+//   bench_cli [files]   (10000 when not given)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "levelheader/LevelHeader.h"
+
+extern char** environ;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+void fail(const char* what) {
+  std::perror(what);
+  std::exit(1);
+}
+
+// count headers of 616 bytes named h00000.hdr ... in a fresh folder under
+// /tmp, which becomes the current folder; removed at the end.
+class HeadersOnDisk {
+ public:
+  explicit HeadersOnDisk(int count) {
+    std::string folder = "/tmp/bench_cli-XXXXXX";
+    if (mkdtemp(folder.data()) == nullptr) fail("mkdtemp");
+    folder_ = folder;
+    if (chdir(folder.c_str()) != 0) fail("chdir");
+    std::array<std::uint8_t, mhe::kLevelHeaderSize> bytes{};
+    for (int i = 0; i < count; ++i) {
+      for (std::size_t b = 0; b < bytes.size(); ++b)
+        bytes[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(i));
+      char name[32];
+      std::snprintf(name, sizeof name, "h%05d.hdr", i);
+      const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) fail("write");
+      close(fd);
+      names.emplace_back(name);
+    }
+    sync();
+  }
+  ~HeadersOnDisk() { std::filesystem::remove_all(folder_); }
+
+  std::vector<std::string> names;
+
+ private:
+  std::filesystem::path folder_;
+};
+
+// What show reads of one file: its size and the five fields; with locked,
+// also what the file layer does besides: back to blocking mode and a shared
+// lock.
+void floorShow(const std::string& name, bool locked) {
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0) fail("open");
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  if (locked && (fcntl(fd, F_SETFL, 0) != 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0)) fail("fcntl");
+  std::uint32_t value = 0;
+  for (const mhe::FieldPlace& place : mhe::kFieldPlaces)
+    if (pread(fd, &value, place.width, place.offset) != static_cast<ssize_t>(place.width)) fail("pread");
+  close(fd);
+}
+
+// What set reads and writes of one file, flushed or not.
+void floorSet(const std::string& name, bool flush) {
+  const int fd = open(name.c_str(), O_RDWR | O_CLOEXEC);
+  struct stat status {};
+  if (fd < 0 || fstat(fd, &status) != 0) fail("open");
+  std::array<std::uint32_t, mhe::kFieldPlaces.size()> values{};
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (pread(fd, &values[i], mhe::kFieldPlaces[i].width, mhe::kFieldPlaces[i].offset) < 0) fail("pread");
+  for (std::size_t i = 0; i < values.size(); ++i)
+    if (pwrite(fd, &values[i], mhe::kFieldPlaces[i].width, mhe::kFieldPlaces[i].offset) < 0) fail("pwrite");
+  if (flush && fdatasync(fd) != 0) fail("fdatasync");
+  close(fd);
+}
+
+// Runs the program over every file, its output to /dev/null.
+void runProgram(std::vector<std::string> arguments, const std::vector<std::string>& files, bool preloadNoSync) {
+  arguments.insert(arguments.begin(), MORVANE_HDR);
+  arguments.insert(arguments.end(), files.begin(), files.end());
+  std::vector<char*> argv;
+  for (std::string& argument : arguments) argv.push_back(argument.data());
+  argv.push_back(nullptr);
+  std::vector<char*> envp;
+  for (char** variable = environ; *variable != nullptr; ++variable) envp.push_back(*variable);
+  std::string preload = "LD_PRELOAD=" NOSYNC_SHIM;
+  if (preloadNoSync) envp.push_back(preload.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  if (posix_spawn(&child, MORVANE_HDR, &actions, nullptr, argv.data(), envp.data()) != 0) fail("posix_spawn");
+  posix_spawn_file_actions_destroy(&actions);
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "morvane-hdr failed\n");
+    std::exit(1);
+  }
+}
+
+// One thing measured: its name and one run.
+struct Case {
+  const char* name;
+  std::function<void()> run;
+};
+
+// Wall-clock and processor time (user and system, of this process and its
+// children) of one run.
+struct Timing {
+  double wallMs;
+  double cpuMs;
+};
+
+double cpuMsSoFar() {
+  const auto ms = [](const timeval& time) {
+    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
+  };
+  rusage self{};
+  rusage children{};
+  getrusage(RUSAGE_SELF, &self);
+  getrusage(RUSAGE_CHILDREN, &children);
+  return ms(self.ru_utime) + ms(self.ru_stime) + ms(children.ru_utime) + ms(children.ru_stime);
+}
+
+Timing timeOnce(const std::function<void()>& run) {
+  const double cpuBefore = cpuMsSoFar();
+  const auto start = Clock::now();
+  run();
+  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), cpuMsSoFar() - cpuBefore};
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+// Runs every case once per round, rounds times after one round to warm up,
+// so that a busy moment of the machine falls on all cases alike; prints the
+// medians, each beside the first case's, the floor.
+void measure(const std::vector<Case>& cases, int rounds, std::size_t files) {
+  std::vector<std::vector<Timing>> timings(cases.size());
+  for (int round = -1; round < rounds; ++round)
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+      const Timing timing = timeOnce(cases[i].run);
+      if (round >= 0) timings[i].push_back(timing);
+    }
+  std::vector<Timing> medians;
+  for (const std::vector<Timing>& runs : timings) {
+    std::vector<double> wall;
+    std::vector<double> cpu;
+    for (const Timing& timing : runs) {
+      wall.push_back(timing.wallMs);
+      cpu.push_back(timing.cpuMs);
+    }
+    medians.push_back({median(wall), median(cpu)});
+  }
+  const double perFile = 1000.0 / static_cast<double>(files);
+  std::printf("%-46s %9s %8s %6s %9s %8s %6s\n", "", "wall ms", "us/file", "floor", "cpu ms", "us/file", "floor");
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const Timing& m = medians[i];
+    const Timing& floor = medians.front();
+    std::printf("%-46s %9.1f %8.2f %5.2fx %9.1f %8.2f %5.2fx\n", cases[i].name, m.wallMs, m.wallMs * perFile,
+                m.wallMs / floor.wallMs, m.cpuMs, m.cpuMs * perFile, m.cpuMs / floor.cpuMs);
+  }
+  std::printf("\n");
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const HeadersOnDisk headers(count);
+  const std::vector<std::string>& files = headers.names;
+  std::printf("%zu headers of %llu bytes on disk under /tmp; medians of timed rounds after one to warm up\n\n",
+              files.size(), static_cast<unsigned long long>(mhe::kLevelHeaderSize));
+
+  const auto showFloor = [&](bool locked) {
+    return [&files, locked] {
+      for (const std::string& name : files) floorShow(name, locked);
+    };
+  };
+  const auto setFloor = [&](bool flush) {
+    return [&files, flush] {
+      for (const std::string& name : files) floorSet(name, flush);
+    };
+  };
+  const auto program = [&](std::vector<std::string> arguments, bool preloadNoSync) {
+    return [&files, arguments, preloadNoSync] { runProgram(arguments, files, preloadNoSync); };
+  };
+
+  measure({{"floor: open, fstat, 5 preads, close", showFloor(false)},
+           {"floor with the file layer's lock", showFloor(true)},
+           {"morvane-hdr show", program({"show"}, false)},
+           {"morvane-hdr show --json", program({"show", "--json"}, false)}},
+          11, files.size());
+  measure({{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
+           {"morvane-hdr set, fdatasync a no-op", program({"set", "--on", "volcano"}, true)}},
+          7, files.size());
+  measure({{"floor with fdatasync per file", setFloor(true)},
+           {"morvane-hdr set (fdatasync per file)", program({"set", "--on", "volcano"}, false)}},
+          3, files.size());
+  return 0;
+}

@@ -1,0 +1,33 @@
+// Check boxes and list entries as a user names them on the command line.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mhe {
+
+// The check boxes a name stands for, as indices into kTicks. A name is a
+// caption or a control name ("Fire Storm", "chkFireStorm"), compared without
+// case, spaces or punctuation, so "firestorm" and "fire-storm" also name Fire
+// Storm. A name that matches none exactly may be the beginning of one
+// ("ghost army"). None: an unknown name; more than one: an ambiguous one
+// ("fire").
+std::vector<std::size_t> ticksNamed(std::string_view name);
+
+// The two names of a check box, the control name in a column of its own:
+// "chkFireStorm               Fire Storm".
+std::string tickNames(std::size_t tick);
+
+// The list entry with this label, ignoring case ("z" is "Z"); none for a
+// label the list does not have.
+std::optional<int> mapTextureEntryLabelled(std::string_view label);
+std::optional<int> objectBankEntryLabelled(std::string_view label);
+
+// Every label of a list, separated by blanks: "0 1 ... Z", "1 2 3 4 5".
+std::string mapTextureLabels();
+std::string objectBankLabels();
+
+}  // namespace mhe

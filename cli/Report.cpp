@@ -1,0 +1,119 @@
+#include "cli/Report.h"
+
+#include <bit>
+#include <initializer_list>
+#include <string_view>
+
+namespace mhe {
+
+const std::array<TickGroup, 3> kTickGroups{{
+    {"spells", "spell", kSpellTicks, Field::Spells, 8},
+    {"buildings", "building", kBuildingTicks, Field::Buildings, 8},
+    {"switches", "switch", kMiscTicks, Field::MiscFlags, 4},
+}};
+
+namespace {
+
+std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
+
+// "0x00040003": value in as many hexadecimal digits as its field has.
+std::string hex(std::uint32_t value, int digits) {
+  std::string text = "0x" + std::string(static_cast<std::size_t>(digits), '0');
+  for (std::size_t i = text.size(); i-- > 2; value >>= 4) text[i] = "0123456789ABCDEF"[value & 0xF];
+  return text;
+}
+
+// "bit 14", "bits 14, 16".
+std::string bitNumbers(std::uint32_t bits) {
+  std::string text = std::popcount(bits) == 1 ? "bit " : "bits ";
+  for (bool first = true; bits != 0; bits &= bits - 1, first = false)
+    text += (first ? "" : ", ") + std::to_string(std::countr_zero(bits));
+  return text;
+}
+
+std::string failure(const std::string& path, const Message& message, const std::string& reason) {
+  return errorLine(path + ": " + message.text + ": " + reason);
+}
+
+}  // namespace
+
+void appendLine(std::string& text, std::string_view indent, std::initializer_list<std::string_view> parts) {
+  text += indent;
+  for (const std::string_view part : parts) text += part;
+  text += '\n';
+}
+
+std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickGroup& group) {
+  std::vector<std::string_view> captions;
+  captions.reserve(group.ticks.size());
+  for (const TickBit& tick : group.ticks)
+    if (view.ticks[indexOf(tick)]) captions.emplace_back(tick.caption);
+  return captions;
+}
+
+std::string mapTextureText(const HeaderView& view) { return mapTextureLabel(view.mapTexture); }
+
+std::string objectBankText(const HeaderView& view) {
+  return kObjectBanks.at(static_cast<std::size_t>(view.objectBank)).label;
+}
+
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const HeaderView& saved,
+                     std::uint64_t size) {
+  const HeaderView shown = decodeHeader(read);
+  const LevelHeader written = encodeHeader(saved);
+  for (const TickGroup& group : kTickGroups)
+    if (const std::uint32_t bits = unownedBits(read, group.field); bits != 0)
+      appendLine(text, indent,
+                 {group.bitsOf, " bits ", hex(bits, group.hexDigits), " belong to no check box; saving clears them"});
+  // A building unticked by the edits is already told as a change.
+  for (const TickBit& tick : kTicks)
+    if (const std::uint32_t bits = bitsReadNotWritten(read, tick); bits != 0 && saved.ticks[indexOf(tick)])
+      appendLine(text, indent,
+                 {tick.caption, " is read from ", bitNumbers(bits), "; saving clears it and sets ",
+                  bitNumbers(tick.writeBit)});
+  // A list the edits picked from is already told as a change.
+  if (!mapTextureEntry(read.mapTexture) && saved.mapTexture == shown.mapTexture)
+    appendLine(text, indent,
+               {"map texture ", std::to_string(read.mapTexture), " has no entry; it shows as \"", mapTextureText(shown),
+                "\" and saving writes ", std::to_string(written.mapTexture)});
+  if (!objectBankEntry(read.objectBank) && saved.objectBank == shown.objectBank)
+    appendLine(text, indent,
+               {"object bank code ", std::to_string(read.objectBank), " has no entry; it shows as \"",
+                objectBankText(shown), "\" and saving writes code ", std::to_string(written.objectBank)});
+  if (size != kLevelHeaderSize)
+    appendLine(text, indent,
+               {"the size is ", std::to_string(size), " bytes, not ", std::to_string(kLevelHeaderSize),
+                "; the window asks before opening it"});
+  if (size < kFieldsEnd)
+    appendLine(text, indent, {"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"});
+}
+
+void appendViewChanges(std::string& text, std::string_view indent, const HeaderView& before, const HeaderView& after) {
+  const auto onOff = [](bool ticked) { return ticked ? "on" : "off"; };
+  for (std::size_t i = 0; i < kTickCount; ++i)
+    if (before.ticks[i] != after.ticks[i])
+      appendLine(text, indent, {kTicks[i].caption, ": ", onOff(before.ticks[i]), " -> ", onOff(after.ticks[i])});
+  if (before.mapTexture != after.mapTexture)
+    appendLine(text, indent, {"map texture: ", mapTextureText(before), " -> ", mapTextureText(after)});
+  if (before.objectBank != after.objectBank)
+    appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
+}
+
+std::string failureLine(const std::string& path, const ReadResult& result) {
+  const Message& message = result.outcome == ReadOutcome::CannotRead ? kCannotRead : kCannotOpen;
+  return failure(path, message, reasonText(result.error));
+}
+
+std::string failureLine(const std::string& path, const WriteResult& result) {
+  switch (result.outcome) {
+    case WriteOutcome::CannotOpen: return failure(path, kCannotOpen, reasonText(result.error));
+    case WriteOutcome::Changed: return failure(path, kCannotWrite, kChangedReason);
+    case WriteOutcome::CannotWrite:
+    case WriteOutcome::Written: break;
+  }
+  return failure(path, kCannotWrite, reasonText(result.error));
+}
+
+std::string errorLine(const std::string& text) { return "morvane-hdr: " + text + "\n"; }
+
+}  // namespace mhe

@@ -1,0 +1,53 @@
+// morvane-hdr: reads and changes many level header files from the command
+// line, by the editor window's own rules. See morvane-hdr(1).
+#include <iostream>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "cli/CommandLine.h"
+#include "cli/Commands.h"
+#include "cli/Report.h"
+
+namespace {
+
+template <typename... Runs>
+struct Overloaded : Runs... {
+  using Runs::operator()...;
+};
+template <typename... Runs>
+Overloaded(Runs...) -> Overloaded<Runs...>;
+
+mhe::ExitStatus run(const mhe::Command& command) {
+  return std::visit(Overloaded{
+                        [](const mhe::HelpCommand&) {
+                          std::cout << mhe::kUsage;
+                          return mhe::kAllDone;
+                        },
+                        [](const mhe::VersionCommand&) {
+                          std::cout << "morvane-hdr " MHE_VERSION "\n";
+                          return mhe::kAllDone;
+                        },
+                        [](const mhe::ShowCommand& show) { return mhe::runShow(show, std::cout, std::cerr); },
+                        [](const mhe::SetCommand& set) { return mhe::runSet(set, std::cout, std::cerr); },
+                    },
+                    command);
+}
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  std::ios::sync_with_stdio(false);
+  const mhe::CommandLine commandLine = mhe::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  if (!commandLine.command) {
+    std::cerr << mhe::errorLine(commandLine.usageError + "\nTry 'morvane-hdr --help'.");
+    return mhe::kUsageError;
+  }
+  const mhe::ExitStatus status = run(*commandLine.command);
+  // Output that did not arrive, on a full disk for one, is a failure too.
+  if (!std::cout.flush()) {
+    std::cerr << mhe::errorLine("cannot write the output");
+    return mhe::kSomeFileFailed;
+  }
+  return status;
+}
