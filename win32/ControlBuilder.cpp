@@ -117,8 +117,10 @@ bool Controls::build(HWND window, HINSTANCE instance) {
     const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | (startsGroup(place, previous) ? WS_GROUP : 0);
     PreviewSetup preview{place.sizing == Sizing::ToContent, place.width, place.height};
     const int id = kFirstControlId + static_cast<int>(controls_.size());
+    // A preview shows no text; its name stands in its place, for tools that find controls by text.
+    const char* text = place.kind == ControlKind::Preview ? place.name : place.caption;
     HWND handle =
-        CreateWindowExW(kind.extendedStyle, kind.className, toWide(place.caption).c_str(), style, place.left, place.top,
+        CreateWindowExW(kind.extendedStyle, kind.className, toWide(text).c_str(), style, place.left, place.top,
                         place.width, place.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                         place.kind == ControlKind::Preview ? &preview : nullptr);
     if (handle == nullptr) return false;

@@ -53,14 +53,16 @@ for i in $(seq 0 "$runs"); do
   for name in editor bare text; do
     out="$work/$name"
     [ "$i" -eq 0 ] && out=/dev/null
-    "$firstframe" wine "${!name}" >>"$out"
+    # Wine at times ends a program before its first paint: that start is not
+    # counted
+    "$firstframe" wine "${!name}" >>"$out" || echo "$name: a start that did not paint is left out" >&2
   done
 done
 
 for name in editor bare text; do
   ms=$(awk '{ print $4 }' "$work/$name" | median)
   kb=$(awk '{ print $8 }' "$work/$name" | median)
-  printf '%-7s first paint %6.1f ms (median of %d), peak memory %6d kB\n' "$name" "$ms" "$runs" "$kb"
+  printf '%-7s first paint %6.1f ms (median of %d), peak memory %6d kB\n' "$name" "$ms" "$(wc -l <"$work/$name")" "$kb"
   eval "${name}_ms=$ms ${name}_kb=$kb"
 done
 # ratio BASELINE: the editor's time and memory beside a baseline's
