@@ -20,6 +20,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The C++ runtime and winpthreads go into each .exe, which then needs only
 # DLLs that Windows ships.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+# A release .exe carries no symbols: less than half the size.
+set(CMAKE_EXE_LINKER_FLAGS_RELEASE_INIT "-s")
 
 # CTest, and add_test() commands naming a target, run the .exe through Wine.
 find_program(MINGW_WINE wine REQUIRED)
