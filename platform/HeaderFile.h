@@ -56,9 +56,13 @@ class HeaderFile {
  public:
   // Opens path for reading under a shared lock; nothing when it cannot, with
   // the reason in error.
-  static std::optional<HeaderFile> openForLoad(const std::string& path, FileError& error);
+  static std::optional<HeaderFile> openForLoad(const std::string& path, FileError& error) {
+    return open(path, Access::Load, error);
+  }
   // Opens path for reading and writing under an exclusive lock, or nothing.
-  static std::optional<HeaderFile> openForSave(const std::string& path, FileError& error);
+  static std::optional<HeaderFile> openForSave(const std::string& path, FileError& error) {
+    return open(path, Access::Save, error);
+  }
 
   HeaderFile(HeaderFile&& other) noexcept;
   HeaderFile& operator=(HeaderFile&&) = delete;

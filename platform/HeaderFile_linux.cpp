@@ -59,14 +59,6 @@ FileError kindError(const struct stat& status) {
 
 }  // namespace
 
-std::optional<HeaderFile> HeaderFile::openForLoad(const std::string& path, FileError& error) {
-  return open(path, Access::Load, error);
-}
-
-std::optional<HeaderFile> HeaderFile::openForSave(const std::string& path, FileError& error) {
-  return open(path, Access::Save, error);
-}
-
 std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
   const int accessMode = access == Access::Save ? O_RDWR : O_RDONLY;
   const short lockType = access == Access::Save ? F_WRLCK : F_RDLCK;

@@ -76,14 +76,6 @@ DWORD chunk(std::size_t left) { return static_cast<DWORD>(std::min<std::size_t>(
 
 }  // namespace
 
-std::optional<HeaderFile> HeaderFile::openForLoad(const std::string& path, FileError& error) {
-  return open(path, Access::Load, error);
-}
-
-std::optional<HeaderFile> HeaderFile::openForSave(const std::string& path, FileError& error) {
-  return open(path, Access::Save, error);
-}
-
 std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
   if (path.empty() || path.find('\0') != std::string::npos) {
     error = FileError::NotFound;

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+#include "platform/Text.h"
 
 namespace mhe {
 namespace {
@@ -127,25 +128,6 @@ std::optional<std::string_view> valueOfKey(std::string_view text, std::string_vi
   return trimmed(rest);
 }
 
-void appendUtf8(std::uint32_t code, std::string& out) {
-  const auto byte = [&out](std::uint32_t bits) { out += static_cast<char>(bits); };
-  if (code < 0x80) {
-    byte(code);
-  } else if (code < 0x800) {
-    byte(0xc0 | (code >> 6));
-    byte(0x80 | (code & 0x3f));
-  } else if (code < 0x10000) {
-    byte(0xe0 | (code >> 12));
-    byte(0x80 | ((code >> 6) & 0x3f));
-    byte(0x80 | (code & 0x3f));
-  } else {
-    byte(0xf0 | (code >> 18));
-    byte(0x80 | ((code >> 12) & 0x3f));
-    byte(0x80 | ((code >> 6) & 0x3f));
-    byte(0x80 | (code & 0x3f));
-  }
-}
-
 struct YamlEscape {
   char letter;
   std::string_view text;  // in UTF-8
@@ -250,7 +232,7 @@ std::optional<std::string> doubleQuoted(std::string_view text) {
     if (digits == 0 || text.size() - (i + 1) < digits) return std::nullopt;
     const std::optional<std::uint32_t> code = hexNumber(text.substr(i + 1, digits));
     if (!code || !isCharacter(*code)) return std::nullopt;
-    appendUtf8(*code, out);
+    appendUtf8(static_cast<char32_t>(*code), out);
     i += digits;
   }
   return std::nullopt;

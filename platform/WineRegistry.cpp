@@ -362,6 +362,20 @@ class OpenFile {
   int fd_;
 };
 
+// Opens a registry file for reading: a descriptor, or -1 when it is no
+// regular file or is larger than kMaxFileBytes (not read at all). O_NONBLOCK
+// keeps a FIFO from blocking the open; on a regular file it changes nothing.
+int openRegistryFile(const std::string& filePath) {
+  const int fd = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  struct stat status {};
+  if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
+      static_cast<std::uint64_t>(status.st_size) <= kMaxFileBytes) {
+    return fd;
+  }
+  if (fd >= 0) ::close(fd);
+  return -1;
+}
+
 // A file open for reading.
 class FileSource final : public ByteSource {
  public:
@@ -755,22 +769,15 @@ std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<c
 
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
                                              std::span<const std::string_view> valueNames) {
-  // O_NONBLOCK keeps a FIFO from blocking the open (on a regular file it
-  // changes nothing); only a regular file is read, anything else is no
-  // registry file.
-  const OpenFile file(::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat status {};
-  if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) return std::nullopt;  // not read at all
+  const OpenFile file(openRegistryFile(filePath));
+  if (file.fd() < 0) return std::nullopt;
   FileSource source(file.fd());
   return Loader(source, keyPaths, valueNames).load();
 }
 
 bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths) {
-  const OpenFile file(::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat status {};
-  if (file.fd() < 0 || ::fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode)) return false;
-  if (static_cast<std::uint64_t>(status.st_size) > kMaxFileBytes) return false;
+  const OpenFile file(openRegistryFile(filePath));
+  if (file.fd() < 0) return false;
   FileSource source(file.fd());
   const KeyTextFilter filter(keyPaths);
   return KeyLineScanner(source, filter.longestText()).any([&filter](std::string_view text) {
