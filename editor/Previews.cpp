@@ -26,4 +26,14 @@ std::optional<std::string> objectBankPictureName(int entry) {
   return pictureName('o', kObjectBanks[static_cast<std::size_t>(entry)].code);
 }
 
+std::string mapTextureDescription(int entry) {
+  if (entry < 0 || entry >= kMapTextureCount) return {};
+  return "Map texture " + mapTextureLabel(entry);
+}
+
+std::string objectBankDescription(int entry) {
+  if (entry < 0 || entry >= static_cast<int>(kObjectBanks.size())) return {};
+  return std::string("Object bank ") + kObjectBanks[static_cast<std::size_t>(entry)].label;
+}
+
 }  // namespace mhe

@@ -14,4 +14,9 @@ std::optional<std::string> mapTexturePictureName(int entry);
 // "o00", "o03" to "o06" for entries 0 to 4; nothing for no entry (-1).
 std::optional<std::string> objectBankPictureName(int entry);
 
+// What a preview shows, for screen readers: "Map texture 7", "Object bank 3",
+// naming the entry as its list labels it; empty for no entry.
+std::string mapTextureDescription(int entry);
+std::string objectBankDescription(int entry);
+
 }  // namespace mhe

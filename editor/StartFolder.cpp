@@ -1,6 +1,8 @@
 #include "editor/StartFolder.h"
 
+#include <array>
 #include <string_view>
+#include <vector>
 
 #include "platform/PathMapping.h"
 #include "platform/Process.h"
@@ -14,10 +16,10 @@ constexpr std::string_view kRecordKey = "Software\\Skarvel\\Morvane";
 constexpr std::string_view kInstallPath = "InstallPath";
 constexpr std::string_view kLevelsFolder = "\\Levels";
 
-// Makes a Windows path the current directory. A path that cannot be mapped
-// or made current changes nothing.
-void enterWindowsFolder(const std::string& windowsPath) {
-  if (const std::optional<std::string> folder = localPathOf(windowsPath)) setCurrentDirectory(*folder);
+// Makes a Windows path read from the record the current directory. A path
+// that cannot be mapped or made current changes nothing.
+void enterWindowsFolder(const std::string& windowsPath, const RegistryKey& record) {
+  if (const std::optional<std::string> folder = localPathOf(windowsPath, record.origin())) setCurrentDirectory(*folder);
 }
 
 }  // namespace
@@ -25,7 +27,8 @@ void enterWindowsFolder(const std::string& windowsPath) {
 std::optional<std::string> chooseStartFolder() {
   setCurrentDirectory(executableFolder());  // a failure is ignored
 
-  const std::optional<RegistryKey> record = RegistryKey::openLocalMachineReadOnly(kRecordKey);
+  const std::array<std::string_view, 1> values{kInstallPath};
+  const std::optional<RegistryKey> record = RegistryKey::openLocalMachineReadOnly(kRecordKey, values);
   if (!record || !record->valueExists(kInstallPath)) return std::nullopt;
 
   std::string installPath;
@@ -35,7 +38,7 @@ std::optional<std::string> chooseStartFolder() {
     return error.what();
   }
   // "\Levels" goes on unchanged, whatever the text ends with.
-  enterWindowsFolder(installPath + std::string(kLevelsFolder));
+  enterWindowsFolder(installPath + std::string(kLevelsFolder), *record);
   return std::nullopt;
 }
 

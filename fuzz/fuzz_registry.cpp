@@ -1,5 +1,6 @@
 // Arbitrary system.reg contents and InstallPath texts through the registry
 // file reader, the installation record and the mapping of Windows paths.
+#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -39,7 +40,7 @@ void makePrefix() {
   setenv("WINEPREFIX", (gRoot / "prefix").c_str(), 1);
 }
 
-void mapLevelsFolder(const std::string& installPath) { localPathOf(installPath + "\\Levels"); }
+void mapLevelsFolder(const std::string& installPath) { localPathOf(installPath + "\\Levels", (gRoot / "prefix").string()); }
 
 }  // namespace
 
@@ -53,7 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The input as system.reg.
   std::ofstream(gRoot / "prefix" / "system.reg", std::ios::binary | std::ios::trunc) << text;
-  const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane");
+  // The cheap scan never passes over a file whose key the reader finds.
+  const std::string systemReg = (gRoot / "prefix" / "system.reg").string();
+  const std::array<std::string_view, 1> keys{"Software\\Skarvel\\Morvane"};
+  const auto parsed = readWineRegistry(systemReg, keys, {});
+  if (parsed && parsed->keys[0].exists && !mightHoldKeys(systemReg, keys)) std::abort();
+  const std::array<std::string_view, 1> values{"InstallPath"};
+  const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane", values);
   if (record && record->valueExists("InstallPath")) {
     try {
       mapLevelsFolder(record->readString("InstallPath"));

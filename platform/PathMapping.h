@@ -19,7 +19,9 @@ namespace mhe {
 // - a name missing on disk is matched without regard to the case of ASCII
 //   letters, else kept as written (the path then names nothing).
 // Nothing for network and device paths ("\\server\share", "\\?\..."), text
-// holding a NUL, or a drive letter when the prefix is unknown.
-std::optional<std::string> localPathOf(std::string_view windowsPath);
+// holding a NUL, a drive letter when origin is empty, or a Linux path
+// of PATH_MAX bytes or more, which the system would refuse. The cost grows
+// with the path's length: one look-up on disk per name.
+std::optional<std::string> localPathOf(std::string_view windowsPath, const std::string& origin);
 
 }  // namespace mhe

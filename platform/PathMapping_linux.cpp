@@ -1,17 +1,19 @@
 #include "platform/PathMapping.h"
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "platform/Process.h"
 #include "platform/Text.h"
-#include "platform/WineRegistry.h"
 
 namespace mhe {
 namespace {
@@ -23,8 +25,8 @@ bool hasDriveLetter(std::string_view path) { return path.size() >= 2 && isAsciiL
 
 // Adds the names of a path, split at any of `separators`, tidied as Windows
 // tidies a path: empty names dropped, "." dropped, ".." taking back the name
-// before it.
-void appendNames(std::string_view path, std::string_view separators, std::vector<std::string>& names) {
+// before it. The names are views into `path`.
+void appendNames(std::string_view path, std::string_view separators, std::vector<std::string_view>& names) {
   std::size_t start = 0;
   while (start <= path.size()) {
     std::size_t stop = path.find_first_of(separators, start);
@@ -33,57 +35,115 @@ void appendNames(std::string_view path, std::string_view separators, std::vector
     if (name == "..") {
       if (!names.empty()) names.pop_back();
     } else if (!name.empty() && name != ".") {
-      names.emplace_back(name);
+      names.push_back(name);
     }
     start = stop + 1;
   }
 }
 
-bool entryExists(const std::string& path) {
-  struct stat status {};
-  return ::lstat(path.c_str(), &status) == 0;
+// The length of `root` with the names appended, a '/' before each.
+std::size_t joinedLength(std::string_view root, const std::vector<std::string_view>& names) {
+  std::size_t length = root.size();
+  for (const std::string_view name : names) length += 1 + name.size();
+  if (root.ends_with('/') && !names.empty()) --length;  // the root's own '/' serves the first name
+  return length;
 }
 
-// The entry of `folder` that is `name`, or else the first the folder lists
-// whose name differs only in the case of ASCII letters; else `name` itself.
-std::string entryName(const std::string& folder, const std::string& name) {
-  const std::string exact = folder == "/" ? folder + name : folder + "/" + name;
-  if (entryExists(exact)) return name;
-  const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(folder.c_str()), ::closedir);
-  if (!listing) return name;
-  while (const dirent* entry = ::readdir(listing.get())) {
-    if (equalsIgnoringAsciiCase(entry->d_name, name)) return entry->d_name;
+// A folder held open for looking up names in it, one at a time; or no
+// folder, in which nothing is found. A name is looked up in the folder
+// itself, never by a path from the root, so a path costs one look-up per name.
+class Folder {
+ public:
+  // The folder at `path` (links followed); no folder when it is none.
+  static Folder open(const std::string& path) { return Folder(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC)); }
+
+  Folder(Folder&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+  Folder& operator=(Folder&& other) noexcept {
+    std::swap(fd_, other.fd_);
+    return *this;
   }
-  return name;
-}
+  Folder(const Folder&) = delete;
+  Folder& operator=(const Folder&) = delete;
+  ~Folder() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+
+  bool isOpen() const { return fd_ >= 0; }
+
+  // The subfolder `name` (a link to a folder followed); no folder when it is none.
+  Folder child(const std::string& name) const {
+    return Folder(!isOpen() ? -1 : ::openat(fd_, name.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+  }
+
+  // The folder has an entry of that name: a file, a folder or a link.
+  bool holds(const std::string& name) const {
+    struct stat status {};
+    return isOpen() && ::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+  }
+
+  // The first entry the folder lists whose name differs from `name` only in
+  // the case of ASCII letters; nothing when there is none.
+  std::optional<std::string> findIgnoringCase(std::string_view name) const {
+    const int listing = !isOpen() ? -1 : ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (listing < 0) return std::nullopt;
+    const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listing), ::closedir);
+    if (!entries) {
+      ::close(listing);
+      return std::nullopt;
+    }
+    while (const dirent* entry = ::readdir(entries.get())) {
+      if (equalsIgnoringAsciiCase(entry->d_name, name)) return entry->d_name;
+    }
+    return std::nullopt;
+  }
+
+ private:
+  explicit Folder(int fd) : fd_(fd) {}
+
+  int fd_;
+};
 
 }  // namespace
 
-std::optional<std::string> localPathOf(std::string_view windowsPath) {
+std::optional<std::string> localPathOf(std::string_view windowsPath, const std::string& origin) {
   std::string_view path = windowsPath;
   if (path.empty() || path.find('\0') != std::string_view::npos) return std::nullopt;
   if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) return std::nullopt;
 
   std::string root = "/";  // the Linux folder that the path's drive root stands for
-  std::vector<std::string> names;
+  std::string current;     // holds the names of a relative path's start
+  std::vector<std::string_view> names;
   if (hasDriveLetter(path)) {
     // "C:name" is taken from the drive's root: the current directory lies on Z:.
-    const std::optional<std::string> prefix = winePrefix();
-    if (!prefix) return std::nullopt;
-    root = *prefix + "/dosdevices/" + lowerAscii(path[0]) + ":";
+    if (origin.empty()) return std::nullopt;
+    root = origin + "/dosdevices/" + lowerAscii(path[0]) + ":";
     path.remove_prefix(2);
   } else if (!isSeparator(path[0])) {
-    const std::string current = currentDirectory();
+    current = currentDirectory();
     if (current.empty()) return std::nullopt;
     appendNames(current, "/", names);
   }
   appendNames(path, "\\/", names);
+  // A path the system cannot take (no room for its closing NUL) names nothing.
+  if (joinedLength(root, names) >= PATH_MAX) return std::nullopt;
 
+  // Each name is looked up in the folder found for the name before it: as
+  // written, else in another case. A name missing on disk is kept as
+  // written, and below a name that is no folder nothing is looked up.
   std::string unixPath = root;
-  for (const std::string& name : names) {
-    const std::string found = entryName(unixPath, name);
+  Folder folder = Folder::open(root);
+  for (const std::string_view name : names) {
+    std::string found(name);
+    Folder next = folder.child(found);
+    if (!next.isOpen() && !folder.holds(found)) {
+      if (std::optional<std::string> other = folder.findIgnoringCase(found)) {
+        found = std::move(*other);
+        next = folder.child(found);
+      }
+    }
     if (unixPath.back() != '/') unixPath += '/';
     unixPath += found;
+    folder = std::move(next);
   }
   return unixPath;
 }

@@ -1,11 +1,14 @@
 // Read-only keys of HKEY_LOCAL_MACHINE as the 32-bit game sees them. On
-// Windows that is the system registry's 32-bit view; on Linux, where the game
-// runs under Wine, it is the Wine prefix's system.reg, of which a readable
-// file is enough. Nothing is ever written.
+// Windows that is the system registry's 32-bit view. On Linux, where the game
+// runs under Wine, it is the system.reg of a Wine prefix, of which a readable
+// file is enough: $WINEPREFIX when it is set, else the first of the prefixes
+// that plain Wine and the game launchers keep (see platform/WinePrefixes.h)
+// whose key holds one of the values asked for. Nothing is ever written.
 #pragma once
 
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -29,14 +32,20 @@ class RegistryError : public std::runtime_error {
 class RegistryKey {
  public:
   // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
-  // reading, in the 32-bit view: under Software\Wow6432Node where the system
-  // is 64-bit, falling back to the key itself on Linux. Nothing when the key
-  // cannot be opened.
-  static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path);
+  // reading the values named in valueNames (other values may go unseen), in
+  // the 32-bit view: under Software\Wow6432Node where the system is 64-bit,
+  // falling back to the key itself on Linux. Nothing when the key cannot be
+  // opened.
+  static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path,
+                                                             std::span<const std::string_view> valueNames);
 
   RegistryKey(RegistryKey&&) noexcept;
   RegistryKey& operator=(RegistryKey&&) noexcept;
   ~RegistryKey();
+
+  // Where the key was read: on Linux the folder of its Wine prefix, whose
+  // drives a path stored in the key names (see localPathOf); empty on Windows.
+  const std::string& origin() const;
 
   bool valueExists(std::string_view name) const;
 

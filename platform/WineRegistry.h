@@ -19,7 +19,6 @@
 #pragma once
 
 #include <cstdint>
-#include <istream>
 #include <optional>
 #include <span>
 #include <string>
@@ -50,8 +49,8 @@ struct WineValue {
 
 // One of the keys a caller asked for.
 struct WineKey {
-  bool exists = false;  // the file holds the key or a key below it
-  std::vector<WineValue> values;
+  bool exists = false;            // the file holds the key or a key below it
+  std::vector<WineValue> values;  // those of the asked names that it holds
 
   // The value of that name (ASCII), or nullptr when the key has none.
   const WineValue* findValue(std::string_view name) const;
@@ -63,18 +62,29 @@ struct WineRegistry {
   std::vector<WineKey> keys;  // one per asked key path, in the order asked
 };
 
-// The Wine prefix: $WINEPREFIX when it is set and absolute, else ~/.wine.
-// Nothing when neither is known.
-std::optional<std::string> winePrefix();
+// Reads a registry file's text, keeping of the keys at keyPaths the values
+// named in valueNames (ASCII; "" is the default value). Key paths are ASCII,
+// relative to the file's root, with '\' between names
+// ("Software\Skarvel\Morvane"). Nothing when the text is not a Wine registry
+// file (its first line is not the version line, or it names an architecture
+// other than win32 or win64) or cannot be read.
+//
+// What the reader keeps stays small however large the text: a value too long
+// to hold the longest Windows path (32,767 UTF-16 units) counts as missing,
+// and a text over 256 MiB is no registry file.
+std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<const std::string_view> keyPaths,
+                                              std::span<const std::string_view> valueNames);
 
-// Reads a registry file's text. Key paths are ASCII, relative to the file's
-// root, with '\' between names ("Software\Skarvel\Morvane"). Nothing when the
-// text is not a Wine registry file (its first line is not the version line,
-// or it names an architecture other than win32 or win64) or cannot be read.
-std::optional<WineRegistry> parseWineRegistry(std::istream& text, std::span<const std::string_view> keyPaths);
+// The same for a file, opened for reading only without blocking. Nothing also
+// when the file cannot be opened or read, or is not a regular file (a FIFO, a
+// device, a folder).
+std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
+                                             std::span<const std::string_view> valueNames);
 
-// The same for a file, opened for reading only. Nothing also when the file
-// cannot be opened or read.
-std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths);
+// False when the file cannot hold any of the keys (no key line of it can
+// name one of them or a key below one) or cannot be read as a registry file;
+// true when it might. Much cheaper than readWineRegistry, for passing over
+// the large registry files of prefixes that hold nothing asked for.
+bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths);
 
 }  // namespace mhe

@@ -64,6 +64,9 @@ QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
     case ControlKind::GroupBox: {
       auto* group = new QGroupBox(caption, parent);
       if (QStyle* classic = groupBoxStyle()) group->setStyle(classic);
+      // Captions are padded with spaces to stand off the frame; a screen
+      // reader gets the words alone.
+      group->setAccessibleName(caption.trimmed());
       return group;
     }
     case ControlKind::CheckBox:

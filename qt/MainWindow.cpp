@@ -17,6 +17,7 @@
 #include "editor/FileCommands.h"
 #include "editor/Previews.h"
 #include "editor/WindowLayout.h"
+#include "qt/Accessibility.h"
 #include "qt/ControlBuilder.h"
 #include "qt/MessageBox.h"
 #include "qt/OpenDialog.h"
@@ -60,6 +61,7 @@ MainWindow::MainWindow(const std::function<void()>& onCreate)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                           Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                           Qt::WindowCloseButtonHint) {
+  installAccessibleRoles();
   setObjectName(QStringLiteral("MorvaneHdrEdt"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(windowFont());
@@ -75,6 +77,8 @@ MainWindow::MainWindow(const std::function<void()>& onCreate)
   mapTextureList_ = control<QComboBox>("cbMapTexture");
   objectBankPreview_ = control<PreviewImage>("o__");
   mapTexturePreview_ = control<PreviewImage>("t__");
+  objectBankPreview_->setAccessibleName(QStringLiteral("Object bank preview"));
+  mapTexturePreview_->setAccessibleName(QStringLiteral("Map texture preview"));
   warningLabel_ = control<QLabel>("txtWarn");
   for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = control<QCheckBox>(kTicks[i].control);
 
@@ -169,13 +173,21 @@ void MainWindow::closeFile() { mhe::closeFile(*this); }
 // The preview shows the chosen entry's picture. With no entry chosen it keeps
 // what it showed.
 void MainWindow::showMapTexturePreview() {
-  if (const std::optional<std::string> name = mapTexturePictureName(mapTextureList_->currentIndex()))
-    if (const PictureHolder* holder = pictureHolder(*name)) mapTexturePreview_->setPicture(holder->picture());
+  const int entry = mapTextureList_->currentIndex();
+  showPicture(*mapTexturePreview_, mapTexturePictureName(entry), mapTextureDescription(entry));
 }
 
 void MainWindow::showObjectBankPreview() {
-  if (const std::optional<std::string> name = objectBankPictureName(objectBankList_->currentIndex()))
-    if (const PictureHolder* holder = pictureHolder(*name)) objectBankPreview_->setPicture(holder->picture());
+  const int entry = objectBankList_->currentIndex();
+  showPicture(*objectBankPreview_, objectBankPictureName(entry), objectBankDescription(entry));
+}
+
+void MainWindow::showPicture(PreviewImage& preview, const std::optional<std::string>& name,
+                             const std::string& description) {
+  const PictureHolder* holder = name ? pictureHolder(*name) : nullptr;
+  if (holder == nullptr) return;
+  preview.setPicture(holder->picture());
+  preview.setAccessibleDescription(QString::fromStdString(description));
 }
 
 std::string MainWindow::currentFile() const { return currentFile_; }
@@ -199,8 +211,10 @@ void MainWindow::fireMapTextureChange() { showMapTexturePreview(); }
 void MainWindow::fireObjectBankChange() { showObjectBankPreview(); }
 
 void MainWindow::clearPreviews() {
-  objectBankPreview_->clear();
-  mapTexturePreview_->clear();
+  for (PreviewImage* preview : {objectBankPreview_, mapTexturePreview_}) {
+    preview->clear();
+    preview->setAccessibleDescription({});
+  }
 }
 
 int MainWindow::showMessage(const std::string& text, const std::string& detail, unsigned style) {

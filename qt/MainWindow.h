@@ -4,6 +4,7 @@
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <QWidget>
@@ -67,6 +68,9 @@ class MainWindow : public QWidget, public EditorState {
   void followArrowKeysWhileDropped(QComboBox* list, void (MainWindow::*showPreview)());
   void makePictureHolders();
   const PictureHolder* pictureHolder(const std::string& name) const;
+  // Shows the named holder's picture; with no entry chosen (no name) the
+  // preview keeps what it showed.
+  void showPicture(PreviewImage& preview, const std::optional<std::string>& name, const std::string& description);
 
   QLineEdit* fileNameBox_;
   QPushButton* openButton_;

@@ -61,6 +61,8 @@ int main(int argc, char* argv[]) {
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(mhe::kApplicationTitle));
   QApplication::setApplicationVersion(QStringLiteral(MHE_VERSION));
+  // The window's class and Wayland app id match the installed desktop entry.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.example.MorvaneHdrEdt"));
   QApplication::setWindowIcon(mhe::appIcon());
   // The message boxes and the open dialog share the window's font, so that
   // start-up loads one font, not two.

@@ -66,8 +66,10 @@ int main(int argc, char* argv[]) {
     saveHeader(state);
   }
 
-  for (const PlainEditorState::ShownMessage& message : state.messages)
+  for (const PlainEditorState::ShownMessage& message : state.messages) {
     std::printf("message 0x%x: %s\n", message.style, escaped(message.text).c_str());
+    if (!message.detail.empty()) std::printf("reason: %s\n", message.detail.c_str());
+  }
   for (const std::string& event : state.events) std::printf("event: %s\n", event.c_str());
   std::printf("current: %s\n", state.file.c_str());
   if (load)

@@ -146,6 +146,10 @@ class TestLoadSave : public QObject {
   void fileLockedByAnotherProgram();
   void fileWithoutPermission_data();
   void fileWithoutPermission();
+  void changesBetweenLoadAndSave_data();
+  void changesBetweenLoadAndSave();
+  void failuresSayWhy_data();
+  void failuresSayWhy();
 
  private:
   std::optional<QTemporaryDir> dir_;  // a fresh one for every test
@@ -372,3 +376,122 @@ void TestLoadSave::fileWithoutPermission() {
 
 QTEST_APPLESS_MAIN(TestLoadSave)
 #include "tst_loadsave.moc"
+
+// What may happen to the path between a load and a Save. A Save writes only
+// into the file that was loaded, and only while it is no shorter than it
+// was; otherwise nothing is written anywhere and "Saved!" never shows.
+void TestLoadSave::changesBetweenLoadAndSave_data() {
+  QTest::addColumn<QString>("change");
+  QTest::addColumn<bool>("saves");
+  QTest::addColumn<QString>("reason");
+
+  const QString changed = mhe::kChangedReason;
+  QTest::newRow("appended to") << "append" << true << "";
+  QTest::newRow("truncated") << "truncate" << false << changed;
+  QTest::newRow("another file renamed over it") << "rename" << false << changed;
+  QTest::newRow("link re-pointed") << "repoint" << false << changed;
+  QTest::newRow("replaced by a FIFO") << "fifo" << false << "It is not a regular file.";
+  QTest::newRow("replaced by a folder") << "folder" << false << "It is a folder, not a file.";
+  QTest::newRow("deleted") << "delete" << false << "No such file.";
+}
+
+void TestLoadSave::changesBetweenLoadAndSave() {
+  QFETCH(QString, change);
+  QFETCH(bool, saves);
+  QFETCH(QString, reason);
+
+  // The path is a link to the level, as a user's Levels folder may hold; a
+  // second file and a text file stand beside it.
+  const QString level = dir_->filePath("real.hdr");
+  const QString other = dir_->filePath("other.hdr");
+  const QString text = dir_->filePath("notes.txt");
+  const QByteArray levelBytes = randomBytes(616, 1);
+  const QByteArray otherBytes = randomBytes(616, 2);
+  const QByteArray textBytes = "thirty bytes of someone's text";
+  writeBytes(level, levelBytes);
+  writeBytes(other, otherBytes);
+  writeBytes(text, textBytes);
+  QVERIFY(QFile::link(level, path()));
+
+  PlainEditorState state(path().toStdString(), kName);
+  state.questionAnswer = IDYES;
+  loadHeader(state);
+  QCOMPARE(texts(state), QStringList{});
+  state.view = editedView();
+
+  QByteArray levelAfterChange = levelBytes;
+  const QByteArray pathBytes = path().toLocal8Bit();
+  if (change == "append") {
+    levelAfterChange += "more";
+    writeBytes(level, levelAfterChange);
+  } else if (change == "truncate") {
+    levelAfterChange.truncate(10);
+    writeBytes(level, levelAfterChange);
+  } else if (change == "rename") {
+    QVERIFY(QFile::remove(path()));
+    QCOMPARE(::rename(other.toLocal8Bit().constData(), pathBytes.constData()), 0);
+  } else if (change == "repoint") {
+    QVERIFY(QFile::remove(path()));
+    QVERIFY(QFile::link(text, path()));
+  } else {
+    QVERIFY(QFile::remove(path()));
+    if (change == "fifo") QCOMPARE(mkfifo(pathBytes.constData(), 0666), 0);
+    if (change == "folder") QVERIFY(QDir().mkdir(path()));
+  }
+
+  saveHeader(state);
+
+  QCOMPARE(state.messages.size(), 1u);
+  QCOMPARE(QString::fromStdString(state.messages[0].detail), reason);
+  QCOMPARE(readBytes(text), textBytes);
+  if (saves) {
+    QCOMPARE(texts(state), QStringList{kSaved});
+    QCOMPARE(readBytes(level).toHex(' '), afterSave(levelAfterChange, editedViewBytes()).toHex(' '));
+    return;
+  }
+  QVERIFY(state.messages[0].text != kSaved);
+  QCOMPARE(readBytes(level), levelAfterChange);
+  if (change == "rename") QCOMPARE(readBytes(path()), otherBytes);
+  QCOMPARE(state.file, path().toStdString());  // the file stays current
+}
+
+// Beneath the main text, one plain sentence says why the system refused.
+// Failing reads and writes (a full disk, an input/output error) are made by
+// the fault-injection tests.
+void TestLoadSave::failuresSayWhy_data() {
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<Operation>("operation");
+  QTest::addColumn<QString>("text");
+  QTest::addColumn<QString>("reason");
+
+  QTest::newRow("load, missing") << "missing" << Operation::Load << kCannotOpen << "No such file.";
+  QTest::newRow("load, folder") << "folder" << Operation::Load << kCannotOpen << "It is a folder, not a file.";
+  QTest::newRow("save, folder") << "folder" << Operation::Save << kCannotOpen << "It is a folder, not a file.";
+  QTest::newRow("load, FIFO") << "fifo" << Operation::Load << kCannotOpen << "It is not a regular file.";
+  QTest::newRow("load, locked") << "locked" << Operation::Load << kCannotOpen
+                                << "The file is locked by another program.";
+  QTest::newRow("save, locked") << "locked" << Operation::Save << kCannotOpen
+                                << "The file is locked by another program.";
+}
+
+void TestLoadSave::failuresSayWhy() {
+  QFETCH(QString, kind);
+  QFETCH(Operation, operation);
+  QFETCH(QString, text);
+  QFETCH(QString, reason);
+
+  QString target = path();
+  std::optional<LockHolder> lock;
+  if (kind == "folder") QVERIFY(QDir().mkpath(target));
+  if (kind == "fifo") QCOMPARE(mkfifo(target.toLocal8Bit().constData(), 0666), 0);
+  if (kind == "locked") {
+    writeBytes(target, randomBytes(616, 3));
+    lock.emplace(target, F_WRLCK);
+  }
+  PlainEditorState state(target.toStdString(), kName);
+
+  run(operation, state);
+
+  QCOMPARE(texts(state), QStringList{text});
+  QCOMPARE(QString::fromStdString(state.messages[0].detail), reason);
+}

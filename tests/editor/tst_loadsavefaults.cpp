@@ -87,10 +87,10 @@ void TestLoadSaveFaults::failingCalls_data() {
 
   QTest::newRow("load: open fails (EACCES)")
       << "load" << QStringList{"enable name=posix/io/oc/open,failinfo=13"} << false
-      << QStringList{cannotOpen, "current: ", kUntouchedView} << true;
+      << QStringList{cannotOpen, "reason: Permission denied.", "current: ", kUntouchedView} << true;
   QTest::newRow("load: pread fails (EIO)")
       << "load" << QStringList{"enable name=posix/io/rw/pread,failinfo=5"} << false
-      << QStringList{cannotRead, "current: ", kUntouchedView} << true;
+      << QStringList{cannotRead, "reason: Input/output error.", "current: ", kUntouchedView} << true;
   QTest::newRow("load: pread interrupted once (EINTR)")
       << "load" << QStringList{"enable name=posix/io/rw/pread,failinfo=4,onetime"} << false << asWithoutFault
       << true;
@@ -102,12 +102,13 @@ void TestLoadSaveFaults::failingCalls_data() {
 
   QTest::newRow("save: open fails (EACCES)")
       << "save" << QStringList{"enable name=posix/io/oc/open,failinfo=13"} << false
-      << QStringList{cannotOpen, "current: <path>"} << true;
+      << QStringList{cannotOpen, "reason: Permission denied.", "current: <path>"} << true;
   QTest::newRow("save: pwrite fails (ENOSPC)")
       << "save" << QStringList{"enable name=posix/io/rw/pwrite,failinfo=28"} << false
-      << QStringList{cannotWrite, "current: <path>"} << true;
+      << QStringList{cannotWrite, "reason: No space left on the disk.", "current: <path>"} << true;
   QTest::newRow("save: pwrite short, then the disk is full")
-      << "save" << QStringList{} << true << QStringList{cannotWrite, "current: <path>"} << false;
+      << "save" << QStringList{} << true
+      << QStringList{cannotWrite, "reason: No space left on the disk.", "current: <path>"} << false;
   QTest::newRow("save: pwrite interrupted once (EINTR)")
       << "save" << QStringList{"enable name=posix/io/rw/pwrite,failinfo=4,onetime"} << false << asWithoutFault
       << false;
@@ -115,10 +116,10 @@ void TestLoadSaveFaults::failingCalls_data() {
       << "save" << QStringList{"enable name=posix/io/rw/pwrite/reduce"} << false << asWithoutFault << false;
   QTest::newRow("save: fdatasync fails (EIO)")
       << "save" << QStringList{"enable name=posix/io/sync/fdatasync,failinfo=5"} << false
-      << QStringList{cannotWrite, "current: <path>"} << false;
+      << QStringList{cannotWrite, "reason: Input/output error.", "current: <path>"} << false;
   QTest::newRow("save: close fails (EIO)")
       << "save" << QStringList{"enable name=posix/io/oc/close,failinfo=5"} << false
-      << QStringList{cannotWrite, "current: <path>"} << false;
+      << QStringList{cannotWrite, "reason: Input/output error.", "current: <path>"} << false;
 }
 
 void TestLoadSaveFaults::failingCalls() {

@@ -1,5 +1,7 @@
-// Windows paths mapped to Linux paths as Wine maps them, the Wine prefix, and
+// Windows paths mapped to Linux paths as Wine maps them in a Wine prefix, and
 // the current directory.
+#include <climits>
+
 #include <QtTest>
 
 #include "platform/PathMapping.h"
@@ -11,30 +13,12 @@ using namespace mhe;
 
 namespace {
 
-QString mapped(const QString& windowsPath) {
-  const std::optional<std::string> path = localPathOf(windowsPath.toStdString());
+QString mapped(const QString& windowsPath, const QString& prefix) {
+  const std::optional<std::string> path = localPathOf(windowsPath.toStdString(), prefix.toStdString());
   return path ? QString::fromStdString(*path) : QString("nothing");
 }
 
 QString toWindows(QString path) { return path.replace('/', '\\'); }
-
-// Restores an environment variable when it goes out of scope.
-class SavedVariable {
- public:
-  explicit SavedVariable(const char* name) : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
-  ~SavedVariable() { had_ ? qputenv(name_, value_) : qunsetenv(name_); }
-  SavedVariable(const SavedVariable&) = delete;
-  SavedVariable& operator=(const SavedVariable&) = delete;
-
- private:
-  const char* name_;
-  bool had_;
-  QByteArray value_;
-};
-
-void setOrUnset(const char* name, const QString& value) {
-  value == "unset" ? qunsetenv(name) : qputenv(name, value.toLocal8Bit());
-}
 
 }  // namespace
 
@@ -45,8 +29,7 @@ class TestPathMapping : public QObject {
   void mapsPath_data();
   void mapsPath();
   void pathWithoutDriveLiesOnRoot();
-  void findsPrefix_data();
-  void findsPrefix();
+  void pathTooLongForTheSystemNamesNothing();
   void changesCurrentDirectory();
 };
 
@@ -89,7 +72,7 @@ void TestPathMapping::mapsPath() {
       .replace("<prefix>", prefix.prefix())
       .replace("<root>", root)
       .replace("<cwd>", driveC);
-  const QString result = mapped(windowsPath);
+  const QString result = mapped(windowsPath, prefix.prefix());
   QDir::setCurrent(savedCurrent);
   QCOMPARE(result, expected);
 }
@@ -97,34 +80,30 @@ void TestPathMapping::mapsPath() {
 // "\Levels" names Levels at the root; this test does not write to the root,
 // so it does not know in which case that folder exists there, if at all.
 void TestPathMapping::pathWithoutDriveLiesOnRoot() {
-  QCOMPARE(mapped("\\Levels").toLower(), "/levels");
-  QCOMPARE(mapped("\\"), "/");
+  QCOMPARE(mapped("\\Levels", "/prefix").toLower(), "/levels");
+  QCOMPARE(mapped("\\", "/prefix"), "/");
+  QCOMPARE(mapped("C:\\Games", ""), "nothing");  // a drive with no prefix to hold it
 }
 
-void TestPathMapping::findsPrefix_data() {
-  QTest::addColumn<QString>("winePrefix");
-  QTest::addColumn<QString>("home");
-  QTest::addColumn<QString>("expected");
-
-  QTest::newRow("WINEPREFIX") << "/opt/wine" << "/home/u" << "/opt/wine";
-  QTest::newRow("no WINEPREFIX") << "unset" << "/home/u" << "/home/u/.wine";
-  QTest::newRow("relative WINEPREFIX") << "wine" << "/home/u" << "/home/u/.wine";
-  QTest::newRow("empty WINEPREFIX") << "" << "/home/u" << "/home/u/.wine";
-  QTest::newRow("no HOME") << "unset" << "unset" << "nothing";
-  QTest::newRow("relative HOME") << "unset" << "home" << "nothing";
-}
-
-void TestPathMapping::findsPrefix() {
-  QFETCH(QString, winePrefix);
-  QFETCH(QString, home);
-  QFETCH(QString, expected);
-  const SavedVariable savedPrefix("WINEPREFIX");
-  const SavedVariable savedHome("HOME");
-  setOrUnset("WINEPREFIX", winePrefix);
-  setOrUnset("HOME", home);
-  const std::optional<std::string> prefix = mhe::winePrefix();
-  QCOMPARE(prefix ? QString::fromStdString(*prefix) : QString("nothing"), expected);
-  if (!prefix) QCOMPARE(mapped("C:\\Games"), "nothing");
+// The system takes paths shorter than PATH_MAX bytes; a longer Linux path
+// names nothing, whatever text it comes from. Tidying comes first: a long
+// text may still name a short path.
+void TestPathMapping::pathTooLongForTheSystemNamesNothing() {
+  TempWinePrefix prefix;
+  prefix.makeFolder("Games");
+  const QString driveC = prefix.prefix() + "/dosdevices/c:";
+  // Names of one letter (and one of two, for an odd count) taking `bytes`
+  // bytes with their separators.
+  const auto names = [](qsizetype bytes) {
+    QString path;
+    for (; bytes > 3; bytes -= 2) path += "\\x";
+    return path + "\\" + QString(bytes - 1, 'x');
+  };
+  const qsizetype room = PATH_MAX - 1 - driveC.size();
+  QCOMPARE(mapped("C:" + names(room), prefix.prefix()), driveC + names(room).replace('\\', '/'));
+  QCOMPARE(mapped("C:" + names(room + 1), prefix.prefix()), "nothing");
+  QCOMPARE(mapped("C:" + QString("\\x").repeated(524288), prefix.prefix()), "nothing");  // 1 MB of names
+  QCOMPARE(mapped("C:" + QString("\\x\\..").repeated(209715) + "\\games", prefix.prefix()), driveC + "/Games");
 }
 
 void TestPathMapping::changesCurrentDirectory() {

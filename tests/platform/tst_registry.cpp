@@ -2,6 +2,8 @@
 // prefix: which key is opened, and what reading a value as text gives.
 #include <QtTest>
 
+#include <array>
+
 #include "platform/Registry.h"
 #include "tests/support/TempWinePrefix.h"
 
@@ -13,7 +15,8 @@ constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
 
 // What opening the key and reading "InstallPath" as text gives, as one line.
 QString readInstallPath() {
-  const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(kMorvane);
+  const std::array<std::string_view, 1> values{"InstallPath"};
+  const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(kMorvane, values);
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
   try {

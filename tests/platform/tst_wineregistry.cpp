@@ -1,10 +1,11 @@
 // The reader of Wine's registry files: the line forms, escapes and value
 // types Wine writes, and what it makes of lines it cannot parse.
+#include <sys/stat.h>
+
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <array>
-#include <sstream>
 
 #include "platform/WineRegistry.h"
 
@@ -15,9 +16,10 @@ namespace {
 
 constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
 
-std::optional<WineRegistry> parse(const QByteArray& text, std::span<const std::string_view> keys) {
-  std::istringstream in(text.toStdString());
-  return parseWineRegistry(in, keys);
+std::optional<WineRegistry> parse(const QByteArray& text, std::span<const std::string_view> keys,
+                                  std::span<const std::string_view> values = {}) {
+  return parseWineRegistry(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), keys,
+                                     values);
 }
 
 QByteArray registryFile(const QByteArray& body) { return "WINE REGISTRY Version 2\n" + body; }
@@ -59,6 +61,14 @@ QString outcome(const std::optional<WineRegistry>& registry, std::string_view va
   return QStringLiteral("type %1: %2").arg(value->type).arg(dataText(*value));
 }
 
+// The same, with the data given by its size alone.
+QString sizeOutcome(const std::optional<WineRegistry>& registry, std::string_view valueName) {
+  const QString said = outcome(registry, valueName);
+  if (!said.startsWith("type")) return said;
+  const WineValue* value = registry->keys.at(0).findValue(valueName);
+  return QStringLiteral("type %1, %2 bytes").arg(value->type).arg(value->data.size());
+}
+
 }  // namespace
 
 class TestWineRegistry : public QObject {
@@ -71,6 +81,16 @@ class TestWineRegistry : public QObject {
   void readsArchitecture();
   void readsFileWrittenByWine();
   void unreadableFileIsNoRegistry();
+  void keepsWhatAPathNeeds_data();
+  void keepsWhatAPathNeeds();
+  void readsUpTo256MiB_data();
+  void readsUpTo256MiB();
+  void scanPassesOverFilesWithoutTheKey_data();
+  void scanPassesOverFilesWithoutTheKey();
+
+ private:
+  QString writtenToFile(const QByteArray& text);
+  QTemporaryDir dir_;
 };
 
 void TestWineRegistry::readsValues_data() {
@@ -161,7 +181,12 @@ void TestWineRegistry::readsValues() {
   QFETCH(QByteArray, valueName);
   QFETCH(QString, expected);
   const std::array keys{kMorvane};
-  QCOMPARE(outcome(parse(file, keys), valueName.toStdString()), expected);
+  const std::array values{std::string_view(valueName.constData(), static_cast<std::size_t>(valueName.size()))};
+  const std::optional<WineRegistry> registry = parse(file, keys, values);
+  QCOMPARE(outcome(registry, valueName.toStdString()), expected);
+
+  // The cheap scan never passes over a file whose key the reader finds.
+  if (registry && registry->keys[0].exists) QVERIFY(mightHoldKeys(writtenToFile(file).toStdString(), keys));
 }
 
 void TestWineRegistry::readsArchitecture_data() {
@@ -191,7 +216,10 @@ void TestWineRegistry::readsFileWrittenByWine() {
   const std::array keys{kMorvane, std::string_view("Software\\Skarvel\\Other Types"),
                         std::string_view("Software\\Wow6432Node\\Skarvel\\Thirty-two"),
                         std::string_view("Software\\Wow6432Node\\Wine\\Ports"), std::string_view("Software\\Skarvel")};
-  const std::optional<WineRegistry> registry = readWineRegistry(MHE_TEST_DATA "/wine-system.reg", keys);
+  const std::array<std::string_view, 6> values{"InstallPath", "Count", "Expandable", "Quoted \"name\"", "Blob",
+                                               "SymbolicLinkValue"};
+  const std::optional<WineRegistry> registry =
+      readWineRegistry(MHE_TEST_DATA "/wine-system.reg", keys, values);
   QVERIFY(registry);
   QVERIFY(registry->win64);
   const auto value = [&](std::size_t key, std::string_view name) {
@@ -216,8 +244,143 @@ void TestWineRegistry::unreadableFileIsNoRegistry() {
   QTemporaryDir dir;
   QVERIFY(dir.isValid());
   const std::array keys{kMorvane};
-  QVERIFY(!readWineRegistry(dir.filePath("missing.reg").toStdString(), keys));
-  QVERIFY(!readWineRegistry(dir.path().toStdString(), keys));  // a folder
+  QVERIFY(!readWineRegistry(dir.filePath("missing.reg").toStdString(), keys, {}));
+  QVERIFY(!readWineRegistry(dir.path().toStdString(), keys, {}));  // a folder
+  // Neither blocks: a FIFO with no writer, a link to a device without end.
+  const QByteArray fifo = QFile::encodeName(dir.filePath("fifo.reg"));
+  QCOMPARE(mkfifo(fifo.constData(), 0600), 0);
+  QVERIFY(!readWineRegistry(fifo.toStdString(), keys, {}));
+  QVERIFY(QFile::link("/dev/zero", dir.filePath("zero.reg")));
+  QVERIFY(!readWineRegistry(dir.filePath("zero.reg").toStdString(), keys, {}));
+}
+
+// However long a line, a value or the text, the reader keeps no more than a
+// path needs, and only the value asked for.
+void TestWineRegistry::keepsWhatAPathNeeds_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<QString>("expected");
+
+  const QByteArray key = "[Software\\\\Skarvel\\\\Morvane] 1\n";
+  const auto row = [&](const char* name, const QByteArray& body, const char* expected) {
+    QTest::newRow(name) << registryFile(key + body) << QString(expected);
+  };
+  const auto installPath = [](const QByteArray& data) { return "\"InstallPath\"=" + data + "\n"; };
+  const auto string = [](const QByteArray& unit, int units) { return "\"" + unit.repeated(units) + "\""; };
+  // hex(1) data of `bytes` bytes, 25 to a line as Wine writes them.
+  const auto hexLines = [](int bytes) {
+    QByteArray hex = "hex(1):";
+    for (int i = 0; i < bytes; ++i) {
+      hex += i % 2 == 0 ? "61" : "00";
+      if (i + 1 < bytes) hex += i % 25 == 24 ? ",\\\n  " : ",";
+    }
+    return hex;
+  };
+  const QByteArray record = installPath("\"C:\\\\G\"");  // 10 bytes of data
+
+  // The longest path Windows knows is 32,767 UTF-16 units.
+  row("the longest path", installPath(string("a", 32767)), "type 1, 65536 bytes");
+  row("the longest path, every unit escaped", installPath(string("\\x00e9", 32767)), "type 1, 65536 bytes");
+  row("the longest path in hex lines", installPath(hexLines(65536)), "type 1, 65536 bytes");
+  row("one unit longer", installPath(string("a", 32768)), "value missing");
+  row("one byte longer in hex lines", installPath(hexLines(65537)), "value missing");
+  row("a line longer than one that holds a path", installPath(string("\\x00e9", 50000)), "value missing");
+  row("too long after a value that fits", record + installPath(string("a", 32768)), "value missing");
+
+  // Lines before the record.
+  // The record's line starts 10 bytes before the end of the first 64 KiB.
+  const qsizetype padding = 65536 - 10 - registryFile(key).size() - 2;
+  row("record across a block boundary", ";" + QByteArray(padding, 'x') + "\n" + record, "type 1, 10 bytes");
+  row("record after a line of 1 MiB", ";" + QByteArray(1 << 20, 'x') + "\n" + record, "type 1, 10 bytes");
+  row("record after 1 MiB of NUL bytes", QByteArray(1 << 20, '\0') + "\n" + record, "type 1, 10 bytes");
+  QByteArray otherValues;
+  for (int i = 0; i < 100000; ++i) otherValues += "\"v" + QByteArray::number(i) + "\"=\"x\"\n";
+  row("record after 100,000 other values", otherValues + record, "type 1, 10 bytes");
+}
+
+void TestWineRegistry::keepsWhatAPathNeeds() {
+  QFETCH(QByteArray, file);
+  QFETCH(QString, expected);
+  const std::array keys{kMorvane};
+  const std::array values{std::string_view("InstallPath")};
+  const std::optional<WineRegistry> registry = parse(file, keys, values);
+  QCOMPARE(sizeOutcome(registry, "InstallPath"), expected);
+  QVERIFY(registry->keys.at(0).values.size() <= 1);
+}
+
+// A record at the very end of a 256 MiB file is found; a longer file is not
+// read at all, and a longer text is no registry file even with the record
+// first. The files are sparse and take no disk.
+void TestWineRegistry::readsUpTo256MiB_data() {
+  QTest::addColumn<bool>("inMemory");
+  QTest::addColumn<qint64>("size");
+  QTest::addColumn<QString>("expected");
+  constexpr qint64 kLimit = 256 * 1024 * 1024;
+  QTest::newRow("file of 256 MiB, record last") << false << kLimit << "type 1, 10 bytes";
+  QTest::newRow("file one byte longer") << false << kLimit + 1 << "not a registry file";
+  QTest::newRow("text one byte longer, record first") << true << kLimit + 1 << "not a registry file";
+}
+
+void TestWineRegistry::readsUpTo256MiB() {
+  QFETCH(bool, inMemory);
+  QFETCH(qint64, size);
+  QFETCH(QString, expected);
+  const QByteArray record = "\n[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"C:\\\\G\"\n";
+  const std::array keys{kMorvane};
+  const std::array values{std::string_view("InstallPath")};
+  std::optional<WineRegistry> registry;
+  if (inMemory) {
+    QByteArray text = registryFile(record);
+    text.resize(size, '\0');
+    registry = parse(text, keys, values);
+  } else {
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QFile file(dir.filePath("system.reg"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QVERIFY(file.write(registryFile("")) > 0 && file.resize(size - record.size()));
+    QVERIFY(file.seek(size - record.size()) && file.write(record) == record.size());
+    file.close();
+    registry = readWineRegistry(file.fileName().toStdString(), keys, values);
+  }
+  QCOMPARE(sizeOutcome(registry, "InstallPath"), expected);
+}
+
+QString TestWineRegistry::writtenToFile(const QByteArray& text) {
+  const QString path = dir_.filePath("system.reg");
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(text) != text.size()) qFatal("cannot write");
+  return path;
+}
+
+// The scan that lets the search pass over large files says "no" only where
+// no key line can name the key; where the key might stand it says "maybe".
+void TestWineRegistry::scanPassesOverFilesWithoutTheKey_data() {
+  QTest::addColumn<QByteArray>("file");
+  QTest::addColumn<bool>("mightHold");
+
+  const QByteArray key = "[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"C:\\\\G\"\n";
+  QByteArray others;
+  for (int n = 0; others.size() < 200 * 1024; ++n)
+    others += "[Software\\\\Classes\\\\.e" + QByteArray::number(n) + "] 1\n@=\"[Software\\\\Skarvel]\"\n";
+
+  QTest::newRow("other keys only") << registryFile(others) << false;
+  QTest::newRow("a sibling and a parent") << registryFile("[Software\\\\Skarvel] 1\n[Software\\\\Skarvel\\\\Morvan] 1\n")
+                                          << false;
+  QTest::newRow("the key after blocks of others") << registryFile(others + key) << true;
+  QTest::newRow("the key after spaces") << registryFile(others + " \t [Software\\\\Skarvel\\\\Morvane]\n")
+                                                   << true;
+  QTest::newRow("a key below the key") << registryFile("[software\\\\SKARVEL\\\\morvane\\\\Sub] 1\n") << true;
+  QTest::newRow("an escaped letter") << registryFile("[Software\\\\Sk\\x61rvel\\\\Morvane] 1\n") << true;
+  QTest::newRow("a byte above 0x7f") << registryFile("[Software\\\\Sk\xc3\xa4rvel] 1\n") << true;
+  QTest::newRow("not a file") << QByteArray() << false;
+}
+
+void TestWineRegistry::scanPassesOverFilesWithoutTheKey() {
+  QFETCH(QByteArray, file);
+  QFETCH(bool, mightHold);
+  const std::array keys{kMorvane};
+  const QString path = file.isEmpty() ? dir_.path() : writtenToFile(file);
+  QCOMPARE(mightHoldKeys(path.toStdString(), keys), mightHold);
 }
 
 QTEST_GUILESS_MAIN(TestWineRegistry)

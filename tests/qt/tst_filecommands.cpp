@@ -201,6 +201,7 @@ void TestFileCommands::openingAMissingTypedNameReportsOnceAndLeavesNoFileOpen() 
   const SeenBox& box = answerer->boxes().first();
   QCOMPARE(box.caption, QString("Morvane HDR Editor"));
   QCOMPARE(box.text, QString("Cannot Open File \"missing.hdr\" !"));
+  QCOMPARE(box.informativeText, QString("No such file."));
   QCOMPARE(box.icon, QMessageBox::Critical);
   QCOMPARE(window->currentFile(), std::string());
   QCOMPARE(shownName(), QString());

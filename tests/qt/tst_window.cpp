@@ -1,6 +1,7 @@
 // The editor window as the user meets it: its controls, the font its captions
 // are measured in, the keyboard, and the state it starts in.
 #include <QAbstractItemView>
+#include <QAccessible>
 #include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
@@ -64,6 +65,7 @@ class TestWindow : public QObject {
   void previewFollowsEveryArrowKeyStep();
   void previewFollowsArrowKeysWhileTheListIsDropped();
   void previewWithNoEntryChosenKeepsWhatItShows();
+  void screenReadersGetAFrameImagesAndPlainNames();
 
  private:
   template <typename Control>
@@ -558,6 +560,35 @@ void TestWindow::previewWithNoEntryChosenKeepsWhatItShows() {
   QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
   QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
   QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
+}
+
+
+// The window is a frame named by its title, each preview an image whose
+// description follows the picked entry, and group boxes are named without
+// their captions' padding.
+void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
+  QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.get());
+  QCOMPARE(frame->role(), QAccessible::Window);
+  QCOMPARE(frame->text(QAccessible::Name), QString("Morvane HDR Editor"));
+
+  pickWithTheMouse(find<QComboBox>("cbMapTexture"), "7");
+  pickWithTheMouse(find<QComboBox>("cbObjectBank"), "3");
+  const std::pair<const char*, const char*> previews[] = {{"t__", "Map texture 7"}, {"o__", "Object bank 3"}};
+  for (const auto& [name, description] : previews) {
+    QAccessibleInterface* preview = QAccessible::queryAccessibleInterface(find<PreviewImage>(name));
+    QCOMPARE(preview->role(), QAccessible::Graphic);
+    QVERIFY(!preview->text(QAccessible::Name).isEmpty());
+    QCOMPARE(preview->text(QAccessible::Description), QString(description));
+  }
+
+  QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpSpels"))->text(QAccessible::Name),
+           QString("Spels"));
+  QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpObjBank"))->text(QAccessible::Name),
+           QString("Object Bank"));
+
+  window->closeFile();
+  QCOMPARE(QAccessible::queryAccessibleInterface(find<PreviewImage>("t__"))->text(QAccessible::Description),
+           QString());
 }
 
 QTEST_MAIN(TestWindow)

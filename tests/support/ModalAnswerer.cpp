@@ -64,7 +64,7 @@ void ModalAnswerer::answerBoxWith(const std::function<void(QMessageBox*)>& answe
       return;
     }
     const QPushButton* preset = box->defaultButton();
-    boxes_ << SeenBox{box->windowTitle(), box->text(), box->icon(),
+    boxes_ << SeenBox{box->windowTitle(), box->text(), box->informativeText(), box->icon(),
                       preset != nullptr ? preset->text().remove('&') : QString(),
                       box->parentWidget()};
     answer(box);

@@ -17,6 +17,7 @@ class QFileDialog;
 struct SeenBox {
   QString caption;
   QString text;
+  QString informativeText;  // the reason beneath the text, if any
   QMessageBox::Icon icon;
   QString defaultButton;
   QWidget* owner;

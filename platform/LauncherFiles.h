@@ -1,0 +1,49 @@
+// The one setting the editor needs from each game launcher's own files: where
+// the launcher keeps its Wine prefixes. Each reader takes the file's text and
+// gives the paths as the file writes them (perhaps with "~" or relative); a
+// text it cannot read as its format gives nothing, never a part of it.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mhe {
+
+// Steam's steamapps/libraryfolders.vdf, in Valve's KeyValues text:
+//
+//   "libraryfolders"
+//   {
+//     "0" { "path" "/home/me/.local/share/Steam" "label" "" ... }
+//     "1" { "path" "/mnt/games/SteamLibrary" ... }
+//   }
+//
+// The value of every "path" key (any case), in the file's order. Strings take
+// the escapes \\ \" \n \t; "//" starts a comment. Empty when the text is not
+// well-formed: a string left open, braces that do not pair, a key without a
+// value.
+std::vector<std::string> steamLibraryPaths(std::string_view vdf);
+
+// A Lutris game file (YAML, as Lutris writes it):
+//
+//   game:
+//     exe: /home/me/Games/morvane/drive_c/Games/Morvane/Morvane.exe
+//     prefix: /home/me/Games/morvane
+//
+// The "prefix" of the top-level "game" section: a plain, 'single-quoted' or
+// "double-quoted" scalar (with YAML's escapes), which may go on over more
+// deeply indented lines. Nothing when there is none, it is null ("~"), or
+// its value is malformed.
+std::optional<std::string> lutrisPrefix(std::string_view yaml);
+
+// A Heroic game settings file (GamesConfig/<app>.json, JSON):
+//
+//   { "<app>": { "winePrefix": "/home/me/Games/Heroic/Prefixes/default/Morvane", ... },
+//     "version": "v0" }
+//
+// The string "winePrefix" of each object at the top level, in the file's
+// order. Empty when the text is not JSON.
+std::vector<std::string> heroicWinePrefixes(std::string_view json);
+
+}  // namespace mhe
