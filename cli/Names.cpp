@@ -37,7 +37,10 @@ std::optional<int> entryLabelled(std::string_view label, std::size_t count, Labe
 template <typename Labels>
 std::string labels(std::size_t count, Labels labelOf) {
   std::string text;
-  for (std::size_t entry = 0; entry < count; ++entry) text += (entry == 0 ? "" : " ") + std::string(labelOf(entry));
+  for (std::size_t entry = 0; entry < count; ++entry) {
+    if (entry > 0) text += ' ';
+    text += labelOf(entry);
+  }
   return text;
 }
 

@@ -1,5 +1,7 @@
-// Decodes a JPEG file held in memory with libjpeg: full scale, 24-bit RGB,
-// fancy upsampling and the library's default (accurate integer) inverse DCT.
+// Decodes a JPEG file held in memory to full-scale 24-bit RGB: on Linux with
+// libjpeg (fancy upsampling and its accurate integer inverse DCT), on Windows
+// with the system's own codec, the Windows Imaging Component, whose pixels
+// may differ from libjpeg's by a few levels.
 #pragma once
 
 #include <optional>
@@ -23,9 +25,9 @@ struct PictureSize {
 // nothing when the header cannot be read.
 std::optional<PictureSize> readJpegSize(std::span<const unsigned char> jpeg);
 
-// The decoded picture, or nothing when the data is not a JPEG file libjpeg
-// can decode to RGB or is damaged anywhere (a truncated file included). Never
-// ends the process, never prints.
+// The decoded picture, or nothing when the data is not a JPEG file the
+// decoder can decode to RGB. libjpeg also refuses a file damaged anywhere (a
+// truncated file included). Never ends the process, never prints.
 std::optional<DecodedPicture> decodeJpeg(std::span<const unsigned char> jpeg);
 
 }  // namespace mhe

@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 #include <utility>
 
 #include "platform/Text.h"
@@ -22,32 +21,6 @@ constexpr std::string_view kSoftware32 = "Software\\Wow6432Node\\";
 std::string wow64Path(std::string_view path) {
   if (!path.starts_with(kSoftware)) return std::string(path);
   return std::string(kSoftware32) + std::string(path.substr(kSoftware.size()));
-}
-
-bool isHighSurrogate(std::uint32_t unit) { return unit >= 0xd800 && unit <= 0xdbff; }
-bool isLowSurrogate(std::uint32_t unit) { return unit >= 0xdc00 && unit <= 0xdfff; }
-
-// The text of string data (UTF-16LE) up to its first NUL, in UTF-8. Nothing
-// when that text is not whole UTF-16: a lone byte or a lone surrogate.
-std::optional<std::string> textOf(std::span<const std::uint8_t> data) {
-  std::string text;
-  const auto unitAt = [&data](std::size_t i) { return static_cast<std::uint32_t>(data[i] | (data[i + 1] << 8)); };
-  std::size_t i = 0;
-  while (i + 1 < data.size()) {
-    const std::uint32_t unit = unitAt(i);
-    i += 2;
-    if (unit == 0) return text;
-    if (isLowSurrogate(unit)) return std::nullopt;
-    if (!isHighSurrogate(unit)) {
-      appendUtf8(static_cast<char32_t>(unit), text);
-      continue;
-    }
-    if (i + 1 >= data.size() || !isLowSurrogate(unitAt(i))) return std::nullopt;
-    appendUtf8(static_cast<char32_t>(0x10000 + ((unit - 0xd800) << 10) + (unitAt(i) - 0xdc00)), text);
-    i += 2;
-  }
-  if (i < data.size()) return std::nullopt;  // half a character at the end
-  return text;
 }
 
 }  // namespace
@@ -117,7 +90,7 @@ std::string RegistryKey::readString(std::string_view name) const {
   if (value->type != REG_SZ && value->type != REG_EXPAND_SZ) {
     throw RegistryError::invalidDataType(name);
   }
-  std::optional<std::string> text = textOf(value->data);
+  std::optional<std::string> text = registryText(value->data);
   if (!text) throw RegistryError::failedToGetData(name);
   return std::move(*text);
 }

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -27,5 +30,10 @@ inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 // Append one code point (at most 0x10FFFF, not a surrogate).
 void appendUtf8(char32_t code, std::string& out);
 void appendUtf16(char32_t code, std::u16string& out);
+
+// The text of a registry string's data (UTF-16LE) up to its first NUL, in
+// UTF-8. Nothing when that text is not whole UTF-16: a lone byte at the end or
+// a lone surrogate.
+std::optional<std::string> registryText(std::span<const std::uint8_t> data);
 
 }  // namespace mhe

@@ -1,23 +1,40 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages that building, running and testing need,
-# and any further packages named as arguments, when they are missing. Run as
-# root, or as a user who may use sudo.
+# when they are missing. Run as root, or as a user who may use sudo.
+#   bash tools/deps.sh               everything
+#   bash tools/deps.sh windows       only what the Windows build needs
+#   bash tools/deps.sh PACKAGE...    everything, and these packages too
 set -euo pipefail
 
-packages=(
+linux_packages=(
   cmake ninja-build g++ pkg-config          # the build
   qt6-base-dev libjpeg62-turbo-dev          # the program's libraries
-  nlohmann-json3-dev                        # the game launchers' JSON files; morvane-hdr --json
+  nlohmann-json3-dev                        # the game launchers' JSON files; morvane-hdr's JSON output
   fonts-liberation                          # stands in for "MS Sans Serif"
   clang libclang-rt-14-dev                  # libFuzzer and its sanitizers
   fiu-utils libfiu-dev                      # fault injection in file calls
   libturbojpeg0-dev                         # reference decoder for tests and benchmarks
   libbenchmark-dev                          # benchmarks
+  googletest libgtest-dev                   # the tests shared with the Windows build
   xvfb xdotool x11-utils                    # a real X server and real input for end-to-end tests
   libx11-dev libxdamage-dev                 # measuring the first painted frame
   desktop-file-utils appstream              # validating the installed desktop entry and metainfo
-  "$@"
 )
+# 64-bit Wine runs the 64-bit program and its tests; no i386 packages needed.
+windows_packages=(
+  cmake ninja-build
+  g++-mingw-w64-x86-64-posix mingw-w64-tools  # the cross compiler, windres
+  googletest                                  # GoogleTest's sources, built for Windows
+  g++ libjpeg62-turbo-dev                     # the Linux decoder, the Windows one's reference
+  wine wine64                                 # runs the tests
+  xvfb xdotool                                # a screen for Wine's windows, real input
+)
+
+if [ "${1:-}" = windows ]; then
+  packages=("${windows_packages[@]}")
+else
+  packages=("${linux_packages[@]}" "${windows_packages[@]}" "$@")
+fi
 
 missing=()
 for p in "${packages[@]}"; do

@@ -2,7 +2,9 @@
 # Builds everything and runs every test: once with warnings as errors, then
 # makes the Debian package of that build and checks it with lintian, runs the
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzzers for a bounded number of runs.
+# fuzzers for a bounded number of runs, then the Windows program and its
+# tests, cross-built with mingw-w64 and run under Wine in a fresh private
+# prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -28,3 +30,26 @@ CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWit
   -DMHE_FUZZ=ON -DMHE_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
 ctest --test-dir build-fuzz --output-on-failure -L fuzz
+
+echo "== Windows: cross-build (warnings are errors) and test under Wine"
+windows_start=$SECONDS
+bash tools/build-windows.sh build-windows -DMHE_WERROR=ON
+# A private Wine prefix for this run, made once (without Mono and Gecko, which
+# nothing here needs), and a private X server on a free display for anything
+# that makes a window; both end with the run. ctest runs each test .exe
+# through Wine.
+windows_run=$(mktemp -d)
+xvfb_pid=""
+end_windows_run() {
+  WINEPREFIX="$windows_run/prefix" wineserver -k 2>/dev/null || true
+  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  rm -rf "$windows_run"
+}
+trap end_windows_run EXIT
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$windows_run/display" 2>/dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do [ -s "$windows_run/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$windows_run/display")" WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
+echo "== the Windows stage took $((SECONDS - windows_start)) s"

@@ -39,6 +39,16 @@ static long peak_memory_kb(pid_t pid) {
   return kb;
 }
 
+/* Wine makes input-only windows, which DAMAGE cannot watch, and windows that
+ * are gone again before they are watched: such errors skip the window. Any
+ * other error ends the measurement. */
+static int skip_unwatchable_window(Display* dpy, XErrorEvent* error) {
+  (void)dpy;
+  if (error->error_code == BadMatch || error->error_code == BadWindow) return 0;
+  fprintf(stderr, "firstframe: X error %d\n", error->error_code);
+  exit(2);
+}
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     fprintf(stderr, "usage: firstframe PROGRAM [ARG...]\n");
@@ -54,6 +64,7 @@ int main(int argc, char** argv) {
     fprintf(stderr, "firstframe: the X server has no DAMAGE extension\n");
     return 2;
   }
+  XSetErrorHandler(skip_unwatchable_window);
   Window root = DefaultRootWindow(dpy);
   XSelectInput(dpy, root, SubstructureNotifyMask);
   XSync(dpy, False);

@@ -95,6 +95,47 @@ QString titledWindow(const QString& display) {
   return shape && shape->contains(size) ? "the window" : "another window";
 }
 
+// What a start of the program showed: its window (or not), the folder it
+// started in, its peak memory and how long the window took.
+struct Started {
+  QString shown;
+  QString current;
+  qint64 peak = 0;
+  qint64 elapsedMs = 0;
+};
+
+// Starts the program on the display and waits, within a generous limit, for
+// its window; memory is sampled while waiting, so a runaway ends the wait.
+Started startUntilTheWindowShows(const QString& display, QProcessEnvironment env) {
+  constexpr qint64 kWindowLimitMs = 20000;
+  constexpr qint64 kMemoryLimit = 100 * kMiB;
+  QTemporaryDir runtime;
+  QProcess program;
+  env.insert("DISPLAY", display);
+  env.insert("XDG_RUNTIME_DIR", runtime.path());
+  program.setProcessEnvironment(env);
+  QElapsedTimer clock;
+  clock.start();
+  program.start(PROGRAM, {});
+  Started started;
+  started.shown = "not started";
+  if (!program.waitForStarted()) return started;
+
+  started.shown = "none";
+  while (started.shown == "none" && started.peak < kMemoryLimit && clock.elapsed() < kWindowLimitMs &&
+         program.state() == QProcess::Running) {
+    started.peak = std::max(started.peak, peakMemory(program.processId()));
+    started.shown = titledWindow(display);
+    if (started.shown == "none") QTest::qWait(50);
+  }
+  started.elapsedMs = clock.elapsed();
+  started.peak = std::max(started.peak, peakMemory(program.processId()));
+  started.current = QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(program.processId()));
+  program.kill();
+  program.waitForFinished();
+  return started;
+}
+
 }  // namespace
 
 
@@ -106,6 +147,7 @@ class TestStartup : public QObject {
   void argumentsAreNotRead();
   void hostileRecordsLeaveStartUpQuickAndSmall_data();
   void hostileRecordsLeaveStartUpQuickAndSmall();
+  void startsInTheLevelsFolderOfASteamPrefix();
   void cleanupTestCase();
 
  private:
@@ -158,7 +200,12 @@ void TestStartup::argumentsAreNotRead() {
 // A private X server, started at first use, so that the window can be seen.
 QString TestStartup::privateDisplay() {
   if (display.isEmpty()) {
-    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp"});
+    // Its warnings go nowhere: a pipe that nobody reads fills up, and then
+    // the server stops taking clients. With -noreset it stays up between
+    // programs: a server that resets when its last client leaves refuses the
+    // next one for a moment.
+    xvfb.setStandardErrorFile(QProcess::nullDevice());
+    xvfb.start("Xvfb", {"-displayfd", "1", "-screen", "0", "1024x768x24", "-nolisten", "tcp", "-noreset"});
     if (xvfb.waitForStarted() && xvfb.waitForReadyRead(20000)) display = ":" + xvfb.readLine().trimmed();
   }
   return display;
@@ -186,7 +233,6 @@ void TestStartup::hostileRecordsLeaveStartUpQuickAndSmall_data() {
 void TestStartup::hostileRecordsLeaveStartUpQuickAndSmall() {
   QFETCH(Record, record);
   QFETCH(bool, startsInLevels);
-  constexpr qint64 kWindowLimitMs = 20000;
   constexpr qint64 kMemoryLimit = 100 * kMiB;
   const QString x = privateDisplay();
   QVERIFY2(!x.isEmpty(), "cannot start Xvfb");
@@ -194,38 +240,45 @@ void TestStartup::hostileRecordsLeaveStartUpQuickAndSmall() {
   TempWinePrefix prefix;
   const QString levels = prefix.makeFolder("Games/Levels");
   makeRecord(record, prefix);
-  QTemporaryDir runtime;
-  QVERIFY(runtime.isValid());
-  QProcess program;
   QProcessEnvironment env = environment("xcb");
-  env.insert("DISPLAY", x);
   env.insert("WINEPREFIX", prefix.prefix());
-  env.insert("XDG_RUNTIME_DIR", runtime.path());
-  program.setProcessEnvironment(env);
-  QElapsedTimer clock;
-  clock.start();
-  program.start(PROGRAM, {});
-  QVERIFY(program.waitForStarted());
-
-  qint64 peak = 0;
-  QString shown = "none";
-  while (shown == "none" && peak < kMemoryLimit && clock.elapsed() < kWindowLimitMs &&
-         program.state() == QProcess::Running) {
-    peak = std::max(peak, peakMemory(program.processId()));
-    shown = titledWindow(x);
-    if (shown == "none") QTest::qWait(50);
-  }
-  const qint64 elapsed = clock.elapsed();
-  peak = std::max(peak, peakMemory(program.processId()));
-  const QString current = QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(program.processId()));
-  program.kill();
-  program.waitForFinished();
-  qInfo("window after %.2f s, peak memory %.1f MB", static_cast<double>(elapsed) / 1000,
-        static_cast<double>(peak) / kMiB);
+  const Started started = startUntilTheWindowShows(x, env);
+  qInfo("window after %.2f s, peak memory %.1f MB", static_cast<double>(started.elapsedMs) / 1000,
+        static_cast<double>(started.peak) / kMiB);
+  const qint64 peak = started.peak;
+  const QString& shown = started.shown;
+  const QString& current = started.current;
 
   QVERIFY2(peak < kMemoryLimit, qPrintable(QStringLiteral("peak memory %1 MB").arg(peak / kMiB)));
   QCOMPARE(shown, "the window");
   QCOMPARE(current, startsInLevels ? QDir(levels).canonicalPath() : QFileInfo(PROGRAM).canonicalPath());
+}
+
+// Started from the desktop menu, with no WINEPREFIX: the game, installed
+// through Steam, is found in its Proton prefix, and the first Open starts in
+// its Levels folder.
+void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
+  const QString x = privateDisplay();
+  QVERIFY2(!x.isEmpty(), "cannot start Xvfb");
+  QTemporaryDir home;
+  QVERIFY(home.isValid());
+  const QString steam = home.path() + "/.local/share/Steam";
+  const QString pfx = steam + "/steamapps/compatdata/1234560/pfx";
+  const QString levels = pfx + "/drive_c/Games/Morvane/Levels";
+  QVERIFY(QDir().mkpath(levels) && QDir().mkpath(pfx + "/dosdevices") && QDir().mkpath(home.path() + "/.steam"));
+  QVERIFY(QFile::link(pfx + "/drive_c", pfx + "/dosdevices/c:"));
+  QVERIFY(QFile::link(steam, home.path() + "/.steam/steam"));
+  TempWinePrefix::writeFile(pfx + "/system.reg",
+                            "WINE REGISTRY Version 2\n#arch=win64\n" +
+                                installPathRecord("C:\\Games\\Morvane").replace("Software\\\\", "Software\\\\Wow6432Node\\\\"));
+
+  QProcessEnvironment env = environment("xcb");
+  env.remove("WINEPREFIX");
+  env.insert("HOME", home.path());
+  const Started started = startUntilTheWindowShows(x, env);
+
+  QCOMPARE(started.shown, "the window");
+  QCOMPARE(started.current, QDir(levels).canonicalPath());
 }
 
 QTEST_MAIN(TestStartup)

@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# Start-up of the Windows program under Wine beside a bare Win32 window of the
+# same size under Wine, and beside that window showing one line of text,
+# taking turns in one run on a private Xvfb and a fresh Wine prefix: the
+# median time from start to the first painted frame, and the median peak
+# memory, of each; then the size of MorvaneHdrEdt.exe. The clock is
+# bench/startup's firstframe, from a Linux build.
+# Usage: bench/startup-wine/run.sh [Windows build folder, default build-windows]
+#                                  [Linux build folder, default build]
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+winbuild=${1:-build-windows}
+linbuild=${2:-build}
+# the baselines are built with the benchmarks
+if [ -f "$winbuild/CMakeCache.txt" ]; then
+  cmake "$winbuild" -DMHE_BENCH=ON >/dev/null
+else
+  cmake -S . -B "$winbuild" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
+    -DMHE_BENCH=ON >/dev/null
+fi
+cmake --build "$winbuild" --target MorvaneHdrEdt BareWin32Window BareTextWin32Window >/dev/null
+cmake --build "$linbuild" --target firstframe >/dev/null
+editor="$PWD/$winbuild/win32/MorvaneHdrEdt.exe"
+bare="$PWD/$winbuild/bench/startup-wine/BareWin32Window.exe"
+text="$PWD/$winbuild/bench/startup-wine/BareTextWin32Window.exe"
+firstframe="$PWD/$linbuild/bench/startup/firstframe"
+
+work=$(mktemp -d)
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+  rm -rf "$work"
+}
+trap cleanup EXIT
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+while [ ! -s "$work/display" ]; do sleep 0.05; done
+export DISPLAY=":$(cat "$work/display")"
+# a fresh prefix with no installation record: the editor starts in its own
+# folder; its server stays up between runs, as it does on a desktop
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all XDG_RUNTIME_DIR="$work"
+mkdir "$WINEPREFIX"
+wineserver -p
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+
+runs=${RUNS:-20}
+# median of a column of numbers
+median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+# one start of each first, unmeasured, so that all meet a warm cache; then
+# take turns, so that all meet the same machine
+for i in $(seq 0 "$runs"); do
+  for name in editor bare text; do
+    out="$work/$name"
+    [ "$i" -eq 0 ] && out=/dev/null
+    # Wine at times ends a program before its first paint: that start is not
+    # counted
+    "$firstframe" wine "${!name}" >>"$out" || echo "$name: a start that did not paint is left out" >&2
+  done
+done
+
+for name in editor bare text; do
+  ms=$(awk '{ print $4 }' "$work/$name" | median)
+  kb=$(awk '{ print $8 }' "$work/$name" | median)
+  printf '%-7s first paint %6.1f ms (median of %d), peak memory %6d kB\n' "$name" "$ms" "$(wc -l <"$work/$name")" "$kb"
+  eval "${name}_ms=$ms ${name}_kb=$kb"
+done
+# ratio BASELINE: the editor's time and memory beside a baseline's
+ratio() {
+  local ms="${1}_ms" kb="${1}_kb"
+  awk -v a="$editor_ms" -v b="${!ms}" -v ka="$editor_kb" -v kb="${!kb}" -v name="$1" \
+    'BEGIN { printf "editor / %s: time %.2fx, memory %+.1f MB\n", name, a / b, (ka - kb) / 1024 }'
+}
+ratio bare
+ratio text
+printf 'MorvaneHdrEdt.exe: %d bytes\n' "$(stat -c %s "$editor")"

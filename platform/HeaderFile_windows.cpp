@@ -1,0 +1,183 @@
+#include "platform/HeaderFile.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/WideText.h"
+#include "platform/WindowsFileCalls.h"
+
+namespace mhe {
+
+WindowsFileCalls windowsFileCalls;
+
+namespace {
+
+struct ErrorReason {
+  DWORD code;
+  FileError reason;
+};
+
+// The reason for a failed call, from the system's error code; any code not
+// listed is Other.
+constexpr std::array kErrorReasons{
+    ErrorReason{ERROR_FILE_NOT_FOUND, FileError::NotFound},
+    ErrorReason{ERROR_PATH_NOT_FOUND, FileError::NotFound},
+    ErrorReason{ERROR_INVALID_NAME, FileError::NotFound},
+    ErrorReason{ERROR_INVALID_DRIVE, FileError::NotFound},
+    ErrorReason{ERROR_BAD_NETPATH, FileError::NotFound},
+    ErrorReason{ERROR_BAD_NET_NAME, FileError::NotFound},
+    ErrorReason{ERROR_FILENAME_EXCED_RANGE, FileError::NotFound},
+    ErrorReason{ERROR_CANT_RESOLVE_FILENAME, FileError::NotFound},
+    ErrorReason{ERROR_ACCESS_DENIED, FileError::AccessDenied},
+    ErrorReason{ERROR_WRITE_PROTECT, FileError::AccessDenied},
+    ErrorReason{ERROR_SHARING_VIOLATION, FileError::Locked},
+    ErrorReason{ERROR_LOCK_VIOLATION, FileError::Locked},
+    ErrorReason{ERROR_DISK_FULL, FileError::NoSpace},
+    ErrorReason{ERROR_HANDLE_DISK_FULL, FileError::NoSpace},
+    ErrorReason{ERROR_CRC, FileError::InputOutput},
+    ErrorReason{ERROR_IO_DEVICE, FileError::InputOutput},
+    ErrorReason{ERROR_READ_FAULT, FileError::InputOutput},
+    ErrorReason{ERROR_WRITE_FAULT, FileError::InputOutput},
+    ErrorReason{ERROR_SECTOR_NOT_FOUND, FileError::InputOutput},
+    ErrorReason{ERROR_NOT_READY, FileError::InputOutput},
+    ErrorReason{ERROR_GEN_FAILURE, FileError::InputOutput},
+};
+
+FileError errorOf(DWORD code) {
+  const auto found = std::ranges::find(kErrorReasons, code, &ErrorReason::code);
+  return found == kErrorReasons.end() ? FileError::Other : found->reason;
+}
+
+// A folder cannot be opened as a file: the system says "access denied".
+FileError openError(const std::wstring& path, DWORD code) {
+  if (code == ERROR_ACCESS_DENIED) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+      return FileError::IsFolder;
+    }
+  }
+  return errorOf(code);
+}
+
+// An OVERLAPPED that places a transfer at an absolute offset; on a handle
+// opened without FILE_FLAG_OVERLAPPED the transfer is still synchronous.
+OVERLAPPED at(std::uint64_t offset) {
+  OVERLAPPED place{};
+  place.Offset = static_cast<DWORD>(offset & 0xFFFFFFFFu);
+  place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+  return place;
+}
+
+// One transfer's length: what is left, at most what a DWORD holds.
+DWORD chunk(std::size_t left) { return static_cast<DWORD>(std::min<std::size_t>(left, MAXDWORD)); }
+
+}  // namespace
+
+std::optional<HeaderFile> HeaderFile::openForLoad(const std::string& path, FileError& error) {
+  return open(path, Access::Load, error);
+}
+
+std::optional<HeaderFile> HeaderFile::openForSave(const std::string& path, FileError& error) {
+  return open(path, Access::Save, error);
+}
+
+std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
+  if (path.empty() || path.find('\0') != std::string::npos) {
+    error = FileError::NotFound;
+    return std::nullopt;
+  }
+  // Loading lets others read meanwhile; saving lets nobody else in.
+  const DWORD rights = access == Access::Save ? GENERIC_READ | GENERIC_WRITE : GENERIC_READ;
+  const DWORD sharing = access == Access::Save ? 0 : FILE_SHARE_READ;
+  const std::wstring widePath = toWide(path);
+  // OPEN_EXISTING: a missing file is never created, a file never truncated.
+  const HANDLE handle =
+      CreateFileW(widePath.c_str(), rights, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    error = openError(widePath, GetLastError());
+    return std::nullopt;
+  }
+  HeaderFile file(handle, 0, {});
+
+  // A pipe, a console or a device opens too; only a disk file is a header.
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    error = FileError::NotRegularFile;
+    return std::nullopt;
+  }
+  BY_HANDLE_FILE_INFORMATION information{};
+  if (!GetFileInformationByHandle(handle, &information)) {
+    error = errorOf(GetLastError());
+    return std::nullopt;
+  }
+  if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
+    error = FileError::IsFolder;
+    return std::nullopt;
+  }
+
+  file.size_ = static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
+  file.identity_ = {information.dwVolumeSerialNumber,
+                    static_cast<std::uint64_t>(information.nFileIndexHigh) << 32 | information.nFileIndexLow};
+  error = FileError::None;
+  return file;
+}
+
+HeaderFile::HeaderFile(HeaderFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, nullptr)),
+      size_(other.size_),
+      identity_(other.identity_),
+      lastError_(other.lastError_) {}
+
+HeaderFile::~HeaderFile() {
+  if (handle_ != nullptr) CloseHandle(handle_);
+}
+
+bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
+  std::size_t done = 0;
+  while (done < buffer.size()) {
+    OVERLAPPED place = at(offset + done);
+    DWORD got = 0;
+    if (!windowsFileCalls.readFile(handle_, buffer.data() + done, chunk(buffer.size() - done), &got, &place)) {
+      const DWORD code = GetLastError();
+      if (code == ERROR_HANDLE_EOF) break;  // the end of the file
+      lastError_ = errorOf(code);
+      return false;
+    }
+    if (got == 0) break;  // the end of the file
+    done += got;
+  }
+  std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), std::byte{0});
+  return true;
+}
+
+bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    OVERLAPPED place = at(offset + done);
+    DWORD put = 0;
+    if (!windowsFileCalls.writeFile(handle_, bytes.data() + done, chunk(bytes.size() - done), &put, &place)) {
+      lastError_ = errorOf(GetLastError());
+      return false;
+    }
+    if (put == 0) {  // no progress at all
+      lastError_ = FileError::Other;
+      return false;
+    }
+    done += put;
+  }
+  return true;
+}
+
+bool HeaderFile::syncAndClose() {
+  const bool flushed = windowsFileCalls.flushFileBuffers(handle_) != 0;
+  if (!flushed) lastError_ = errorOf(GetLastError());
+  // The handle is gone after CloseHandle whatever it returns, so it is never
+  // closed twice.
+  const bool closed = windowsFileCalls.closeHandle(std::exchange(handle_, nullptr)) != 0;
+  if (flushed && !closed) lastError_ = errorOf(GetLastError());
+  return flushed && closed;
+}
+
+}  // namespace mhe

@@ -1,0 +1,92 @@
+#include "platform/Registry.h"
+
+#include <windows.h>
+
+#include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "platform/Text.h"
+#include "platform/WideText.h"
+
+namespace mhe {
+namespace {
+
+bool holdsNul(std::string_view text) { return text.find('\0') != std::string_view::npos; }
+
+// A value's type and data as the system hands them out; the data may grow
+// between asking its size and reading it, so the read is tried again.
+struct RawValue {
+  DWORD type = REG_NONE;
+  std::vector<std::uint8_t> data;
+};
+
+LSTATUS queryValue(HKEY key, const std::wstring& name, RawValue& value) {
+  DWORD size = 0;
+  LSTATUS status = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, nullptr, &size);
+  while (status == ERROR_SUCCESS || status == ERROR_MORE_DATA) {
+    value.data.resize(size);
+    status = RegQueryValueExW(key, name.c_str(), nullptr, &value.type, value.data.data(), &size);
+    if (status == ERROR_SUCCESS) {
+      value.data.resize(size);
+      return status;
+    }
+  }
+  return status;
+}
+
+}  // namespace
+
+struct RegistryKey::Open {
+  explicit Open(HKEY opened) : key(opened) {}
+  ~Open() { RegCloseKey(key); }
+  Open(const Open&) = delete;
+  Open& operator=(const Open&) = delete;
+
+  HKEY key;
+};
+
+RegistryKey::RegistryKey(std::unique_ptr<Open> key) : key_(std::move(key)) {}
+RegistryKey::RegistryKey(RegistryKey&&) noexcept = default;
+RegistryKey& RegistryKey::operator=(RegistryKey&&) noexcept = default;
+RegistryKey::~RegistryKey() = default;
+
+// Every value of the key can be read; valueNames matters only where the
+// registry is a file that is read once.
+std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path,
+                                                                 std::span<const std::string_view> /*valueNames*/) {
+  if (holdsNul(path)) return std::nullopt;
+  // Reading only, in the 32-bit view, where a 32-bit game's installer writes
+  // its record on 64-bit Windows.
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, toWide(path).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
+    return std::nullopt;
+  }
+  return RegistryKey(std::make_unique<Open>(key));
+}
+
+const std::string& RegistryKey::origin() const {
+  static const std::string none;  // paths in the registry need no mapping
+  return none;
+}
+
+bool RegistryKey::valueExists(std::string_view name) const {
+  if (holdsNul(name)) return false;
+  return RegQueryValueExW(key_->key, toWide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
+}
+
+std::string RegistryKey::readString(std::string_view name) const {
+  if (holdsNul(name)) return {};
+  RawValue value;
+  const LSTATUS status = queryValue(key_->key, toWide(name), value);
+  if (status == ERROR_FILE_NOT_FOUND) return {};
+  if (status != ERROR_SUCCESS) throw RegistryError::failedToGetData(name);
+  if (value.data.empty()) return {};
+  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) throw RegistryError::invalidDataType(name);
+  std::optional<std::string> text = registryText(value.data);
+  if (!text) throw RegistryError::failedToGetData(name);
+  return std::move(*text);
+}
+
+}  // namespace mhe

@@ -1,0 +1,180 @@
+#!/usr/bin/env bash
+# End to end for the Windows program: MorvaneHdrEdt.exe under Wine in a real
+# X server (Xvfb), driven with real mouse and keyboard input (xdotool). A
+# fresh Wine prefix holds the game's installation record; the program starts
+# in the game's Levels folder, where the system's open dialog finds a header
+# by its bare name; boxes are ticked and list entries picked by clicking at
+# their places; Save is answered; the file's bytes are checked. Then a header
+# in another folder is picked by its full path, and the next Open finds a
+# bare name in that folder.
+#
+# Usage: edit_file_wine.sh PROGRAM.exe
+set -euo pipefail
+program=$(realpath "$1")
+
+work=$(mktemp -d)
+pid=""
+xvfb=""
+cleanup() {
+  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -d "$work/prefix" ] && wineserver -k 2>/dev/null
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*" >&2
+  [ -s "$work/wine.log" ] && sed 's/^/wine: /' "$work/wine.log" >&2
+  exit 1
+}
+
+# wait_until COMMAND...: retries for up to 30 s; Wine can take seconds to
+# show or take down a window.
+wait_until() {
+  for _ in $(seq 300); do
+    "$@" >/dev/null 2>&1 && return 0
+    sleep 0.1
+  done
+  fail "timed out waiting for: $*"
+}
+
+# --- a private X server
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
+xvfb=$!
+wait_until test -s "$work/display"
+export DISPLAY=":$(cat "$work/display")"
+export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
+mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+
+# --- a fresh Wine prefix whose installation record names the game's folder,
+# written where a 32-bit installer writes it; drive Z: is the root folder
+export WINEPREFIX="$work/prefix" WINEDEBUG=-all
+game="$work/game"
+mkdir -p "$game/Levels" "$work/elsewhere"
+WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+wine reg add 'HKLM\Software\Skarvel\Morvane' /v InstallPath /t REG_SZ /d "$(windows_path "$game")" /f /reg:32 \
+  >/dev/null 2>&1 || fail "cannot write the installation record"
+
+# put_bytes FILE OFFSET BYTES: writes printf-style bytes in place
+put_bytes() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
+
+# --- a level header in the Levels folder: random bytes, with known values in
+# the twelve bytes the editor knows
+level="$game/Levels/level.hdr"
+head -c 616 /dev/urandom >"$level"
+# Spells 0x00040003 (no spell), Buildings 0x00004000 (Boat House),
+# map texture 255 (shown as "1"), object bank 7 (shown as "1"), misc 0xFFFF
+put_bytes "$level" 0 '\x03\x00\x04\x00\x00\x40\x00\x00'
+put_bytes "$level" 96 '\xff\x07\xff\xff'
+cp "$level" "$work/original.hdr"
+
+# --- two headers in another folder; "again" has every bit set
+head -c 616 /dev/urandom >"$work/elsewhere/other.hdr"
+again="$work/elsewhere/again.hdr"
+head -c 616 /dev/urandom >"$again"
+put_bytes "$again" 0 '\xff\xff\xff\xff\xff\xff\xff\xff'
+put_bytes "$again" 96 '\x23\x06\xff\xff'
+cp "$again" "$work/again-original.hdr"
+
+# --- start the editor from another folder and find its window
+(cd / && exec wine "$program" 2>"$work/wine.log") &
+pid=$!
+main_window() { xdotool search --onlyvisible --pid "$pid" --name '^Morvane HDR Editor$' | head -n 1; }
+shows_main_window() { [ -n "$(main_window)" ]; }
+wait_until shows_main_window
+window=$(main_window)
+eval "$(xdotool getwindowgeometry --shell "$window")"
+left=$X top=$Y
+[ "$WIDTH" = 522 ] && [ "$HEIGHT" = 371 ] || fail "the client area is ${WIDTH}x$HEIGHT, not 522x371"
+
+# click X Y: a left click at a place of the window's client area
+click() {
+  xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
+  sleep 0.2
+}
+
+# the editor's top-level windows other than its main window
+others() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true; }
+another_window() { [ -n "$(others)" ]; }
+no_other_window() { [ -z "$(others)" ]; }
+
+# pick LIST_X LIST_Y ROW ROWS_SHOWN: drops a list down and clicks a row
+pick() {
+  click "$1" "$2"
+  wait_until another_window
+  local popup
+  popup=$(others | tail -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$popup")"
+  xdotool mousemove --sync "$((X + WIDTH / 2))" "$((Y + HEIGHT * (2 * $3 + 1) / (2 * $4)))" click 1
+  wait_until no_other_window
+}
+
+# open_file NAME: Open, type NAME into the system's dialog, Enter
+open_file() {
+  click 52 64
+  wait_until another_window
+  sleep 0.5
+  xdotool type --delay 10 "$1"
+  xdotool key Return
+  wait_until no_other_window
+}
+
+# save_file: Save, then Enter on the box that follows; fails when none follows
+save_file() {
+  click 132 64
+  wait_until another_window
+  sleep 0.5
+  xdotool key Return
+  wait_until no_other_window
+}
+
+# expect FILE BYTES_0_TO_7 BYTES_96_TO_99 ORIGINAL: FILE is ORIGINAL with the
+# twelve bytes the editor knows as given
+expect() {
+  local expected="$work/expected.hdr"
+  cp "$4" "$expected"
+  put_bytes "$expected" 0 "$2"
+  put_bytes "$expected" 96 "$3"
+  if ! cmp "$1" "$expected"; then
+    echo "saved:    $(od -An -tx1 -j0 -N8 "$1") | $(od -An -tx1 -j96 -N4 "$1")" >&2
+    echo "expected: $(od -An -tx1 -j0 -N8 "$expected") | $(od -An -tx1 -j96 -N4 "$expected")" >&2
+    fail "$1 differs"
+  fi
+}
+
+# --- the first Open starts in the Levels folder: a bare name without its
+# extension finds level.hdr there
+open_file level
+
+# --- edit
+click 199 40         # Blast: tick
+click 23 200         # Hut: tick
+click 23 136         # Fog of War: untick
+pick 436 170 4 8     # Map Texture: "5" (the dropped list starts at the chosen "1")
+pick 436 34 2 5      # Object Bank: "3" (code 4)
+
+# --- Enter and Escape press no button, not even the focused one: Tab moves
+# the focus from the file name box to Open, then to Save
+click 90 34          # the file name box
+xdotool key Tab Tab
+for key in Return Escape; do
+  xdotool key "$key"
+  sleep 3            # a message box shows within this time under Wine
+  no_other_window || fail "$key pressed a button"
+done
+
+# --- Save and answer "Saved!"
+save_file
+expect "$level" '\x04\x00\x00\x00\x02\x20\x00\x00' '\x05\x04\x02\x00' "$work/original.hdr"
+
+# --- a pick in another folder makes it the current one: the next Open finds
+# "again" there (in the Levels folder it would name no file, and Save would
+# then show nothing)
+open_file "$(windows_path "$work/elsewhere/other")"
+open_file again
+save_file
+# every spell, every building, both switches, map texture "Z", object bank "5"
+expect "$again" '\xfc\xff\x0b\x00\xf2\xa1\x00\x00' '\x23\x06\x03\x00' "$work/again-original.hdr"
+echo "end-to-end edit under Wine passed"

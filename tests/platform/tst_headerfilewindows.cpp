@@ -1,0 +1,257 @@
+// The Windows header file: share modes against other handles, paths that are
+// no disk file, and failures of the system's read, write, flush and close,
+// brought about through the calls HeaderFile makes (WindowsFileCalls), seen
+// the way a user sees them, through the file commands.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+// The editor's message constants first: windows.h defines macros of the
+// same names.
+#include "editor/FileCommands.h"
+#include "platform/HeaderFile.h"
+#include "platform/WideText.h"
+#include "support/PlainEditorState.h"
+#include "tests/support/HeaderFixtures.h"
+#include "tests/support/TempFolder.h"
+
+#include <windows.h>
+
+#include "platform/WindowsFileCalls.h"
+
+using namespace mhe;
+
+namespace {
+
+using Texts = std::vector<std::string>;
+
+const std::string kName = "level.hdr";
+
+// Another program's handle on a file, open while this lives.
+class OtherHandle {
+ public:
+  OtherHandle(const std::filesystem::path& path, DWORD rights, DWORD sharing)
+      : handle_(CreateFileW(path.c_str(), rights, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr)),
+        error_(GetLastError()) {}
+  ~OtherHandle() {
+    if (opened()) CloseHandle(handle_);
+  }
+  OtherHandle(const OtherHandle&) = delete;
+  OtherHandle& operator=(const OtherHandle&) = delete;
+
+  bool opened() const { return handle_ != INVALID_HANDLE_VALUE; }
+  DWORD error() const { return error_; }
+
+ private:
+  HANDLE handle_;
+  DWORD error_;
+};
+
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+enum class Access { Load, Save };
+
+std::optional<HeaderFile> openHeader(Access access, const std::filesystem::path& path, FileError& error) {
+  return access == Access::Load ? HeaderFile::openForLoad(utf8(path), error)
+                                : HeaderFile::openForSave(utf8(path), error);
+}
+
+class HeaderFileWindows : public testing::Test {
+ protected:
+  TempFolder folder_;
+  std::filesystem::path file_ = folder_ / kName;
+  std::string before_ = headerFixture(616);
+
+  void SetUp() override { writeBytes(file_, before_); }
+};
+
+// While the editor holds the file for loading, others may read it but not
+// write it; while it holds it for saving, nobody else may open it at all.
+TEST_F(HeaderFileWindows, OthersAreKeptOutWhileTheEditorHoldsTheFile) {
+  struct Case {
+    Access editor;
+    DWORD otherRights;
+    bool otherOpens;
+  };
+  for (const Case c : {Case{Access::Load, GENERIC_READ, true}, Case{Access::Load, GENERIC_WRITE, false},
+                       Case{Access::Save, GENERIC_READ, false}, Case{Access::Save, GENERIC_WRITE, false}}) {
+    SCOPED_TRACE(std::string(c.editor == Access::Load ? "load" : "save") +
+                 (c.otherRights == GENERIC_READ ? ", other reads" : ", other writes"));
+    FileError error = FileError::None;
+    const std::optional<HeaderFile> editor = openHeader(c.editor, file_, error);
+    ASSERT_TRUE(editor.has_value());
+
+    const OtherHandle other(file_, c.otherRights, kShareAll);
+    EXPECT_EQ(other.opened(), c.otherOpens);
+    if (!c.otherOpens) {
+      EXPECT_EQ(other.error(), DWORD{ERROR_SHARING_VIOLATION});
+    }
+  }
+}
+
+// The other way round: the editor does not get in while another program
+// holds the file in a way that excludes it, and says so.
+TEST_F(HeaderFileWindows, TheEditorIsKeptOutWhileAnotherProgramHoldsTheFile) {
+  struct Case {
+    const char* what;
+    Access editor;
+    DWORD otherRights;
+    DWORD otherSharing;
+    bool editorOpens;
+  };
+  const Case cases[] = {
+      {"load beside a reader sharing reading", Access::Load, GENERIC_READ, FILE_SHARE_READ, true},
+      {"load beside a writer", Access::Load, GENERIC_WRITE, kShareAll, false},
+      {"load beside a reader sharing nothing", Access::Load, GENERIC_READ, 0, false},
+      {"save beside a reader sharing everything", Access::Save, GENERIC_READ, kShareAll, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const OtherHandle other(file_, c.otherRights, c.otherSharing);
+    ASSERT_TRUE(other.opened());
+    PlainEditorState state(utf8(file_), kName);
+    if (c.editor == Access::Load) {
+      loadHeader(state);
+    } else {
+      saveHeader(state);
+    }
+    if (c.editorOpens) {
+      EXPECT_EQ(state.messageTexts(), Texts{});
+    } else {
+      EXPECT_EQ(state.messageTexts(), Texts{"Cannot Open File \"level.hdr\" !"});
+      EXPECT_EQ(state.messages.at(0).detail, "The file is locked by another program.");
+    }
+  }
+  EXPECT_EQ(readBytes(file_), before_);
+}
+
+// Devices and pipes are refused without waiting on them.
+TEST_F(HeaderFileWindows, PathsThatAreNoDiskFile) {
+  const std::wstring pipeName = L"\\\\.\\pipe\\mhe-test-" + std::to_wstring(GetCurrentProcessId());
+  for (const std::wstring& path : {std::wstring(L"NUL"), pipeName}) {
+    for (const Access access : {Access::Load, Access::Save}) {
+      SCOPED_TRACE(toUtf8(path) + (access == Access::Load ? " load" : " save"));
+      // A pipe takes one client; the next case gets a fresh one.
+      const HANDLE pipe =
+          CreateNamedPipeW(pipeName.c_str(), PIPE_ACCESS_DUPLEX, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096, 4096, 0, nullptr);
+      ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+      FileError error = FileError::None;
+      EXPECT_FALSE(openHeader(access, path, error).has_value());
+      EXPECT_EQ(error, FileError::NotRegularFile);
+      CloseHandle(pipe);
+    }
+  }
+}
+
+// HeaderFile's system calls with some replaced while this lives.
+class ReplacedCalls {
+ public:
+  explicit ReplacedCalls(void (*replace)(WindowsFileCalls&)) : original_(windowsFileCalls) {
+    replace(windowsFileCalls);
+  }
+  ~ReplacedCalls() { windowsFileCalls = original_; }
+  ReplacedCalls(const ReplacedCalls&) = delete;
+  ReplacedCalls& operator=(const ReplacedCalls&) = delete;
+
+ private:
+  WindowsFileCalls original_;
+};
+
+// Failing calls, each with its own error code.
+BOOL WINAPI writeFailsDiskFull(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+  SetLastError(ERROR_DISK_FULL);
+  return FALSE;
+}
+BOOL WINAPI writeMakesNoProgress(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
+  *written = 0;
+  return TRUE;
+}
+BOOL WINAPI flushFailsDevice(HANDLE) {
+  SetLastError(ERROR_IO_DEVICE);
+  return FALSE;
+}
+// The handle is gone all the same, as after a real failing close.
+BOOL WINAPI closeFailsAfterClosing(HANDLE handle) {
+  CloseHandle(handle);
+  SetLastError(ERROR_WRITE_FAULT);
+  return FALSE;
+}
+BOOL WINAPI readFailsCrc(HANDLE, LPVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+  SetLastError(ERROR_CRC);
+  return FALSE;
+}
+// Short transfers: one byte a call, at the place asked for.
+BOOL WINAPI writeOneByte(HANDLE handle, LPCVOID bytes, DWORD, LPDWORD written, LPOVERLAPPED place) {
+  return WriteFile(handle, bytes, 1, written, place);
+}
+BOOL WINAPI readOneByte(HANDLE handle, LPVOID bytes, DWORD, LPDWORD got, LPOVERLAPPED place) {
+  return ReadFile(handle, bytes, 1, got, place);
+}
+
+// A write, flush or close that fails ends in "Cannot Write File" with the
+// reason, never in "Saved!"; a write that goes a byte at a time saves.
+TEST_F(HeaderFileWindows, SaveReportsEveryFailingCall) {
+  struct Case {
+    const char* what;
+    void (*replace)(WindowsFileCalls&);
+    const char* reason;  // nullptr: saved
+  };
+  const Case cases[] = {
+      {"write fails", [](WindowsFileCalls& calls) { calls.writeFile = writeFailsDiskFull; },
+       "No space left on the disk."},
+      {"write makes no progress", [](WindowsFileCalls& calls) { calls.writeFile = writeMakesNoProgress; },
+       "The system reported an unexpected error."},
+      {"flush fails", [](WindowsFileCalls& calls) { calls.flushFileBuffers = flushFailsDevice; },
+       "Input/output error."},
+      {"close fails", [](WindowsFileCalls& calls) { calls.closeHandle = closeFailsAfterClosing; },
+       "Input/output error."},
+      {"write goes a byte at a time", [](WindowsFileCalls& calls) { calls.writeFile = writeOneByte; }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    writeBytes(file_, before_);
+    PlainEditorState state(utf8(file_), kName);
+    state.view = editedView();
+    {
+      const ReplacedCalls replaced(c.replace);
+      saveHeader(state);
+    }
+    if (c.reason == nullptr) {
+      EXPECT_EQ(state.messageTexts(), Texts{"Saved!"});
+      EXPECT_EQ(readBytes(file_), afterSave(before_, kEditedBytes));
+    } else {
+      EXPECT_EQ(state.messageTexts(), Texts{"Cannot Write File \"level.hdr\" !"});
+      EXPECT_EQ(state.messages.at(0).detail, c.reason);
+    }
+    // The handle is closed whatever happened: the file opens exclusively.
+    EXPECT_TRUE(OtherHandle(file_, GENERIC_WRITE, 0).opened());
+  }
+}
+
+// A read that fails ends in "Cannot Read File" with the reason, changes no
+// control and leaves no file open; one that goes a byte at a time loads.
+TEST_F(HeaderFileWindows, LoadReportsAFailingRead) {
+  PlainEditorState failing(utf8(file_), kName);
+  failing.view = earlierView();
+  {
+    const ReplacedCalls replaced([](WindowsFileCalls& calls) { calls.readFile = readFailsCrc; });
+    loadHeader(failing);
+  }
+  EXPECT_EQ(failing.messageTexts(), Texts{"Cannot Read File \"level.hdr\" !"});
+  EXPECT_EQ(failing.messages.at(0).detail, "Input/output error.");
+  EXPECT_EQ(failing.view, earlierView());
+  EXPECT_TRUE(failing.file.empty());
+
+  PlainEditorState whole(utf8(file_), kName);
+  loadHeader(whole);
+  PlainEditorState slow(utf8(file_), kName);
+  {
+    const ReplacedCalls replaced([](WindowsFileCalls& calls) { calls.readFile = readOneByte; });
+    loadHeader(slow);
+  }
+  EXPECT_EQ(slow.messageTexts(), Texts{});
+  EXPECT_EQ(slow.view, whole.view);
+}
+
+}  // namespace

@@ -1,0 +1,40 @@
+// The process's folders on Windows, with names outside ASCII, and Windows
+// paths, which on Windows are the local ones.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/PathMapping.h"
+#include "platform/Process.h"
+#include "tests/support/TempFolder.h"
+
+using namespace mhe;
+
+TEST(ProcessWindows, ExecutableFolderHoldsTheProgram) {
+  const std::string folder = executableFolder();
+  ASSERT_FALSE(folder.empty());
+  EXPECT_EQ(folder.back(), '\\');
+  const std::string program = folder + "tst_processwindows.exe";
+  EXPECT_TRUE(std::filesystem::exists(std::u8string(program.begin(), program.end())));
+}
+
+TEST(ProcessWindows, CurrentDirectoryGoesWhereAsked) {
+  const TempFolder temp;
+  const std::filesystem::path folder = temp / "Levels \xC3\xA9t\xC3\xA9 \xE6\xB0\xB4";
+  std::filesystem::create_directory(folder);
+  const std::string before = currentDirectory();
+
+  ASSERT_TRUE(setCurrentDirectory(utf8(folder)));
+  EXPECT_EQ(currentDirectory(), utf8(folder));
+  EXPECT_FALSE(setCurrentDirectory(utf8(temp / "missing")));
+  EXPECT_EQ(currentDirectory(), utf8(folder));
+
+  ASSERT_TRUE(setCurrentDirectory(before));
+}
+
+TEST(ProcessWindows, WindowsPathsAreLocalPaths) {
+  EXPECT_EQ(localPathOf("C:\\Games\\Morvane\\Levels", {}), "C:\\Games\\Morvane\\Levels");
+  EXPECT_EQ(localPathOf("\\\\server\\share\\Levels", {}), "\\\\server\\share\\Levels");
+  EXPECT_EQ(localPathOf(std::string("C:\\G\0x", 6), {}), std::nullopt);
+  EXPECT_EQ(localPathOf("", {}), std::nullopt);
+}

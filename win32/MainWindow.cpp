@@ -1,0 +1,267 @@
+#include "win32/MainWindow.h"
+
+#include <commctrl.h>
+
+#include <cstddef>
+#include <optional>
+
+#include "editor/FileCommands.h"
+#include "editor/Previews.h"
+#include "editor/WindowLayout.h"
+#include "platform/WideText.h"
+#include "resources/Pictures.h"
+#include "win32/Dpi.h"
+#include "win32/MessageBox.h"
+#include "win32/OpenDialog.h"
+#include "win32/PreviewControl.h"
+
+namespace mhe {
+namespace {
+
+// The window class is named after the window's class in the design.
+constexpr const wchar_t* kWindowClass = L"TMorvaneHdrEdt";
+
+// A single fixed border with the system menu, close and minimise, no
+// maximise: the user cannot resize the window.
+constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+
+// The warning label's red.
+constexpr COLORREF kWarningColour = RGB(255, 0, 0);
+
+// Which handler a control's notification runs. A list's CBN_SELCHANGE comes
+// with every pick and every arrow-key step, the list dropped down or not, and
+// never when code sets the selection.
+struct CommandBinding {
+  const char* control;
+  UINT notification;
+  void (MainWindow::*handler)();
+};
+
+constexpr std::array<CommandBinding, 6> kCommandBindings{{
+    {"btnOpen", BN_CLICKED, &MainWindow::openFile},
+    {"btnSave", BN_CLICKED, &MainWindow::saveFile},
+    {"btnReset", BN_CLICKED, &MainWindow::reloadFile},
+    {"btnClose", BN_CLICKED, &MainWindow::closeFile},
+    {"cbMapTexture", CBN_SELCHANGE, &MainWindow::showMapTexturePreview},
+    {"cbObjectBank", CBN_SELCHANGE, &MainWindow::showObjectBankPreview},
+}};
+
+std::wstring windowText(HWND control) {
+  const int length = GetWindowTextLengthW(control);
+  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
+  return text;
+}
+
+void addEntry(HWND list, const std::string& label) {
+  SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(label).c_str()));
+}
+
+}  // namespace
+
+bool MainWindow::registerClasses(HINSTANCE instance) {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.lpfnWndProc = windowProc;
+  windowClass.hInstance = instance;
+  windowClass.hIcon = LoadIconW(instance, L"MAINICON");
+  windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                      GetSystemMetrics(SM_CYSMICON), LR_DEFAULTCOLOR));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
+  windowClass.lpszClassName = kWindowClass;
+  return RegisterClassExW(&windowClass) != 0 && registerPreviewClass(instance);
+}
+
+MainWindow::MainWindow(HINSTANCE instance, const std::function<void(MainWindow&)>& onCreate) : instance_(instance) {
+  for (const EmbeddedPicture& picture : embeddedPictures()) pictureHolders_.emplace_back(picture);
+
+  // Made on the primary screen, where it is then centred, so that it takes
+  // that screen's dots per inch.
+  MONITORINFO primary{};
+  primary.cbSize = sizeof primary;
+  GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+  window_ = CreateWindowExW(0, kWindowClass, toWide(kApplicationTitle).c_str(), kWindowStyle, primary.rcWork.left,
+                            primary.rcWork.top, kClientWidth, kClientHeight, nullptr, nullptr, instance, this);
+  if (window_ == nullptr) return;
+  if (onCreate) onCreate(*this);
+  centreOnScreen();
+}
+
+void MainWindow::show(int showCommand) {
+  ShowWindow(window_, showCommand);
+  UpdateWindow(window_);
+}
+
+LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_NCCREATE) {
+    auto* self = static_cast<MainWindow*>(reinterpret_cast<CREATESTRUCTW*>(lParam)->lpCreateParams);
+    self->window_ = window;
+    SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
+  }
+  auto* self = reinterpret_cast<MainWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+  if (self == nullptr) return DefWindowProcW(window, message, wParam, lParam);
+  if (message == WM_NCDESTROY) {  // the last message the window gets
+    SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    self->window_ = nullptr;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  return self->handleMessage(message, wParam, lParam);
+}
+
+LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE: return buildControls() ? 0 : -1;
+    case WM_COMMAND: runCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); return 0;
+    case WM_CTLCOLORSTATIC:
+      if (reinterpret_cast<HWND>(lParam) == warningLabel_) {
+        HDC dc = reinterpret_cast<HDC>(wParam);
+        SetTextColor(dc, kWarningColour);
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
+      }
+      break;
+    case WM_ACTIVATE:
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        HWND focused = GetFocus();
+        if (focused != nullptr && IsChild(window_, focused)) focusedControl_ = focused;
+      }
+      break;
+    case WM_SETFOCUS:
+      if (focusedControl_ != nullptr) SetFocus(focusedControl_);
+      return 0;
+    case WM_DPICHANGED: {
+      useDpi(HIWORD(wParam));
+      const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+      SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
+                   suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+      return 0;
+    }
+    case WM_DESTROY: PostQuitMessage(0); return 0;
+    default: break;
+  }
+  return DefWindowProcW(window_, message, wParam, lParam);
+}
+
+bool MainWindow::buildControls() {
+  if (!controls_.build(window_, instance_)) return false;
+  fileNameBox_ = controls_.find("edtFileName");
+  objectBankList_ = controls_.find("cbObjectBank");
+  mapTextureList_ = controls_.find("cbMapTexture");
+  objectBankPreview_ = controls_.find("o__");
+  mapTexturePreview_ = controls_.find("t__");
+  warningLabel_ = controls_.find("txtWarn");
+  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = controls_.find(kTicks[i].control);
+  fillLists();
+  useDpi(GetDpiForWindow(window_));
+  // The first control in Tab order that takes the focus.
+  focusedControl_ = fileNameBox_;
+  return true;
+}
+
+// Entries in the order given, unsorted; no entry is selected at first.
+void MainWindow::fillLists() {
+  for (const ObjectBankEntry& bank : kObjectBanks) addEntry(objectBankList_, bank.label);
+  for (int entry = 0; entry < kMapTextureCount; ++entry) addEntry(mapTextureList_, mapTextureLabel(entry));
+}
+
+void MainWindow::runCommand(HWND control, UINT notification) {
+  if (control == nullptr) return;  // Enter and Escape send IDOK and IDCANCEL with no control
+  for (const CommandBinding& binding : kCommandBindings)
+    if (binding.notification == notification && controls_.find(binding.control) == control) (this->*binding.handler)();
+}
+
+// The font and every place and size at the screen's dots per inch.
+void MainWindow::useDpi(UINT dpi) {
+  dpi_ = dpi;
+  const auto previousFont = std::move(font_);  // in use until every control has the new one
+  font_.reset(makeWindowFont(dpi));
+  controls_.layOut(dpi, font_.get());
+}
+
+void MainWindow::centreOnScreen() {
+  RECT frame{0, 0, scaledToDpi(kClientWidth, dpi_), scaledToDpi(kClientHeight, dpi_)};
+  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi_);
+  MONITORINFO screen{};
+  screen.cbSize = sizeof screen;
+  GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &screen);
+  const RECT& area = screen.rcWork;
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
+               area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void MainWindow::openFile() {
+  const std::optional<PickedFile> picked = pickHeaderFile(window_);
+  if (!picked) return;
+  openPickedFile(*this, picked->path, picked->name);
+}
+
+void MainWindow::saveFile() { saveHeader(*this); }
+void MainWindow::reloadFile() { mhe::reloadFile(*this); }
+void MainWindow::closeFile() { mhe::closeFile(*this); }
+
+// Holder names are compared without regard to case: "t0A" finds t0a.
+const PictureHolder* MainWindow::pictureHolder(std::string_view name) const {
+  const EmbeddedPicture* picture = findPicture(name);
+  if (picture == nullptr) return nullptr;
+  return &pictureHolders_.at(static_cast<std::size_t>(picture - embeddedPictures().data()));
+}
+
+// The preview shows the chosen entry's picture. With no entry chosen it keeps
+// what it showed.
+void MainWindow::showMapTexturePreview() {
+  if (const std::optional<std::string> name = mapTexturePictureName(mapTextureSelection()))
+    if (const PictureHolder* holder = pictureHolder(*name)) showPreviewPicture(mapTexturePreview_, *holder);
+}
+
+void MainWindow::showObjectBankPreview() {
+  if (const std::optional<std::string> name = objectBankPictureName(objectBankSelection()))
+    if (const PictureHolder* holder = pictureHolder(*name)) showPreviewPicture(objectBankPreview_, *holder);
+}
+
+std::string MainWindow::currentFile() const { return currentFile_; }
+void MainWindow::setCurrentFile(const std::string& path) { currentFile_ = path; }
+
+LoadedFile MainWindow::loadedFile() const { return loadedFile_; }
+void MainWindow::setLoadedFile(const LoadedFile& file) { loadedFile_ = file; }
+
+std::string MainWindow::shownFileName() const { return toUtf8(windowText(fileNameBox_)); }
+void MainWindow::setShownFileName(const std::string& name) { SetWindowTextW(fileNameBox_, toWide(name).c_str()); }
+
+bool MainWindow::ticked(std::size_t tick) const {
+  return SendMessageW(tickBoxes_.at(tick), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+void MainWindow::setTicked(std::size_t tick, bool on) {
+  SendMessageW(tickBoxes_.at(tick), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// CB_GETCURSEL gives CB_ERR, -1, for no selection; CB_SETCURSEL with -1
+// clears it.
+int MainWindow::mapTextureSelection() const {
+  return static_cast<int>(SendMessageW(mapTextureList_, CB_GETCURSEL, 0, 0));
+}
+void MainWindow::setMapTextureSelection(int entry) {
+  SendMessageW(mapTextureList_, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+}
+int MainWindow::objectBankSelection() const {
+  return static_cast<int>(SendMessageW(objectBankList_, CB_GETCURSEL, 0, 0));
+}
+void MainWindow::setObjectBankSelection(int entry) {
+  SendMessageW(objectBankList_, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+}
+
+void MainWindow::fireMapTextureChange() { showMapTexturePreview(); }
+void MainWindow::fireObjectBankChange() { showObjectBankPreview(); }
+
+void MainWindow::clearPreviews() {
+  clearPreview(objectBankPreview_);
+  clearPreview(mapTexturePreview_);
+}
+
+int MainWindow::showMessage(const std::string& text, const std::string& detail, unsigned style) {
+  return showMessageBox(window_, text, detail, style);
+}
+
+}  // namespace mhe

@@ -1,0 +1,41 @@
+#include "win32/PictureHolder.h"
+
+#include <cstddef>
+
+#include "win32/Com.h"
+
+namespace mhe {
+namespace {
+
+std::optional<BitmapPixels> toBitmap(const std::optional<DecodedPicture>& decoded) {
+  if (!decoded || decoded->width <= 0 || decoded->height <= 0) return std::nullopt;
+  const std::size_t count = static_cast<std::size_t>(decoded->width) * static_cast<std::size_t>(decoded->height);
+  if (decoded->rgb.size() != 3 * count) return std::nullopt;
+  BitmapPixels bitmap{decoded->width, decoded->height, {}};
+  bitmap.bgrx.reserve(count);
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t red = decoded->rgb[3 * i];
+    const std::uint32_t green = decoded->rgb[3 * i + 1];
+    const std::uint32_t blue = decoded->rgb[3 * i + 2];
+    bitmap.bgrx.push_back(red << 16 | green << 8 | blue);
+  }
+  return bitmap;
+}
+
+}  // namespace
+
+// The decoder is the system's, over COM.
+std::optional<PictureSize> PictureHolder::size() const {
+  useCom();
+  return readJpegSize(source_->jpeg);
+}
+
+const BitmapPixels* PictureHolder::pixels() const {
+  if (!decoded_) {
+    useCom();
+    decoded_ = toBitmap(decodeJpeg(source_->jpeg));
+  }
+  return *decoded_ ? &**decoded_ : nullptr;
+}
+
+}  // namespace mhe

@@ -1,0 +1,57 @@
+// The Windows program: shows the editor window and runs until the window is
+// closed. It reads no command-line arguments and ends with exit code 0.
+#include <windows.h>
+// needs <windows.h> first
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "win32/EnterStartFolder.h"
+#include "win32/MainWindow.h"
+#include "win32/MessageBox.h"
+
+namespace {
+
+// The window's creation handler: the start folder, and the error box when
+// the installation record could not be read, before the window shows.
+void onWindowCreated(mhe::MainWindow& window) {
+  if (const std::optional<std::string> error = mhe::enterStartFolder())
+    mhe::showMessageBox(window.handle(), *error, {}, MB_OK | MB_ICONERROR);
+}
+
+// Enter and Escape press no button: no button is the default or the cancel
+// button. The dialog manager, though, makes a push button the default one
+// when Tab moves the focus onto it and then presses it on Enter; so these
+// keys go only to a control that asks for them, as a dropped-down list does.
+bool pressesNothing(const MSG& message) {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+  const LRESULT wanted = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+  return (wanted & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) == 0;
+}
+
+// Tab and Shift+Tab move through the controls in the order they were made.
+void runMessageLoop(HWND window) {
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (pressesNothing(message)) continue;
+    if (IsDialogMessageW(window, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+}  // namespace
+
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
+  const INITCOMMONCONTROLSEX commonControls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+  InitCommonControlsEx(&commonControls);
+  if (!mhe::MainWindow::registerClasses(instance)) return EXIT_FAILURE;
+
+  mhe::MainWindow window(instance, onWindowCreated);
+  if (!window.created()) return EXIT_FAILURE;
+  window.show(showCommand);
+  runMessageLoop(window.handle());
+  return 0;
+}
