@@ -15,7 +15,7 @@ bash tools/deps.sh dpkg-dev file lintian
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTING=OFF >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target MorvaneHdrEdt
+cmake --build "$build" -j "$(nproc)" --target MorvaneHdrEdt morvane-hdr
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB)
 lintian --fail-on error,warning --display-info "$build"/*.deb

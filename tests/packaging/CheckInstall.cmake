@@ -1,7 +1,8 @@
 # Installs the build into a fresh folder, as a package build does (DESTDIR,
 # prefix /usr), and checks what lands there:
 # - exactly the program, its desktop entry, its AppStream metainfo, its icons
-#   under the application id, its manual page and the licence;
+#   under the application id, its manual page and the licence, and the
+#   command-line program with its manual page;
 # - each PNG icon is as large as the folder it lies in says;
 # - the desktop entry names the installed program and icon;
 # - desktop-file-validate and `appstreamcli validate-tree` find nothing wrong
