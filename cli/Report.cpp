@@ -99,6 +99,9 @@ void appendViewChanges(std::string& text, std::string_view indent, const HeaderV
     appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
 }
 
+// The window's wording names its Reset button, which the command line has not.
+constexpr const char* kChangedSinceRead = "The file was replaced or shortened since it was read; nothing was written.";
+
 std::string failureLine(const std::string& path, const ReadResult& result) {
   const Message& message = result.outcome == ReadOutcome::CannotRead ? kCannotRead : kCannotOpen;
   return failure(path, message, reasonText(result.error));
@@ -107,7 +110,7 @@ std::string failureLine(const std::string& path, const ReadResult& result) {
 std::string failureLine(const std::string& path, const WriteResult& result) {
   switch (result.outcome) {
     case WriteOutcome::CannotOpen: return failure(path, kCannotOpen, reasonText(result.error));
-    case WriteOutcome::Changed: return failure(path, kCannotWrite, kChangedReason);
+    case WriteOutcome::Changed: return failure(path, kCannotWrite, kChangedSinceRead);
     case WriteOutcome::CannotWrite:
     case WriteOutcome::Written: break;
   }
