@@ -8,6 +8,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/Report.h"
+#include "platform/Process.h"
 
 namespace {
 
@@ -38,7 +39,7 @@ mhe::ExitStatus run(const mhe::Command& command) {
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
-  const mhe::CommandLine commandLine = mhe::readCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+  const mhe::CommandLine commandLine = mhe::readCommandLine(mhe::commandLineArguments(argc, argv));
   if (!commandLine.command) {
     std::cerr << mhe::errorLine(commandLine.usageError + "\nTry 'morvane-hdr --help'.");
     return mhe::kUsageError;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace mhe {
 
@@ -15,5 +16,9 @@ std::string currentDirectory();
 // The executable's folder, up to and including its last separator; empty
 // when it cannot be learned.
 std::string executableFolder();
+
+// The program's arguments after its own name, in UTF-8 on Windows (where
+// argv is in the ANSI code page) and as the system gave them on Linux.
+std::vector<std::string> commandLineArguments(int argc, char* argv[]);
 
 }  // namespace mhe

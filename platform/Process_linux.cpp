@@ -26,4 +26,9 @@ std::string executableFolder() {
   return executable.substr(0, lastSlash + 1);
 }
 
+std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
+  if (argc < 1) return {};
+  return std::vector<std::string>(argv + 1, argv + argc);
+}
+
 }  // namespace mhe

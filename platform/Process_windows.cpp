@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include <shellapi.h>
+
 #include "platform/WideText.h"
 
 namespace mhe {
@@ -44,6 +46,17 @@ std::string executableFolder() {
   const std::size_t lastSeparator = path.find_last_of(L"\\/");
   if (lastSeparator == std::wstring::npos) return {};
   return toUtf8(std::wstring_view(path).substr(0, lastSeparator + 1));
+}
+
+// argv holds the arguments in the ANSI code page, which cannot hold every
+// file name; the wide command line can.
+std::vector<std::string> commandLineArguments(int /*argc*/, char* /*argv*/[]) {
+  int count = 0;
+  LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);
+  std::vector<std::string> arguments;
+  for (int i = 1; wide != nullptr && i < count; ++i) arguments.push_back(toUtf8(wide[i]));
+  LocalFree(wide);
+  return arguments;
 }
 
 }  // namespace mhe
