@@ -36,8 +36,8 @@ bool turboDecode(tjhandle handle, const EmbeddedPicture& picture) {
     return false;
   }
   std::vector<unsigned char> rgb(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-  bool ok = tjDecompress2(handle, picture.jpeg.data(), size, rgb.data(), width, 0, height, TJPF_RGB,
-                          TJFLAG_ACCURATEDCT) == 0;
+  bool ok =
+      tjDecompress2(handle, picture.jpeg.data(), size, rgb.data(), width, 0, height, TJPF_RGB, TJFLAG_ACCURATEDCT) == 0;
   benchmark::DoNotOptimize(rgb.data());
   return ok;
 }

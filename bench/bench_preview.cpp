@@ -37,13 +37,12 @@ void pickToPaintedPreview(benchmark::State& state, const PreviewedList& list) {
 }
 
 BENCHMARK_CAPTURE(pickToPaintedPreview, map_texture,
-                  PreviewedList{&MainWindow::setMapTextureSelection,
-                                &MainWindow::showMapTexturePreview, "t__", kMapTextureCount})
+                  PreviewedList{&MainWindow::setMapTextureSelection, &MainWindow::showMapTexturePreview, "t__",
+                                kMapTextureCount})
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 BENCHMARK_CAPTURE(pickToPaintedPreview, object_bank,
-                  PreviewedList{&MainWindow::setObjectBankSelection,
-                                &MainWindow::showObjectBankPreview, "o__",
+                  PreviewedList{&MainWindow::setObjectBankSelection, &MainWindow::showObjectBankPreview, "o__",
                                 static_cast<int>(kObjectBanks.size())})
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);

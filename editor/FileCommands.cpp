@@ -51,14 +51,9 @@ void loadHeader(EditorState& state) {
       state.setLoadedFile(result.file);
       showInControls(state, decodeHeader(result.header));
       return;
-    case ReadOutcome::CannotOpen:
-      show(state, kCannotOpen, reasonText(result.error));
-      break;
-    case ReadOutcome::CannotRead:
-      show(state, kCannotRead, reasonText(result.error));
-      break;
-    case ReadOutcome::Declined:
-      break;
+    case ReadOutcome::CannotOpen: show(state, kCannotOpen, reasonText(result.error)); break;
+    case ReadOutcome::CannotRead: show(state, kCannotRead, reasonText(result.error)); break;
+    case ReadOutcome::Declined: break;
   }
   endWithNoFile(state);
 }

@@ -68,8 +68,7 @@ inline constexpr std::array<ControlPlace, 18> kControls{{
      "Warning: you may backup the forlder \"levels\" before do any changes.", Sizing::ToContent},
     {"txtAbout", ControlKind::Label, nullptr, 8, 352, 289, 13,
      "do you want more about Morvane? http://www.example.org/morvane", Sizing::ToContent},
-    {"txtORBEK", ControlKind::Label, nullptr, 424, 352, 86, 13, "editor@example.org",
-     Sizing::ToContentRightEdge},
+    {"txtORBEK", ControlKind::Label, nullptr, 424, 352, 86, 13, "editor@example.org", Sizing::ToContentRightEdge},
 }};
 
 // A column of check boxes in a group box, one per entry of kTicks, made right

@@ -32,7 +32,8 @@ void expect(bool holds, const char* what) {
 class ScratchFile {
  public:
   ScratchFile() {
-    std::string folder = (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/fuzz_header-XXXXXX");
+    std::string folder =
+        (std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp") + std::string("/fuzz_header-XXXXXX");
     expect(mkdtemp(folder.data()) != nullptr, "a scratch folder can be made");
     folder_ = folder;
     path = folder + "/level.hdr";

@@ -10,8 +10,8 @@ using namespace mhe;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   auto picture = decodeJpeg({data, size});
-  if (picture && picture->rgb.size() != static_cast<std::size_t>(picture->width) *
-                                            static_cast<std::size_t>(picture->height) * 3) {
+  if (picture &&
+      picture->rgb.size() != static_cast<std::size_t>(picture->width) * static_cast<std::size_t>(picture->height) * 3) {
     std::abort();
   }
   return 0;

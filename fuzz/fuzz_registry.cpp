@@ -40,7 +40,9 @@ void makePrefix() {
   setenv("WINEPREFIX", (gRoot / "prefix").c_str(), 1);
 }
 
-void mapLevelsFolder(const std::string& installPath) { localPathOf(installPath + "\\Levels", (gRoot / "prefix").string()); }
+void mapLevelsFolder(const std::string& installPath) {
+  localPathOf(installPath + "\\Levels", (gRoot / "prefix").string());
+}
 
 }  // namespace
 

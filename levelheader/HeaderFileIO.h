@@ -23,8 +23,8 @@ enum class ReadOutcome { Read, CannotOpen, Declined, CannotRead };
 
 struct ReadResult {
   ReadOutcome outcome;
-  LevelHeader header{};  // the fields, when outcome is Read
-  LoadedFile file{};     // when outcome is Read
+  LevelHeader header{};               // the fields, when outcome is Read
+  LoadedFile file{};                  // when outcome is Read
   FileError error = FileError::None;  // why, for CannotOpen and CannotRead
 };
 

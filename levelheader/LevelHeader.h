@@ -125,7 +125,11 @@ struct ObjectBankEntry {
   std::uint8_t code;
 };
 inline constexpr std::array<ObjectBankEntry, 5> kObjectBanks{{
-    {"1", 0}, {"2", 3}, {"3", 4}, {"4", 5}, {"5", 6},
+    {"1", 0},
+    {"2", 3},
+    {"3", 4},
+    {"4", 5},
+    {"5", 6},
 }};
 // The entry that stands for an object bank code of the file; none for a code
 // that no entry is written as (1, 2, 7 to 255).

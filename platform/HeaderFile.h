@@ -33,9 +33,9 @@ namespace mhe {
 // Why a file could not be opened, read or written, as the system said.
 enum class FileError {
   None,
-  NotFound,        // no such file or folder
-  AccessDenied,    // permission denied, or a read-only file opened for saving
-  Locked,          // another program holds the file
+  NotFound,      // no such file or folder
+  AccessDenied,  // permission denied, or a read-only file opened for saving
+  Locked,        // another program holds the file
   IsFolder,
   NotRegularFile,  // a FIFO, device or socket
   NoSpace,         // the disk or the user's quota is full

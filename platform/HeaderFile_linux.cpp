@@ -18,26 +18,18 @@ FileError errorOf(int code) {
     case ENOENT:
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP:
-      return FileError::NotFound;
+    case ELOOP: return FileError::NotFound;
     case EACCES:
     case EPERM:
-    case EROFS:
-      return FileError::AccessDenied;
-    case EISDIR:
-      return FileError::IsFolder;
+    case EROFS: return FileError::AccessDenied;
+    case EISDIR: return FileError::IsFolder;
     case ENXIO:
-    case ENODEV:
-      return FileError::NotRegularFile;
-    case ETXTBSY:
-      return FileError::Locked;
+    case ENODEV: return FileError::NotRegularFile;
+    case ETXTBSY: return FileError::Locked;
     case ENOSPC:
-    case EDQUOT:
-      return FileError::NoSpace;
-    case EIO:
-      return FileError::InputOutput;
-    default:
-      return FileError::Other;
+    case EDQUOT: return FileError::NoSpace;
+    case EIO: return FileError::InputOutput;
+    default: return FileError::Other;
   }
 }
 
@@ -107,8 +99,7 @@ HeaderFile::~HeaderFile() {
 bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
   std::size_t done = 0;
   while (done < buffer.size()) {
-    const ssize_t got = pread(handle_, buffer.data() + done, buffer.size() - done,
-                              static_cast<off_t>(offset + done));
+    const ssize_t got = pread(handle_, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       lastError_ = errorOf(errno);
@@ -124,8 +115,7 @@ bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
 bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t put = pwrite(handle_, bytes.data() + done, bytes.size() - done,
-                               static_cast<off_t>(offset + done));
+    const ssize_t put = pwrite(handle_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {  // an error, or no progress at all
       lastError_ = put < 0 ? errorOf(errno) : FileError::Other;

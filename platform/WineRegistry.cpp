@@ -148,7 +148,8 @@ std::size_t readHexNumber(std::string_view text, std::size_t i, unsigned& value)
     i += 2;
   }
   value = 0;
-  for (; i < text.size() && isHexDigit(text[i]); ++i) value = value > 0xff ? 0x100 : value * 16 + hexDigitValue(text[i]);
+  for (; i < text.size() && isHexDigit(text[i]); ++i)
+    value = value > 0xff ? 0x100 : value * 16 + hexDigitValue(text[i]);
   if (value > 0xff) value = 0x100;
   return i;
 }

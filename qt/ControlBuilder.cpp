@@ -69,28 +69,24 @@ QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
       group->setAccessibleName(caption.trimmed());
       return group;
     }
-    case ControlKind::CheckBox:
-      return new QCheckBox(caption, parent);
+    case ControlKind::CheckBox: return new QCheckBox(caption, parent);
     case ControlKind::List: {
       auto* list = new QComboBox(parent);
       list->setMaxVisibleItems(kListRowsShown);
       list->setStyle(listStyle());
       return list;
     }
-    case ControlKind::EditBox:
-      return new QLineEdit(caption, parent);
+    case ControlKind::EditBox: return new QLineEdit(caption, parent);
     case ControlKind::Button: {
       auto* button = new QPushButton(caption, parent);
       button->setAutoDefault(false);
       return button;
     }
-    case ControlKind::Label:
-      return new QLabel(caption, parent);
+    case ControlKind::Label: return new QLabel(caption, parent);
     case ControlKind::Preview:
-      return new PreviewImage(place.sizing == Sizing::ToContent
-                                  ? PreviewImage::Sizing::FollowsPicture
-                                  : PreviewImage::Sizing::Fixed,
-                              parent);
+      return new PreviewImage(
+          place.sizing == Sizing::ToContent ? PreviewImage::Sizing::FollowsPicture : PreviewImage::Sizing::Fixed,
+          parent);
   }
   return nullptr;
 }

@@ -7,8 +7,7 @@ namespace mhe {
 namespace {
 
 QImage toImage(const DecodedPicture& decoded) {
-  const QImage rows(decoded.rgb.data(), decoded.width, decoded.height, decoded.width * 3,
-                    QImage::Format_RGB888);
+  const QImage rows(decoded.rgb.data(), decoded.width, decoded.height, decoded.width * 3, QImage::Format_RGB888);
   return rows.copy();  // the decoded bytes go away with `decoded`
 }
 

@@ -43,10 +43,8 @@ bool isStepKey(const QEvent* event) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
-    case Qt::Key_End:
-      return true;
-    default:
-      return false;
+    case Qt::Key_End: return true;
+    default: return false;
   }
 }
 
@@ -58,9 +56,8 @@ Control* MainWindow::control(const char* name) const {
 }
 
 MainWindow::MainWindow(const std::function<void()>& onCreate)
-    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                          Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
-                          Qt::WindowCloseButtonHint) {
+    : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   installAccessibleRoles();
   setObjectName(QStringLiteral("MorvaneHdrEdt"));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));

@@ -21,14 +21,10 @@ QString boxText(const std::string& text) {
 
 QMessageBox::Icon boxIcon(unsigned style) {
   switch (style & kIconMask) {
-    case MB_ICONERROR:
-      return QMessageBox::Critical;
-    case MB_ICONWARNING:
-      return QMessageBox::Warning;
-    case MB_ICONINFORMATION:
-      return QMessageBox::Information;
-    default:
-      return QMessageBox::NoIcon;
+    case MB_ICONERROR: return QMessageBox::Critical;
+    case MB_ICONWARNING: return QMessageBox::Warning;
+    case MB_ICONINFORMATION: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
   }
 }
 

@@ -2,8 +2,7 @@
 
 namespace mhe {
 
-PictureHolder::PictureHolder(const EmbeddedPicture& source, QObject* parent)
-    : QObject(parent), picture_(source.jpeg) {
+PictureHolder::PictureHolder(const EmbeddedPicture& source, QObject* parent) : QObject(parent), picture_(source.jpeg) {
   setObjectName(QString::fromLatin1(source.name));
 }
 

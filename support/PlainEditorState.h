@@ -14,7 +14,6 @@
 #include "levelheader/LevelHeader.h"
 #include "editor/Messages.h"
 
-
 class PlainEditorState : public mhe::EditorState {
  public:
   struct ShownMessage {
@@ -59,12 +58,8 @@ class PlainEditorState : public mhe::EditorState {
   int objectBankSelection() const override { return view.objectBank; }
   void setObjectBankSelection(int entry) override { view.objectBank = entry; }
 
-  void fireMapTextureChange() override {
-    events.push_back("cbMapTextureChange " + std::to_string(view.mapTexture));
-  }
-  void fireObjectBankChange() override {
-    events.push_back("cbObjectBankChange " + std::to_string(view.objectBank));
-  }
+  void fireMapTextureChange() override { events.push_back("cbMapTextureChange " + std::to_string(view.mapTexture)); }
+  void fireObjectBankChange() override { events.push_back("cbObjectBankChange " + std::to_string(view.objectBank)); }
 
   void clearPreviews() override { events.push_back("clearPreviews"); }
 

@@ -72,7 +72,6 @@ int main(int argc, char* argv[]) {
   }
   for (const std::string& event : state.events) std::printf("event: %s\n", event.c_str());
   std::printf("current: %s\n", state.file.c_str());
-  if (load)
-    std::printf("view: %s %d %d\n", ticksOf(state.view).c_str(), state.view.mapTexture, state.view.objectBank);
+  if (load) std::printf("view: %s %d %d\n", ticksOf(state.view).c_str(), state.view.mapTexture, state.view.objectBank);
   return 0;
 }

@@ -24,7 +24,6 @@ using mhe::LevelHeader;
 using mhe::loadHeader;
 using mhe::saveHeader;
 
-
 namespace {
 
 const char* const kName = "level.hdr";
@@ -54,7 +53,10 @@ HeaderView editedView() {
 
 // editedView() as the twelve bytes 0-7 and 96-99 of the file.
 QByteArray editedViewBytes() {
-  return QByteArray::fromHex("54 55 09 00" "50 81 00 00" "23 06 02 00");
+  return QByteArray::fromHex(
+      "54 55 09 00"
+      "50 81 00 00"
+      "23 06 02 00");
 }
 
 // A header whose known bytes carry values a load makes visible: map texture
@@ -90,8 +92,10 @@ QStringList texts(const PlainEditorState& state) {
 }
 
 void run(Operation operation, PlainEditorState& state) {
-  if (operation == Operation::Load) loadHeader(state);
-  else saveHeader(state);
+  if (operation == Operation::Load)
+    loadHeader(state);
+  else
+    saveHeader(state);
 }
 
 // Runs operation in a child process as the user "nobody" (when started as
@@ -255,8 +259,10 @@ void TestLoadSave::loadThenSaveWritesTheFieldsNormalised() {
   saveHeader(state);
 
   QCOMPARE(texts(state), QStringList{kSaved});
-  QCOMPARE(readBytes(path()).toHex(' '),
-           afterSave(allOnes, QByteArray::fromHex("FC FF 0B 00" "F2 A1 00 00" "01 00 03 00")).toHex(' '));
+  QCOMPARE(readBytes(path()).toHex(' '), afterSave(allOnes, QByteArray::fromHex("FC FF 0B 00"
+                                                                                "F2 A1 00 00"
+                                                                                "01 00 03 00"))
+                                             .toHex(' '));
 }
 
 void TestLoadSave::saveWithNoFileDoesNothing() {

@@ -7,7 +7,6 @@
 
 #include "tests/support/HeaderFiles.h"
 
-
 namespace {
 
 const QString kUntouchedView = "view: 000000000000000000000000000 -1 -1";
@@ -69,7 +68,9 @@ void TestLoadSaveFaults::driverWithoutFault() {
 
   const Run save = runDriver("save", {}, false);
   QCOMPARE(save.output, (QStringList{"message 0x40: Saved!", "current: <path>"}));
-  QCOMPARE(save.fileAfter, afterSave(fixture_, QByteArray::fromHex("54 55 09 00" "50 81 00 00" "23 06 02 00")));
+  QCOMPARE(save.fileAfter, afterSave(fixture_, QByteArray::fromHex("54 55 09 00"
+                                                                   "50 81 00 00"
+                                                                   "23 06 02 00")));
 }
 
 void TestLoadSaveFaults::failingCalls_data() {
@@ -92,8 +93,7 @@ void TestLoadSaveFaults::failingCalls_data() {
       << "load" << QStringList{"enable name=posix/io/rw/pread,failinfo=5"} << false
       << QStringList{cannotRead, "reason: Input/output error.", "current: ", kUntouchedView} << true;
   QTest::newRow("load: pread interrupted once (EINTR)")
-      << "load" << QStringList{"enable name=posix/io/rw/pread,failinfo=4,onetime"} << false << asWithoutFault
-      << true;
+      << "load" << QStringList{"enable name=posix/io/rw/pread,failinfo=4,onetime"} << false << asWithoutFault << true;
   QTest::newRow("load: every pread short")
       << "load" << QStringList{"enable name=posix/io/rw/pread/reduce"} << false << asWithoutFault << true;
   // Everything was read before; closing a file that was only read loses nothing.
@@ -110,8 +110,7 @@ void TestLoadSaveFaults::failingCalls_data() {
       << "save" << QStringList{} << true
       << QStringList{cannotWrite, "reason: No space left on the disk.", "current: <path>"} << false;
   QTest::newRow("save: pwrite interrupted once (EINTR)")
-      << "save" << QStringList{"enable name=posix/io/rw/pwrite,failinfo=4,onetime"} << false << asWithoutFault
-      << false;
+      << "save" << QStringList{"enable name=posix/io/rw/pwrite,failinfo=4,onetime"} << false << asWithoutFault << false;
   QTest::newRow("save: every pwrite short")
       << "save" << QStringList{"enable name=posix/io/rw/pwrite/reduce"} << false << asWithoutFault << false;
   QTest::newRow("save: fdatasync fails (EIO)")

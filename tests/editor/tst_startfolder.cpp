@@ -74,9 +74,7 @@ void TestStartFolder::choosesFolder_data() {
 
   const QString levels = "Games/Morvane/Levels";
   const auto row = [&](const char* name, const QByteArray& systemReg, const QString& onDisk, const QString& folder,
-                       const QString& error = {}) {
-    QTest::newRow(name) << systemReg << onDisk << folder << error;
-  };
+                       const QString& error = {}) { QTest::newRow(name) << systemReg << onDisk << folder << error; };
   const QString invalidType = "Invalid data type for 'InstallPath'";
   const QString failedData = "Failed to get data for 'InstallPath'";
 
@@ -93,8 +91,7 @@ void TestStartFolder::choosesFolder_data() {
   row("broken hex(1) string", registryFile(installPath("hex(1):43,00,3a,00,zz")), levels, "exe", failedData);
   row("str(2) with %VAR% not expanded", registryFile(installPath("str(2):\"%SystemDrive%\\\\Games\\\\Morvane\"")),
       levels, "exe");
-  row("str(2) taken literally", registryFile(installPath("str(2):\"C:\\\\%GAME%\"")), "%GAME%/Levels",
-      "%GAME%/Levels");
+  row("str(2) taken literally", registryFile(installPath("str(2):\"C:\\\\%GAME%\"")), "%GAME%/Levels", "%GAME%/Levels");
   row("win64, key under Wow6432Node",
       registryFile("#arch=win64\n\n[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1\n"
                    "\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n"),

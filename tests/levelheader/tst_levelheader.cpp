@@ -236,10 +236,22 @@ TEST_P(WhatASaveChanges, Row) {
 }
 
 const SaveChangeRow kSaveChangeRows[] = {
-    {"every bit set", fields(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF, 255, 255), 0xFFF40003, 0xFFFE1E0D, 0xFFFC,
-     {"chkBoatHouse", "chkBallonHut"}, false, false},
-    {"only bits with a check box, in their written places", fields(0x000BFFFC, 0x0000A1F2, 0x0003, 35, 6), 0, 0, 0,
-     {}, true, true},
+    {"every bit set",
+     fields(0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF, 255, 255),
+     0xFFF40003,
+     0xFFFE1E0D,
+     0xFFFC,
+     {"chkBoatHouse", "chkBallonHut"},
+     false,
+     false},
+    {"only bits with a check box, in their written places",
+     fields(0x000BFFFC, 0x0000A1F2, 0x0003, 35, 6),
+     0,
+     0,
+     0,
+     {},
+     true,
+     true},
     {"spell bit 18", fields(0x00040000, 0, 0, 0, 0), 0x00040000, 0, 0, {}, true, true},
     {"boat house from bit 14", fields(0, 0x00004000, 0, 0, 0), 0, 0, 0, {"chkBoatHouse"}, true, true},
     {"boat house from bits 13 and 14", fields(0, 0x00006000, 0, 0, 0), 0, 0, 0, {"chkBoatHouse"}, true, true},
@@ -266,8 +278,9 @@ TEST(LevelHeader, ASaveChangesNothingExactlyWhenNothingIsReported) {
   };
   int unchanged = 0;
   for (int i = 0; i < 100000; ++i) {
-    const LevelHeader header = fields(bits(0x000BFFFC), bits(0x0001E1F2), static_cast<std::uint16_t>(bits(0x3)),
-                                      static_cast<std::uint8_t>(random() % 40), static_cast<std::uint8_t>(random() % 9));
+    const LevelHeader header =
+        fields(bits(0x000BFFFC), bits(0x0001E1F2), static_cast<std::uint16_t>(bits(0x3)),
+               static_cast<std::uint8_t>(random() % 40), static_cast<std::uint8_t>(random() % 9));
     bool reported = unownedBits(header, Field::Spells) != 0 || unownedBits(header, Field::Buildings) != 0 ||
                     unownedBits(header, Field::MiscFlags) != 0 || !mapTextureEntry(header.mapTexture) ||
                     !objectBankEntry(header.objectBank);

@@ -27,8 +27,8 @@ std::optional<DecodedPicture> referenceDecode(std::span<const unsigned char> jpe
                                 &picture.height, &subsampling, &colourspace) == 0;
   if (ok) {
     picture.rgb.resize(static_cast<std::size_t>(picture.width) * static_cast<std::size_t>(picture.height) * 3);
-    ok = tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), picture.rgb.data(),
-                       picture.width, 0, picture.height, TJPF_RGB, TJFLAG_ACCURATEDCT) == 0;
+    ok = tjDecompress2(handle, jpeg.data(), static_cast<unsigned long>(jpeg.size()), picture.rgb.data(), picture.width,
+                       0, picture.height, TJPF_RGB, TJFLAG_ACCURATEDCT) == 0;
   }
   tjDestroy(handle);
   if (!ok) return std::nullopt;
@@ -87,8 +87,9 @@ class TestJpegDecoder : public QObject {
     for (std::size_t i = 0; i < ours->rgb.size(); ++i) {
       if (ours->rgb[i] != reference->rgb[i]) {
         std::size_t pixel = i / 3;
-        QFAIL(qPrintable(QString("pixel (%1, %2) differs").arg(pixel % static_cast<std::size_t>(ours->width)).arg(
-            pixel / static_cast<std::size_t>(ours->width))));
+        QFAIL(qPrintable(QString("pixel (%1, %2) differs")
+                             .arg(pixel % static_cast<std::size_t>(ours->width))
+                             .arg(pixel / static_cast<std::size_t>(ours->width))));
       }
     }
   }

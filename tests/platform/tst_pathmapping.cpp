@@ -37,24 +37,42 @@ void TestPathMapping::mapsPath_data() {
   QTest::addColumn<QString>("windowsPath");
   QTest::addColumn<QString>("expected");  // <C> is dosdevices/c:, <cwd> the current directory
 
-  QTest::newRow("as on disk") << "C:\\Games\\Morvane\\Levels" << "<C>/Games/Morvane/Levels";
-  QTest::newRow("other case") << "c:\\GAMES\\morvane\\lEVELS" << "<C>/Games/Morvane/Levels";
-  QTest::newRow("doubled separators") << "C:\\Games\\\\Morvane\\\\\\Levels" << "<C>/Games/Morvane/Levels";
-  QTest::newRow("trailing separator") << "C:\\Games\\" << "<C>/Games";
-  QTest::newRow("forward slashes") << "C:/Games/Morvane" << "<C>/Games/Morvane";
-  QTest::newRow("dot and dot-dot") << "C:\\Games\\.\\Other\\..\\Morvane" << "<C>/Games/Morvane";
-  QTest::newRow("dot-dot stops at the root") << "C:\\..\\..\\Games" << "<C>/Games";
-  QTest::newRow("missing name kept as written") << "C:\\Games\\MISSING\\levels" << "<C>/Games/MISSING/levels";
-  QTest::newRow("drive alone") << "C:" << "<C>";
-  QTest::newRow("drive without separator") << "c:games" << "<C>/Games";
-  QTest::newRow("other drive") << "D:\\Games" << "<prefix>/dosdevices/d:/Games";
-  QTest::newRow("no drive") << "<root>\\DRIVE_C\\games" << "<root>/drive_c/Games";
-  QTest::newRow("relative") << "Games\\morvane" << "<cwd>/Games/Morvane";
-  QTest::newRow("relative, up first") << "..\\drive_c\\games" << "<cwd>/Games";
-  QTest::newRow("network path") << "\\\\server\\share\\Levels" << "nothing";
-  QTest::newRow("device path") << "\\\\?\\C:\\Games" << "nothing";
-  QTest::newRow("empty") << "" << "nothing";
-  QTest::newRow("NUL") << QString("C:\\Games") + QChar(0) + "\\x" << "nothing";
+  QTest::newRow("as on disk") << "C:\\Games\\Morvane\\Levels"
+                              << "<C>/Games/Morvane/Levels";
+  QTest::newRow("other case") << "c:\\GAMES\\morvane\\lEVELS"
+                              << "<C>/Games/Morvane/Levels";
+  QTest::newRow("doubled separators") << "C:\\Games\\\\Morvane\\\\\\Levels"
+                                      << "<C>/Games/Morvane/Levels";
+  QTest::newRow("trailing separator") << "C:\\Games\\"
+                                      << "<C>/Games";
+  QTest::newRow("forward slashes") << "C:/Games/Morvane"
+                                   << "<C>/Games/Morvane";
+  QTest::newRow("dot and dot-dot") << "C:\\Games\\.\\Other\\..\\Morvane"
+                                   << "<C>/Games/Morvane";
+  QTest::newRow("dot-dot stops at the root") << "C:\\..\\..\\Games"
+                                             << "<C>/Games";
+  QTest::newRow("missing name kept as written") << "C:\\Games\\MISSING\\levels"
+                                                << "<C>/Games/MISSING/levels";
+  QTest::newRow("drive alone") << "C:"
+                               << "<C>";
+  QTest::newRow("drive without separator") << "c:games"
+                                           << "<C>/Games";
+  QTest::newRow("other drive") << "D:\\Games"
+                               << "<prefix>/dosdevices/d:/Games";
+  QTest::newRow("no drive") << "<root>\\DRIVE_C\\games"
+                            << "<root>/drive_c/Games";
+  QTest::newRow("relative") << "Games\\morvane"
+                            << "<cwd>/Games/Morvane";
+  QTest::newRow("relative, up first") << "..\\drive_c\\games"
+                                      << "<cwd>/Games";
+  QTest::newRow("network path") << "\\\\server\\share\\Levels"
+                                << "nothing";
+  QTest::newRow("device path") << "\\\\?\\C:\\Games"
+                               << "nothing";
+  QTest::newRow("empty") << ""
+                         << "nothing";
+  QTest::newRow("NUL") << QString("C:\\Games") + QChar(0) + "\\x"
+                       << "nothing";
 }
 
 void TestPathMapping::mapsPath() {

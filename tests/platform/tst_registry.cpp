@@ -51,7 +51,8 @@ void TestRegistry::readsInstallPath_data() {
   const QString failedData = "error: Failed to get data for 'InstallPath'";
 
   QTest::newRow("key missing") << QByteArray("[Software\\\\Skarvel] 1\n\"InstallPath\"=\"C:\\\\G\"\n") << "no key";
-  QTest::newRow("value missing") << key + "\"Install\"=\"C:\\\\G\"\n" << "no value";
+  QTest::newRow("value missing") << key + "\"Install\"=\"C:\\\\G\"\n"
+                                 << "no value";
 
   row("string", "\"C:\\\\Games\\\\Morvane\"", "text: C:\\Games\\Morvane");
   row("expandable string taken literally", "str(2):\"%ProgramFiles%\\\\Morvane\"", "text: %ProgramFiles%\\Morvane");
@@ -81,12 +82,15 @@ void TestRegistry::readsInstallPath_data() {
       << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"InstallPath\"=\"C:\\\\32\"\n"
       << "text: C:\\32";
   QTest::newRow("win64: key itself when no 32-bit view") << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n"
-                                                          << "text: C:\\64";
+                                                         << "text: C:\\64";
   QTest::newRow("win64: 32-bit view without the value")
-      << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"Other\"=\"x\"\n" << "no value";
+      << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"Other\"=\"x\"\n"
+      << "no value";
   QTest::newRow("win32: no 32-bit view apart from the key")
-      << key32 + "\"InstallPath\"=\"C:\\\\32\"\n\n" + key + "\"InstallPath\"=\"C:\\\\G\"\n" << "text: C:\\G";
-  QTest::newRow("win32: only under Wow6432Node") << key32 + "\"InstallPath\"=\"C:\\\\32\"\n" << "no key";
+      << key32 + "\"InstallPath\"=\"C:\\\\32\"\n\n" + key + "\"InstallPath\"=\"C:\\\\G\"\n"
+      << "text: C:\\G";
+  QTest::newRow("win32: only under Wow6432Node") << key32 + "\"InstallPath\"=\"C:\\\\32\"\n"
+                                                 << "no key";
 }
 
 void TestRegistry::readsInstallPath() {
@@ -100,8 +104,9 @@ void TestRegistry::readsInstallPath() {
 void TestRegistry::unusableSystemRegIsNoKey() {
   TempWinePrefix prefix;
   QCOMPARE(readInstallPath(), "no key");  // none at all
-  TempWinePrefix::writeFile(prefix.systemReg(),
-                            "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Skarvel\\Morvane]\n\"InstallPath\"=\"C:\\\\G\"\n");
+  TempWinePrefix::writeFile(
+      prefix.systemReg(),
+      "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Skarvel\\Morvane]\n\"InstallPath\"=\"C:\\\\G\"\n");
   QCOMPARE(readInstallPath(), "no key");  // another format
   QVERIFY(QFile::remove(prefix.systemReg()));
   QVERIFY(QDir().mkpath(prefix.systemReg()));

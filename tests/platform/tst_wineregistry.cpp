@@ -11,15 +11,13 @@
 
 using namespace mhe;
 
-
 namespace {
 
 constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
 
 std::optional<WineRegistry> parse(const QByteArray& text, std::span<const std::string_view> keys,
                                   std::span<const std::string_view> values = {}) {
-  return parseWineRegistry(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), keys,
-                                     values);
+  return parseWineRegistry(std::string_view(text.constData(), static_cast<std::size_t>(text.size())), keys, values);
 }
 
 QByteArray registryFile(const QByteArray& body) { return "WINE REGISTRY Version 2\n" + body; }
@@ -112,7 +110,8 @@ void TestWineRegistry::readsValues_data() {
                                    << QByteArray("InstallPath") << "not a registry file";
   QTest::newRow("empty file") << QByteArray() << QByteArray("InstallPath") << "not a registry file";
   QTest::newRow("CRLF line ends")
-      << QByteArray("WINE REGISTRY Version 2\r\n\r\n[Software\\\\Skarvel\\\\Morvane] 1\r\n\"InstallPath\"=\"C:\\\\G\"\r\n")
+      << QByteArray(
+             "WINE REGISTRY Version 2\r\n\r\n[Software\\\\Skarvel\\\\Morvane] 1\r\n\"InstallPath\"=\"C:\\\\G\"\r\n")
       << QByteArray("InstallPath") << "type 1: C:\\G\\0";
 
   // The value forms Wine writes.
@@ -139,22 +138,22 @@ void TestWineRegistry::readsValues_data() {
   row("value name in other case", "\"iNSTALLpATH\"=\"x\"\n", "type 1: x\\0");
   row("spaces around =", "  \"InstallPath\" =  \"x\"\n", "type 1: x\\0");
   QTest::newRow("key name in other case, doubled separator")
-      << registryFile("[sOFTWARE\\\\\\\\skarvel\\\\MORVANE\\\\] 1\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
-      << "type 1: x\\0";
+      << registryFile("[sOFTWARE\\\\\\\\skarvel\\\\MORVANE\\\\] 1\n\"InstallPath\"=\"x\"\n")
+      << QByteArray("InstallPath") << "type 1: x\\0";
   QTest::newRow("escaped quote in a value name")
       << registryFile(key + "\"Install\\\"Path\"=\"x\"\n") << QByteArray("Install\"Path") << "type 1: x\\0";
   QTest::newRow("default value") << registryFile(key + "@=\"d\"\n") << QByteArray("") << "type 1: d\\0";
-  QTest::newRow("only a key below it")
-      << registryFile("[Software\\\\Skarvel\\\\Morvane\\\\Sub] 1\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
-      << "value missing";
+  QTest::newRow("only a key below it") << registryFile(
+                                              "[Software\\\\Skarvel\\\\Morvane\\\\Sub] 1\n\"InstallPath\"=\"x\"\n")
+                                       << QByteArray("InstallPath") << "value missing";
   QTest::newRow("other key") << registryFile("[Software\\\\Skarvel\\\\Morvane2] 1\n\"InstallPath\"=\"x\"\n")
                              << QByteArray("InstallPath") << "key missing";
   QTest::newRow("key name starting with a separator")
       << registryFile("[\\\\Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
       << "key missing";
-  QTest::newRow("key in two blocks")
-      << registryFile(key + "\"A\"=\"a\"\n\n[Other] 1\n\"InstallPath\"=\"no\"\n\n" + key + "\"InstallPath\"=\"x\"\n")
-      << QByteArray("InstallPath") << "type 1: x\\0";
+  QTest::newRow("key in two blocks") << registryFile(key + "\"A\"=\"a\"\n\n[Other] 1\n\"InstallPath\"=\"no\"\n\n" +
+                                                     key + "\"InstallPath\"=\"x\"\n")
+                                     << QByteArray("InstallPath") << "type 1: x\\0";
   row("later line replaces earlier", "\"InstallPath\"=\"x\"\n\"installpath\"=dword:1\n", "type 4: 01 00 00 00");
 
   // Lines Wine cannot parse.
@@ -216,10 +215,9 @@ void TestWineRegistry::readsFileWrittenByWine() {
   const std::array keys{kMorvane, std::string_view("Software\\Skarvel\\Other Types"),
                         std::string_view("Software\\Wow6432Node\\Skarvel\\Thirty-two"),
                         std::string_view("Software\\Wow6432Node\\Wine\\Ports"), std::string_view("Software\\Skarvel")};
-  const std::array<std::string_view, 6> values{"InstallPath", "Count", "Expandable", "Quoted \"name\"", "Blob",
-                                               "SymbolicLinkValue"};
-  const std::optional<WineRegistry> registry =
-      readWineRegistry(MHE_TEST_DATA "/wine-system.reg", keys, values);
+  const std::array<std::string_view, 6> values{"InstallPath",     "Count", "Expandable",
+                                               "Quoted \"name\"", "Blob",  "SymbolicLinkValue"};
+  const std::optional<WineRegistry> registry = readWineRegistry(MHE_TEST_DATA "/wine-system.reg", keys, values);
   QVERIFY(registry);
   QVERIFY(registry->win64);
   const auto value = [&](std::size_t key, std::string_view name) {
@@ -364,11 +362,10 @@ void TestWineRegistry::scanPassesOverFilesWithoutTheKey_data() {
     others += "[Software\\\\Classes\\\\.e" + QByteArray::number(n) + "] 1\n@=\"[Software\\\\Skarvel]\"\n";
 
   QTest::newRow("other keys only") << registryFile(others) << false;
-  QTest::newRow("a sibling and a parent") << registryFile("[Software\\\\Skarvel] 1\n[Software\\\\Skarvel\\\\Morvan] 1\n")
-                                          << false;
+  QTest::newRow("a sibling and a parent")
+      << registryFile("[Software\\\\Skarvel] 1\n[Software\\\\Skarvel\\\\Morvan] 1\n") << false;
   QTest::newRow("the key after blocks of others") << registryFile(others + key) << true;
-  QTest::newRow("the key after spaces") << registryFile(others + " \t [Software\\\\Skarvel\\\\Morvane]\n")
-                                                   << true;
+  QTest::newRow("the key after spaces") << registryFile(others + " \t [Software\\\\Skarvel\\\\Morvane]\n") << true;
   QTest::newRow("a key below the key") << registryFile("[software\\\\SKARVEL\\\\morvane\\\\Sub] 1\n") << true;
   QTest::newRow("an escaped letter") << registryFile("[Software\\\\Sk\\x61rvel\\\\Morvane] 1\n") << true;
   QTest::newRow("a byte above 0x7f") << registryFile("[Software\\\\Sk\xc3\xa4rvel] 1\n") << true;

@@ -94,10 +94,8 @@ void TestFileCommands::initTestCase() {
 
 // The program keeps no settings: after every Open above, nothing was written.
 void TestFileCommands::cleanupTestCase() {
-  QVERIFY2(
-      QDir(configHome.path()).isEmpty(),
-      qPrintable(
-          QDir(configHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
+  QVERIFY2(QDir(configHome.path()).isEmpty(),
+           qPrintable(QDir(configHome.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot).join(", ")));
 }
 
 void TestFileCommands::init() {
@@ -132,19 +130,11 @@ void TestFileCommands::click(const char* button) {
   QTest::mouseClick(window->findChild<QPushButton*>(button), Qt::LeftButton);
 }
 
-QCheckBox* TestFileCommands::tick(const char* name) const {
-  return window->findChild<QCheckBox*>(name);
-}
-QComboBox* TestFileCommands::list(const char* name) const {
-  return window->findChild<QComboBox*>(name);
-}
-QString TestFileCommands::shownName() const {
-  return window->findChild<QLineEdit*>("edtFileName")->text();
-}
+QCheckBox* TestFileCommands::tick(const char* name) const { return window->findChild<QCheckBox*>(name); }
+QComboBox* TestFileCommands::list(const char* name) const { return window->findChild<QComboBox*>(name); }
+QString TestFileCommands::shownName() const { return window->findChild<QLineEdit*>("edtFileName")->text(); }
 
-PreviewImage* TestFileCommands::preview(const char* name) const {
-  return window->findChild<PreviewImage*>(name);
-}
+PreviewImage* TestFileCommands::preview(const char* name) const { return window->findChild<PreviewImage*>(name); }
 const PictureHolder* TestFileCommands::holder(const char* name) const {
   return window->findChild<PictureHolder*>(name);
 }
@@ -273,8 +263,7 @@ void TestFileCommands::closeClearsEverythingAndTouchesNothing() {
 
   QCOMPARE(window->currentFile(), std::string());
   QCOMPARE(shownName(), QString());
-  for (QCheckBox* box : window->findChildren<QCheckBox*>())
-    QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
+  for (QCheckBox* box : window->findChildren<QCheckBox*>()) QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
   QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
   QCOMPARE(list("cbObjectBank")->currentIndex(), -1);
   QVERIFY(preview("t__")->picture().isEmpty());

@@ -9,7 +9,6 @@
 
 using namespace mhe;
 
-
 Q_DECLARE_METATYPE(QMessageBox::Icon)
 
 class TestMessageBox : public QObject {
@@ -25,9 +24,7 @@ class TestMessageBox : public QObject {
   void errorBoxEndsWithAFullStopOnlyAfterLetters();
 };
 
-void TestMessageBox::initTestCase() {
-  QApplication::setApplicationDisplayName(QStringLiteral("Morvane HDR Editor"));
-}
+void TestMessageBox::initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Morvane HDR Editor")); }
 
 void TestMessageBox::styleSetsIconButtonsAndAnswer_data() {
   QTest::addColumn<unsigned>("style");
@@ -78,10 +75,9 @@ void TestMessageBox::textIsShownAsItStands_data() {
   QTest::addColumn<QString>("shown");
   QTest::newRow("carriage return alone") << QByteArray("Mismatch!\rGo on?") << "Mismatch!\nGo on?";
   QTest::newRow("carriage return, line feed") << QByteArray("a\r\nb") << "a\nb";
-  QTest::newRow("markup in a file name")
-      << QByteArray("Cannot Open File \"<b>x</b>.hdr\" !") << "Cannot Open File \"<b>x</b>.hdr\" !";
-  QTest::newRow("UTF-8 file name")
-      << QByteArray("\"M\xc3\xa4p.hdr\"") << QString::fromUtf8("\"M\xc3\xa4p.hdr\"");
+  QTest::newRow("markup in a file name") << QByteArray("Cannot Open File \"<b>x</b>.hdr\" !")
+                                         << "Cannot Open File \"<b>x</b>.hdr\" !";
+  QTest::newRow("UTF-8 file name") << QByteArray("\"M\xc3\xa4p.hdr\"") << QString::fromUtf8("\"M\xc3\xa4p.hdr\"");
 }
 
 void TestMessageBox::textIsShownAsItStands() {

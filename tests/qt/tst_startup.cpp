@@ -91,7 +91,8 @@ QString titledWindow(const QString& display) {
   if (!found || found->trimmed().isEmpty()) return "none";
   const QByteArray window = found->trimmed().split('\n').first();
   const std::optional<QByteArray> shape = xdotool(display, {"getwindowgeometry", "--shell", QString(window)});
-  const QByteArray size = QStringLiteral("WIDTH=%1\nHEIGHT=%2\n").arg(mhe::kClientWidth).arg(mhe::kClientHeight).toLatin1();
+  const QByteArray size =
+      QStringLiteral("WIDTH=%1\nHEIGHT=%2\n").arg(mhe::kClientWidth).arg(mhe::kClientHeight).toLatin1();
   return shape && shape->contains(size) ? "the window" : "another window";
 }
 
@@ -137,7 +138,6 @@ Started startUntilTheWindowShows(const QString& display, QProcessEnvironment env
 }
 
 }  // namespace
-
 
 class TestStartup : public QObject {
   Q_OBJECT
@@ -268,9 +268,10 @@ void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
   QVERIFY(QDir().mkpath(levels) && QDir().mkpath(pfx + "/dosdevices") && QDir().mkpath(home.path() + "/.steam"));
   QVERIFY(QFile::link(pfx + "/drive_c", pfx + "/dosdevices/c:"));
   QVERIFY(QFile::link(steam, home.path() + "/.steam/steam"));
-  TempWinePrefix::writeFile(pfx + "/system.reg",
-                            "WINE REGISTRY Version 2\n#arch=win64\n" +
-                                installPathRecord("C:\\Games\\Morvane").replace("Software\\\\", "Software\\\\Wow6432Node\\\\"));
+  TempWinePrefix::writeFile(
+      pfx + "/system.reg",
+      "WINE REGISTRY Version 2\n#arch=win64\n" +
+          installPathRecord("C:\\Games\\Morvane").replace("Software\\\\", "Software\\\\Wow6432Node\\\\"));
 
   QProcessEnvironment env = environment("xcb");
   env.remove("WINEPREFIX");

@@ -99,8 +99,7 @@ void TestWindow::controlStandsWhereItShould_data() {
   QTest::addColumn<QRect>("place");
   QTest::addColumn<QString>("caption");
 
-  const auto row = [](const char* name, const char* parent, const char* kind, QRect place,
-                      const char* caption) {
+  const auto row = [](const char* name, const char* parent, const char* kind, QRect place, const char* caption) {
     QTest::newRow(name) << QString::fromLatin1(parent) << QString::fromLatin1(kind) << place
                         << QString::fromLatin1(caption);
   };
@@ -124,10 +123,8 @@ void TestWindow::controlStandsWhereItShould_data() {
   row("chkGuardTower", "grpBuildings", "QCheckBox", {8, 32, 145, 17}, "Guard Tower");
   row("chkTemple", "grpBuildings", "QCheckBox", {8, 48, 145, 17}, "Temple");
   row("chkSpyTrainingHut", "grpBuildings", "QCheckBox", {8, 64, 145, 17}, "Spy Training Hut");
-  row("chkWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 80, 145, 17},
-      "Warrior Training Hut");
-  row("chkFireWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 96, 145, 17},
-      "Fire Warrior Training Hut");
+  row("chkWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 80, 145, 17}, "Warrior Training Hut");
+  row("chkFireWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 96, 145, 17}, "Fire Warrior Training Hut");
   row("chkBoatHouse", "grpBuildings", "QCheckBox", {8, 112, 145, 17}, "Boat House");
   row("chkBallonHut", "grpBuildings", "QCheckBox", {8, 128, 145, 17}, "Ballon Hut");
 
@@ -239,8 +236,7 @@ void TestWindow::fontStandsInForMsSansSerif() {
 QList<QWidget*> TestWindow::captionedControls() const {
   QList<QWidget*> controls;
   for (QWidget* control : window->findChildren<QWidget*>())
-    if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QGroupBox*>(control) ||
-        qobject_cast<QLabel*>(control))
+    if (qobject_cast<QAbstractButton*>(control) || qobject_cast<QGroupBox*>(control) || qobject_cast<QLabel*>(control))
       controls << control;
   return controls;
 }
@@ -267,8 +263,7 @@ QRect captionRoom(QWidget* control) {
     option.text = group->title();
     option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
     option.textAlignment = group->alignment();
-    const QRect label =
-        style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
+    const QRect label = style->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, group);
     return label.intersected(group->rect());
   }
   return control->contentsRect();
@@ -287,11 +282,10 @@ void TestWindow::everyCaptionFitsItsControl() {
                             .arg(control->objectName(), caption)
                             .arg(metrics.horizontalAdvance(caption))
                             .arg(room.width())));
-    QVERIFY2(ink.height() <= room.height(),
-             qPrintable(QString("%1: \"%2\" is %3 pixels high, has %4")
-                            .arg(control->objectName(), caption)
-                            .arg(ink.height())
-                            .arg(room.height())));
+    QVERIFY2(ink.height() <= room.height(), qPrintable(QString("%1: \"%2\" is %3 pixels high, has %4")
+                                                           .arg(control->objectName(), caption)
+                                                           .arg(ink.height())
+                                                           .arg(room.height())));
     QVERIFY2(control->rect().contains(room), qPrintable(control->objectName()));
   }
 }
@@ -430,9 +424,7 @@ void TestWindow::previewsDrawPicturesAtTheirOwnSize() {
   QCOMPARE(bankPreview->geometry(), QRect(10, 48, 132, 64));
   // Drawn from the top-left corner at its own size, in window pixels.
   const QImage drawn = bankPreview->grab().toImage();
-  const auto colourAt = [&](int x, int y) {
-    return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio());
-  };
+  const auto colourAt = [&](int x, int y) { return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio()); };
   const QColor blue = small.image().pixelColor(0, 0);
   QVERIFY(blue.blue() > 200 && blue.red() < 50);
   QCOMPARE(colourAt(0, 0), blue);
@@ -456,9 +448,7 @@ QImage carriedPicture(const char* holder) {
   if (carried == nullptr) qFatal("no picture %s", holder);
   const std::optional<DecodedPicture> decoded = decodeJpeg(carried->jpeg);
   if (!decoded) qFatal("picture %s does not decode", holder);
-  return QImage(decoded->rgb.data(), decoded->width, decoded->height, decoded->width * 3,
-                QImage::Format_RGB888)
-      .copy();
+  return QImage(decoded->rgb.data(), decoded->width, decoded->height, decoded->width * 3, QImage::Format_RGB888).copy();
 }
 
 // Drops the list and clicks its entry, as a user picks it.
@@ -487,15 +477,13 @@ void TestWindow::previewShowsThePickedEntrysPicture_data() {
   for (int texture = 0; texture < 36; ++texture) {
     const QString label = base36.at(texture);
     const QString holder = QString("t%1").arg(texture, 2, 16, QLatin1Char('0'));
-    QTest::addRow("map texture %s", qPrintable(label))
-        << "cbMapTexture" << label << holder << "t__" << QSize(135, 120);
+    QTest::addRow("map texture %s", qPrintable(label)) << "cbMapTexture" << label << holder << "t__" << QSize(135, 120);
   }
   // Object bank holders are named after the bank's code in the file.
   const std::pair<const char*, const char*> banks[] = {
       {"1", "o00"}, {"2", "o03"}, {"3", "o04"}, {"4", "o05"}, {"5", "o06"}};
   for (const auto& [label, holder] : banks)
-    QTest::addRow("object bank %s", label)
-        << "cbObjectBank" << label << holder << "o__" << QSize(132, 64);
+    QTest::addRow("object bank %s", label) << "cbObjectBank" << label << holder << "o__" << QSize(132, 64);
 }
 
 void TestWindow::previewShowsThePickedEntrysPicture() {
@@ -531,8 +519,8 @@ void TestWindow::previewFollowsArrowKeysWhileTheListIsDropped() {
   list->showPopup();
   QAbstractItemView* view = list->view();
   QTRY_VERIFY(view->isVisible());
-  const std::pair<int, const char*> steps[] = {{Qt::Key_Down, "o03"}, {Qt::Key_Down, "o04"},
-                                               {Qt::Key_End, "o06"}, {Qt::Key_Up, "o05"}};
+  const std::pair<int, const char*> steps[] = {
+      {Qt::Key_Down, "o03"}, {Qt::Key_Down, "o04"}, {Qt::Key_End, "o06"}, {Qt::Key_Up, "o05"}};
   for (const auto& [key, holder] : steps) {
     QTest::keyClick(view, static_cast<Qt::Key>(key));
     QVERIFY(view->isVisible());
@@ -562,7 +550,6 @@ void TestWindow::previewWithNoEntryChosenKeepsWhatItShows() {
   QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
 }
 
-
 // The window is a frame named by its title, each preview an image whose
 // description follows the picked entry, and group boxes are named without
 // their captions' padding.
@@ -587,8 +574,7 @@ void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
            QString("Object Bank"));
 
   window->closeFile();
-  QCOMPARE(QAccessible::queryAccessibleInterface(find<PreviewImage>("t__"))->text(QAccessible::Description),
-           QString());
+  QCOMPARE(QAccessible::queryAccessibleInterface(find<PreviewImage>("t__"))->text(QAccessible::Description), QString());
 }
 
 QTEST_MAIN(TestWindow)

@@ -135,17 +135,28 @@ class TestPictureSet : public QObject {
   void lookupIgnoresAsciiCase_data() {
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found");  // empty: nothing found
-    QTest::newRow("as named") << "t0a" << "t0a";
-    QTest::newRow("upper-case digit") << "t0A" << "t0a";
-    QTest::newRow("upper-case letter") << "T23" << "t23";
-    QTest::newRow("all upper-case") << "T1F" << "t1f";
-    QTest::newRow("object bank") << "O06" << "o06";
-    QTest::newRow("past the last texture") << "t24" << "";
-    QTest::newRow("no selection") << "tFFFFFFFF" << "";
-    QTest::newRow("bank code with no picture") << "o01" << "";
-    QTest::newRow("one digit short") << "t0" << "";
-    QTest::newRow("trailing space") << "t00 " << "";
-    QTest::newRow("empty") << "" << "";
+    QTest::newRow("as named") << "t0a"
+                              << "t0a";
+    QTest::newRow("upper-case digit") << "t0A"
+                                      << "t0a";
+    QTest::newRow("upper-case letter") << "T23"
+                                       << "t23";
+    QTest::newRow("all upper-case") << "T1F"
+                                    << "t1f";
+    QTest::newRow("object bank") << "O06"
+                                 << "o06";
+    QTest::newRow("past the last texture") << "t24"
+                                           << "";
+    QTest::newRow("no selection") << "tFFFFFFFF"
+                                  << "";
+    QTest::newRow("bank code with no picture") << "o01"
+                                               << "";
+    QTest::newRow("one digit short") << "t0"
+                                     << "";
+    QTest::newRow("trailing space") << "t00 "
+                                    << "";
+    QTest::newRow("empty") << ""
+                           << "";
   }
 
   void lookupIgnoresAsciiCase() {

@@ -7,7 +7,6 @@
 #include <QString>
 #include <QTest>
 
-
 // Bytes that differ from file to file and from place to place, so that a
 // byte written in the wrong place shows.
 inline QByteArray randomBytes(qsizetype size, quint32 seed) {

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTest>
 
-
 ModalAnswerer::ModalAnswerer() {
   connect(&poll_, &QTimer::timeout, this, &ModalAnswerer::answerNext);
   poll_.start(20);
@@ -16,8 +15,7 @@ void ModalAnswerer::answerNext() {
   QWidget* modal = QApplication::activeModalWidget();
   if (modal == nullptr || !modal->isVisible()) return;
   if (answers_.isEmpty()) {
-    unexpected_ << QString::fromLatin1(modal->metaObject()->className()) + ": " +
-                       modal->windowTitle();
+    unexpected_ << QString::fromLatin1(modal->metaObject()->className()) + ": " + modal->windowTitle();
     modal->close();
     return;
   }
@@ -64,7 +62,10 @@ void ModalAnswerer::answerBoxWith(const std::function<void(QMessageBox*)>& answe
       return;
     }
     const QPushButton* preset = box->defaultButton();
-    boxes_ << SeenBox{box->windowTitle(), box->text(), box->informativeText(), box->icon(),
+    boxes_ << SeenBox{box->windowTitle(),
+                      box->text(),
+                      box->informativeText(),
+                      box->icon(),
                       preset != nullptr ? preset->text().remove('&') : QString(),
                       box->parentWidget()};
     answer(box);
@@ -72,8 +73,7 @@ void ModalAnswerer::answerBoxWith(const std::function<void(QMessageBox*)>& answe
 }
 
 void ModalAnswerer::answerBox(QMessageBox::StandardButton button) {
-  answerBoxWith(
-      [button](QMessageBox* box) { QTest::mouseClick(box->button(button), Qt::LeftButton); });
+  answerBoxWith([button](QMessageBox* box) { QTest::mouseClick(box->button(button), Qt::LeftButton); });
 }
 
 void ModalAnswerer::closeBox() {

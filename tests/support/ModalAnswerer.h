@@ -11,7 +11,6 @@
 #include <QStringList>
 #include <QTimer>
 
-
 class QFileDialog;
 
 struct SeenBox {

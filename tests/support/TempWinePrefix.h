@@ -6,7 +6,6 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-
 class TempWinePrefix {
  public:
   TempWinePrefix() {

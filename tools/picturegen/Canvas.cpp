@@ -21,17 +21,19 @@ Canvas::Canvas(int width, int height, int fineness)
       samples_(static_cast<std::size_t>(width * fineness) * static_cast<std::size_t>(height * fineness)) {}
 
 void Canvas::fillAll(const Shader& shader) {
-  fillWhere(0, 0, width_, height_, [](double, double) { return true; }, shader);
+  fillWhere(
+      0, 0, width_, height_, [](double, double) { return true; }, shader);
 }
 
 void Canvas::fillEllipse(Point centre, double rx, double ry, const Shader& shader) {
-  fillWhere(centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry,
-            [&](double x, double y) {
-              double dx = (x - centre.x) / rx;
-              double dy = (y - centre.y) / ry;
-              return dx * dx + dy * dy <= 1.0;
-            },
-            shader);
+  fillWhere(
+      centre.x - rx, centre.y - ry, centre.x + rx, centre.y + ry,
+      [&](double x, double y) {
+        double dx = (x - centre.x) / rx;
+        double dy = (y - centre.y) / ry;
+        return dx * dx + dy * dy <= 1.0;
+      },
+      shader);
 }
 
 void Canvas::fillCapsule(Point a, Point b, double ra, double rb, const Shader& shader) {
@@ -39,16 +41,16 @@ void Canvas::fillCapsule(Point a, Point b, double ra, double rb, const Shader& s
   double dx = b.x - a.x;
   double dy = b.y - a.y;
   double lengthSquared = std::max(dx * dx + dy * dy, 1e-12);
-  fillWhere(std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach,
-            std::max(a.y, b.y) + reach,
-            [&](double x, double y) {
-              double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / lengthSquared, 0.0, 1.0);
-              double ex = x - (a.x + t * dx);
-              double ey = y - (a.y + t * dy);
-              double radius = ra + (rb - ra) * t;
-              return ex * ex + ey * ey <= radius * radius;
-            },
-            shader);
+  fillWhere(
+      std::min(a.x, b.x) - reach, std::min(a.y, b.y) - reach, std::max(a.x, b.x) + reach, std::max(a.y, b.y) + reach,
+      [&](double x, double y) {
+        double t = std::clamp(((x - a.x) * dx + (y - a.y) * dy) / lengthSquared, 0.0, 1.0);
+        double ex = x - (a.x + t * dx);
+        double ey = y - (a.y + t * dy);
+        double radius = ra + (rb - ra) * t;
+        return ex * ex + ey * ey <= radius * radius;
+      },
+      shader);
 }
 
 void Canvas::fillPolygon(const std::vector<Point>& corners, const Shader& shader) {
@@ -59,17 +61,18 @@ void Canvas::fillPolygon(const std::vector<Point>& corners, const Shader& shader
     top = std::min(top, p.y);
     bottom = std::max(bottom, p.y);
   }
-  fillWhere(left, top, right, bottom,
-            [&](double x, double y) {
-              bool inside = false;
-              for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
-                const Point& p = corners[i];
-                const Point& q = corners[j];
-                if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x) inside = !inside;
-              }
-              return inside;
-            },
-            shader);
+  fillWhere(
+      left, top, right, bottom,
+      [&](double x, double y) {
+        bool inside = false;
+        for (std::size_t i = 0, j = corners.size() - 1; i < corners.size(); j = i++) {
+          const Point& p = corners[i];
+          const Point& q = corners[j];
+          if ((p.y > y) != (q.y > y) && x < (q.x - p.x) * (y - p.y) / (q.y - p.y) + p.x) inside = !inside;
+        }
+        return inside;
+      },
+      shader);
 }
 
 void Canvas::fillWhere(double left, double top, double right, double bottom,
@@ -86,8 +89,8 @@ void Canvas::fillWhere(double left, double top, double right, double bottom,
       double x = (i + 0.5) / f;
       double y = (j + 0.5) / f;
       if (!inside(x, y)) continue;
-      Rgb& sample = samples_[static_cast<std::size_t>(j) * static_cast<std::size_t>(fineWidth) +
-                             static_cast<std::size_t>(i)];
+      Rgb& sample =
+          samples_[static_cast<std::size_t>(j) * static_cast<std::size_t>(fineWidth) + static_cast<std::size_t>(i)];
       sample = shader(x, y, sample);
     }
   }
@@ -98,9 +101,7 @@ std::vector<unsigned char> Canvas::toRgbBytes() const {
   bytes.reserve(static_cast<std::size_t>(width_ * height_ * 3));
   int fineWidth = width_ * fineness_;
   double count = fineness_ * fineness_;
-  auto toByte = [](double v) {
-    return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0));
-  };
+  auto toByte = [](double v) { return static_cast<unsigned char>(std::lround(std::clamp(v, 0.0, 1.0) * 255.0)); };
   for (int y = 0; y < height_; ++y) {
     for (int x = 0; x < width_; ++x) {
       Rgb sum;

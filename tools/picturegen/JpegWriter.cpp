@@ -12,8 +12,8 @@ namespace {
 constexpr int kHighestQuality = 95;
 constexpr int kLowestQuality = 20;
 
-std::vector<unsigned char> compress(const std::vector<unsigned char>& rgb, int width, int height,
-                                    unsigned dotsPerInch, int quality) {
+std::vector<unsigned char> compress(const std::vector<unsigned char>& rgb, int width, int height, unsigned dotsPerInch,
+                                    int quality) {
   jpeg_compress_struct cinfo{};
   jpeg_error_mgr errors{};
   cinfo.err = jpeg_std_error(&errors);  // our own pictures: a failure here is a bug, exit is fine

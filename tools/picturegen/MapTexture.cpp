@@ -188,20 +188,16 @@ Rgb skyColour(const ViewSample& s, const MapPalette& p) {
 
 Rgb colourOf(const ViewSample& s, const MapPalette& p) {
   switch (s.surface) {
-    case ViewSample::Surface::Land:
-      return mix(landColour(s, p), hexColour(p.skyHorizon), s.haze);
-    case ViewSample::Surface::Sea:
-      return mix(seaColour(s, p), hexColour(p.skyHorizon), s.haze);
-    case ViewSample::Surface::Sky:
-      break;
+    case ViewSample::Surface::Land: return mix(landColour(s, p), hexColour(p.skyHorizon), s.haze);
+    case ViewSample::Surface::Sea: return mix(seaColour(s, p), hexColour(p.skyHorizon), s.haze);
+    case ViewSample::Surface::Sky: break;
   }
   return skyColour(s, p);
 }
 
 }  // namespace
 
-IslandView::IslandView(int width, int height, int fineness)
-    : width_(width), height_(height), fineness_(fineness) {
+IslandView::IslandView(int width, int height, int fineness) : width_(width), height_(height), fineness_(fineness) {
   HeightGrid ground;
   int fineWidth = width * fineness;
   int fineHeight = height * fineness;

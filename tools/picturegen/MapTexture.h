@@ -28,14 +28,14 @@ extern const std::array<MapPalette, 36> kMapPalettes;
 // What the view shows at one sample, before it is coloured.
 struct ViewSample {
   enum class Surface { Sky, Sea, Land } surface = Surface::Sky;
-  double skyHeight = 0.0;  // sky: 0 at the horizon, 1 at the top edge
-  double cloud = 0.0;      // sky: how much cloud covers it, 0 to 1
-  double cloudShade = 0.0; // sky: 0 for a cloud's dark underside, 1 for its lit top
-  double height = 0.0;     // land: height above the sea
-  double light = 1.0;      // land: sunlight on the slope
-  double depth = 0.0;      // sea: depth of the ground beneath
-  double grain = 0.5;      // land and sea: fine noise for texture
-  double haze = 0.0;       // land and sea: how far the distance fades it, 0 to 1
+  double skyHeight = 0.0;   // sky: 0 at the horizon, 1 at the top edge
+  double cloud = 0.0;       // sky: how much cloud covers it, 0 to 1
+  double cloudShade = 0.0;  // sky: 0 for a cloud's dark underside, 1 for its lit top
+  double height = 0.0;      // land: height above the sea
+  double light = 1.0;       // land: sunlight on the slope
+  double depth = 0.0;       // sea: depth of the ground beneath
+  double grain = 0.5;       // land and sea: fine noise for texture
+  double haze = 0.0;        // land and sea: how far the distance fades it, 0 to 1
 };
 
 // The island seen from the sea, rendered once and coloured per palette.

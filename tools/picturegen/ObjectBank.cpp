@@ -258,8 +258,8 @@ Rgb landAt(const BankScene& scene, double x, double y, std::uint32_t seed) {
   if (y < ridge) return skyAt(scene, x, y, seed);
   if (y < kHorizon) return mix(hexColour(scene.hills), hexColour(scene.skyHorizon), 0.25);
   double near = (y - kHorizon) / (64.0 - kHorizon);
-  Rgb ground = mix(mix(hexColour(scene.ground), hexColour(scene.skyHorizon), 0.25), hexColour(scene.ground),
-                   std::sqrt(near));
+  Rgb ground =
+      mix(mix(hexColour(scene.ground), hexColour(scene.skyHorizon), 0.25), hexColour(scene.ground), std::sqrt(near));
   double soil = fractalNoise(x * 0.5, y * 1.6, seed + 13U, 3);
   return scale(ground, 0.8 + 0.35 * soil);
 }
@@ -269,13 +269,12 @@ Rgb landAt(const BankScene& scene, double x, double y, std::uint32_t seed) {
 const std::array<BankScene, 5> kBankScenes{{
     {0, "two broad trees with drooping leafy crowns and a small conifer", 0x4A78B0, 0xC8D8E4, 0xF4F6F8, 0x6A8A70,
      0x8A6A4A, drawTemperateTrees},
-    {3, "slender trees with twisted trunks and flat, angular crowns", 0x7A8A9C, 0xDCD8CC, 0xF2EEE6, 0x9A8C78,
-     0xB0946A, drawTwistedTrees},
-    {4, "short trees with mushroom-shaped crowns", 0x5A6478, 0xB4B8BC, 0xDCDCDC, 0x5A6A5C, 0x5E4634,
-     drawMushroomTrees},
+    {3, "slender trees with twisted trunks and flat, angular crowns", 0x7A8A9C, 0xDCD8CC, 0xF2EEE6, 0x9A8C78, 0xB0946A,
+     drawTwistedTrees},
+    {4, "short trees with mushroom-shaped crowns", 0x5A6478, 0xB4B8BC, 0xDCDCDC, 0x5A6A5C, 0x5E4634, drawMushroomTrees},
     {5, "tall, thin trunks with flat crowns", 0x7898B8, 0xF0E0B8, 0xFFF8E8, 0xB09A70, 0xC8A460, drawFlatCrownTrees},
-    {6, "a palm, a tall cone-shaped tree and a tree with a ball-shaped crown", 0x2A80D0, 0xB0DCF4, 0xFFFFFF,
-     0x5AA088, 0xE0CC98, drawMixedTrees},
+    {6, "a palm, a tall cone-shaped tree and a tree with a ball-shaped crown", 0x2A80D0, 0xB0DCF4, 0xFFFFFF, 0x5AA088,
+     0xE0CC98, drawMixedTrees},
 }};
 
 Canvas paintBank(const BankScene& scene, int width, int height, int fineness) {

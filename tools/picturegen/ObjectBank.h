@@ -10,9 +10,9 @@
 namespace picturegen {
 
 struct BankScene {
-  int code;             // the object bank code the picture stands for
-  const char* trees;    // what the picture shows
-  std::uint32_t skyTop; // colours as 0xRRGGBB
+  int code;              // the object bank code the picture stands for
+  const char* trees;     // what the picture shows
+  std::uint32_t skyTop;  // colours as 0xRRGGBB
   std::uint32_t skyHorizon;
   std::uint32_t cloud;
   std::uint32_t hills;

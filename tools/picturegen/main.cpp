@@ -61,7 +61,8 @@ int main(int argc, char** argv) {
     ok = writePicture(folder, mapTextureName(v), palette.look, island.paint(palette), 96) && ok;
   }
   for (const picturegen::BankScene& bank : picturegen::kBankScenes) {
-    ok = writePicture(folder, objectBankName(bank.code), bank.trees, picturegen::paintBank(bank, 132, 64, kFineness), 97) &&
+    ok = writePicture(folder, objectBankName(bank.code), bank.trees, picturegen::paintBank(bank, 132, 64, kFineness),
+                      97) &&
          ok;
   }
   return ok ? 0 : 1;
