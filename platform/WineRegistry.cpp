@@ -301,7 +301,7 @@ class KeyTextFilter {
 };
 
 // How much of the file is read at once.
-constexpr std::size_t kBlockBytes = 64 * 1024;
+constexpr std::size_t kBlockBytes = 256 * 1024;
 
 // How much of a file is read at most. A prefix's system.reg holds some
 // megabytes, and Wine keeps all of it in memory while the prefix runs;

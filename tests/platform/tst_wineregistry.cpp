@@ -285,9 +285,13 @@ void TestWineRegistry::keepsWhatAPathNeeds_data() {
   row("too long after a value that fits", record + installPath(string("a", 32768)), "value missing");
 
   // Lines before the record.
-  // The record's line starts 10 bytes before the end of the first 64 KiB.
-  const qsizetype padding = 65536 - 10 - registryFile(key).size() - 2;
-  row("record across a block boundary", ";" + QByteArray(padding, 'x') + "\n" + record, "type 1, 10 bytes");
+  // The record's line starts 10 bytes before the end of the first 64 KiB
+  // and of the first 256 KiB, where the reader's blocks may end.
+  for (const qsizetype boundary : {64 * 1024, 256 * 1024}) {
+    const qsizetype padding = boundary - 10 - registryFile(key).size() - 2;
+    QTest::newRow(qPrintable(QStringLiteral("record across %1 KiB").arg(boundary / 1024)))
+        << registryFile(key + ";" + QByteArray(padding, 'x') + "\n" + record) << QString("type 1, 10 bytes");
+  }
   row("record after a line of 1 MiB", ";" + QByteArray(1 << 20, 'x') + "\n" + record, "type 1, 10 bytes");
   row("record after 1 MiB of NUL bytes", QByteArray(1 << 20, '\0') + "\n" + record, "type 1, 10 bytes");
   QByteArray otherValues;
@@ -358,7 +362,7 @@ void TestWineRegistry::scanPassesOverFilesWithoutTheKey_data() {
 
   const QByteArray key = "[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"C:\\\\G\"\n";
   QByteArray others;
-  for (int n = 0; others.size() < 200 * 1024; ++n)
+  for (int n = 0; others.size() < 600 * 1024; ++n)
     others += "[Software\\\\Classes\\\\.e" + QByteArray::number(n) + "] 1\n@=\"[Software\\\\Skarvel]\"\n";
 
   QTest::newRow("other keys only") << registryFile(others) << false;
