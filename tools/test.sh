@@ -49,6 +49,9 @@ trap end_windows_run EXIT
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$windows_run/display" 2>/dev/null &
 xvfb_pid=$!
 for _ in $(seq 100); do [ -s "$windows_run/display" ] && break; sleep 0.1; done
+# Wine names Linux files in the locale's character set: UTF-8, so that file
+# names outside ASCII work whatever locale the machine starts with.
+export LC_ALL=C.UTF-8
 export DISPLAY=":$(cat "$windows_run/display")" WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
