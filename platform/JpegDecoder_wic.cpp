@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "platform/JpegDecoder.h"
+#include "platform/Com.h"
 
 namespace mhe {
 namespace {
@@ -16,21 +17,6 @@ struct Releaser {
 };
 template <typename Interface>
 using ComPtr = std::unique_ptr<Interface, Releaser>;
-
-// COM on this thread for as long as it lives. A thread that already runs COM
-// in the other apartment model is fine too: WIC works in both.
-class ComScope {
- public:
-  ComScope() : initialized_(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) {}
-  ~ComScope() {
-    if (initialized_) CoUninitialize();
-  }
-  ComScope(const ComScope&) = delete;
-  ComScope& operator=(const ComScope&) = delete;
-
- private:
-  bool initialized_;
-};
 
 // The first frame of a JPEG held in memory; nothing when the data is not a
 // JPEG WIC can read. The stream reads the caller's bytes in place, so they
@@ -74,7 +60,7 @@ std::optional<JpegFrame> openFrame(std::span<const unsigned char> jpeg) {
 }  // namespace
 
 std::optional<PictureSize> readJpegSize(std::span<const unsigned char> jpeg) {
-  const ComScope com;
+  useCom();
   const std::optional<JpegFrame> opened = openFrame(jpeg);
   UINT width = 0;
   UINT height = 0;
@@ -85,7 +71,7 @@ std::optional<PictureSize> readJpegSize(std::span<const unsigned char> jpeg) {
 }
 
 std::optional<DecodedPicture> decodeJpeg(std::span<const unsigned char> jpeg) {
-  const ComScope com;
+  useCom();
   const std::optional<JpegFrame> opened = openFrame(jpeg);
   if (!opened) return std::nullopt;
 

@@ -1,12 +1,41 @@
-// Reading a small file whole, such as a launcher's settings file, without
-// being held up or flooded by whatever stands at the path instead.
+// Opening a file that is read at start-up (a registry file, a launcher's
+// settings), without being held up or flooded by whatever stands at the path
+// instead, and reading a small one whole. Linux only.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
 namespace mhe {
+
+// A regular file open for reading only, closed when this goes.
+class RegularFile {
+ public:
+  // Opens the regular file at `path` (a link to one is followed) when it
+  // holds at most `maxBytes`; not open when it cannot be opened, is no
+  // regular file (a folder, a FIFO, a device, a socket) or is larger. Opening
+  // never waits: a FIFO with no writer is refused at once.
+  static RegularFile open(const std::string& path, std::uint64_t maxBytes);
+
+  RegularFile(RegularFile&& other) noexcept;
+  RegularFile& operator=(RegularFile&&) = delete;
+  RegularFile(const RegularFile&) = delete;
+  RegularFile& operator=(const RegularFile&) = delete;
+  ~RegularFile();
+
+  bool isOpen() const { return fd_ >= 0; }
+  int fd() const { return fd_; }
+  // Its length when it was opened.
+  std::uint64_t size() const { return size_; }
+
+ private:
+  RegularFile(int fd, std::uint64_t size) : fd_(fd), size_(size) {}
+
+  int fd_;
+  std::uint64_t size_;
+};
 
 // The bytes of the regular file at `path` (a link to one is followed), when it
 // holds at most `maxBytes`. Nothing when it cannot be opened or read, is not a

@@ -5,43 +5,40 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 namespace mhe {
-namespace {
 
-// Closes a file descriptor when it goes out of scope.
-class FileDescriptor {
- public:
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  ~FileDescriptor() {
-    if (fd_ >= 0) ::close(fd_);
+RegularFile RegularFile::open(const std::string& path, std::uint64_t maxBytes) {
+  if (path.find('\0') != std::string::npos) return RegularFile(-1, 0);
+  // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a
+  // writer; on a regular file it changes nothing.
+  RegularFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), 0);
+  struct stat status {};
+  if (!file.isOpen() || ::fstat(file.fd_, &status) != 0 || !S_ISREG(status.st_mode) ||
+      static_cast<std::uint64_t>(status.st_size) > maxBytes) {
+    return RegularFile(-1, 0);
   }
-  FileDescriptor(const FileDescriptor&) = delete;
-  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  file.size_ = static_cast<std::uint64_t>(status.st_size);
+  return file;
+}
 
-  int get() const { return fd_; }
+RegularFile::RegularFile(RegularFile&& other) noexcept : fd_(std::exchange(other.fd_, -1)), size_(other.size_) {}
 
- private:
-  int fd_;
-};
-
-}  // namespace
+RegularFile::~RegularFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
 
 std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
-  if (path.find('\0') != std::string::npos) return std::nullopt;
-  // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a writer.
-  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  if (file.get() < 0) return std::nullopt;
-  struct stat status {};
-  if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
-  const auto size = static_cast<std::size_t>(status.st_size);
-  if (size > maxBytes) return std::nullopt;
+  const RegularFile file = RegularFile::open(path, maxBytes);
+  if (!file.isOpen()) return std::nullopt;
+  const auto size = static_cast<std::size_t>(file.size());
 
   // One byte more than fstat told: a file that grew meanwhile is skipped too.
   std::string bytes(size + 1, '\0');
   std::size_t filled = 0;
   while (filled < bytes.size()) {
-    const ssize_t got = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
+    const ssize_t got = ::read(file.fd(), bytes.data() + filled, bytes.size() - filled);
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) return std::nullopt;
     if (got == 0) break;

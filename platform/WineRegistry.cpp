@@ -1,7 +1,5 @@
 #include "platform/WineRegistry.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
@@ -11,6 +9,7 @@
 #include <utility>
 
 #include "platform/Text.h"
+#include "platform/SmallFile.h"
 
 namespace mhe {
 namespace {
@@ -346,36 +345,6 @@ class TextSource final : public ByteSource {
  private:
   std::string_view rest_;
 };
-
-// Closes a file descriptor when it goes out of scope.
-class OpenFile {
- public:
-  explicit OpenFile(int fd) : fd_(fd) {}
-  ~OpenFile() {
-    if (fd_ >= 0) ::close(fd_);
-  }
-  OpenFile(const OpenFile&) = delete;
-  OpenFile& operator=(const OpenFile&) = delete;
-
-  int fd() const { return fd_; }
-
- private:
-  int fd_;
-};
-
-// Opens a registry file for reading: a descriptor, or -1 when it is no
-// regular file or is larger than kMaxFileBytes (not read at all). O_NONBLOCK
-// keeps a FIFO from blocking the open; on a regular file it changes nothing.
-int openRegistryFile(const std::string& filePath) {
-  const int fd = ::open(filePath.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  struct stat status {};
-  if (fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode) &&
-      static_cast<std::uint64_t>(status.st_size) <= kMaxFileBytes) {
-    return fd;
-  }
-  if (fd >= 0) ::close(fd);
-  return -1;
-}
 
 // A file open for reading.
 class FileSource final : public ByteSource {
@@ -770,15 +739,16 @@ std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<c
 
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
                                              std::span<const std::string_view> valueNames) {
-  const OpenFile file(openRegistryFile(filePath));
-  if (file.fd() < 0) return std::nullopt;
+  // A registry file larger than kMaxFileBytes is not read at all.
+  const RegularFile file = RegularFile::open(filePath, kMaxFileBytes);
+  if (!file.isOpen()) return std::nullopt;
   FileSource source(file.fd());
   return Loader(source, keyPaths, valueNames).load();
 }
 
 bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths) {
-  const OpenFile file(openRegistryFile(filePath));
-  if (file.fd() < 0) return false;
+  const RegularFile file = RegularFile::open(filePath, kMaxFileBytes);
+  if (!file.isOpen()) return false;
   FileSource source(file.fd());
   const KeyTextFilter filter(keyPaths);
   return KeyLineScanner(source, filter.longestText()).any([&filter](std::string_view text) {

@@ -7,7 +7,7 @@
 
 #include "platform/Process.h"
 #include "platform/WideText.h"
-#include "win32/Com.h"
+#include "platform/Com.h"
 
 namespace mhe {
 namespace {

@@ -2,8 +2,6 @@
 
 #include <cstddef>
 
-#include "win32/Com.h"
-
 namespace mhe {
 namespace {
 
@@ -24,15 +22,10 @@ std::optional<BitmapPixels> toBitmap(const std::optional<DecodedPicture>& decode
 
 }  // namespace
 
-// The decoder is the system's, over COM.
-std::optional<PictureSize> PictureHolder::size() const {
-  useCom();
-  return readJpegSize(source_->jpeg);
-}
+std::optional<PictureSize> PictureHolder::size() const { return readJpegSize(source_->jpeg); }
 
 const BitmapPixels* PictureHolder::pixels() const {
   if (!decoded_) {
-    useCom();
     decoded_ = toBitmap(decodeJpeg(source_->jpeg));
   }
   return *decoded_ ? &**decoded_ : nullptr;

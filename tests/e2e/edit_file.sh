@@ -73,27 +73,7 @@ left=$X top=$Y
 cwd() { readlink "/proc/$pid/cwd"; }
 [ "$(cwd)" = "$levels" ] || fail "started in $(cwd), not in the Levels folder"
 
-# click X Y: a left click at a place of the window's client area
-click() {
-  xdotool mousemove --sync $((left + $1)) $((top + $2)) click 1
-  sleep 0.2
-}
-
-# the editor's top-level windows other than its main window
-others() { xdotool search --onlyvisible --pid "$pid" 2>/dev/null | grep -vx "$window" || true; }
-another_window() { [ -n "$(others)" ]; }
-no_other_window() { [ -z "$(others)" ]; }
-
-# pick LIST_X LIST_Y ROW ROWS_SHOWN: drops a list down and clicks a row
-pick() {
-  click "$1" "$2"
-  wait_until another_window
-  local popup
-  popup=$(others | tail -n 1)
-  eval "$(xdotool getwindowgeometry --shell "$popup")"
-  xdotool mousemove --sync "$((X + WIDTH / 2))" "$((Y + HEIGHT * (2 * $3 + 1) / (2 * $4)))" click 1
-  wait_until no_other_window
-}
+source "$(dirname "$0")/window_input.sh"
 
 # --- Open: type the name without its extension into the dialog
 click 52 64          # Open

@@ -1,4 +1,4 @@
-#include "win32/Com.h"
+#include "platform/Com.h"
 
 #include <windows.h>
 // needs <windows.h> first
