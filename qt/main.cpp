@@ -13,6 +13,7 @@
 #include "qt/ControlBuilder.h"
 #include "qt/EnterStartFolder.h"
 #include "qt/MainWindow.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ int main(int argc, char* argv[]) {
   // The window is laid out in pixels for the Fusion look on every desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(mhe::kApplicationTitle));
-  QApplication::setApplicationVersion(QStringLiteral(MHE_VERSION));
+  QApplication::setApplicationVersion(QString::fromLatin1(mhe::kVersion));
   // The window's class and Wayland app id match the installed desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.MorvaneHdrEdt"));
   QApplication::setWindowIcon(mhe::appIcon());
