@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once with warnings as errors, then
-# makes the Debian package of that build and checks it with lintian, runs the
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzzers for a bounded number of runs, then the Windows program and its
-# tests, cross-built with mingw-w64 and run under Wine in a fresh private
+# makes the two Debian packages of that build and checks them with lintian,
+# runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzzers for a bounded number of runs, then the Windows programs and
+# their tests, cross-built with mingw-w64 and run under Wine in a fresh private
 # prefix.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -16,7 +16,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMHE_WERROR=ON -
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== Debian package of that build, checked by lintian"
+echo "== Debian packages of that build, checked by lintian"
 bash tools/build-deb.sh build
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
