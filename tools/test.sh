@@ -4,7 +4,7 @@
 # runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the fuzzers for a bounded number of runs, then the Windows programs and
 # their tests, cross-built with mingw-w64 and run under Wine in a fresh private
-# prefix.
+# prefix, and makes the Windows zip and checks what it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -55,4 +55,7 @@ export LC_ALL=C.UTF-8
 export DISPLAY=":$(cat "$windows_run/display")" WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
+
+echo "== the Windows zip"
+bash tools/package-windows.sh build-windows
 echo "== the Windows stage took $((SECONDS - windows_start)) s"
