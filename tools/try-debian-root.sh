@@ -2,8 +2,8 @@
 # Installs the two Debian packages of a build into a fresh Debian 12 root, as
 # a user would with `apt-get install --no-install-recommends`, and starts both
 # programs there, checked from outside: morvane-hdr prints the packages'
-# version and sets and shows a header; the window shows at its size on a
-# private X server, found with xdotool.
+# version and sets and shows a header; the window shows on a private X
+# server, found by its title with xdotool, which prints its size.
 #   bash tools/try-debian-root.sh [build folder [root folder]]
 # The build folder (default build-deb) holds the packages, made by
 # tools/build-deb.sh. The root folder (default build-debian-root) keeps a
