@@ -7,6 +7,7 @@
 
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
+#include "cli/ConsoleOutput.h"
 #include "cli/Report.h"
 #include "platform/Process.h"
 
@@ -39,6 +40,7 @@ mhe::ExitStatus run(const mhe::Command& command) {
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
+  const mhe::ConsoleOutput consoleOutput;  // after the line above, which gives the streams new buffers
   const mhe::CommandLine commandLine = mhe::readCommandLine(mhe::commandLineArguments(argc, argv));
   if (!commandLine.command) {
     std::cerr << mhe::errorLine(commandLine.usageError + "\nTry 'morvane-hdr --help'.");

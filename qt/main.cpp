@@ -7,19 +7,23 @@
 #include <vector>
 
 #include <QApplication>
+#include <QRegularExpression>
 
 #include "editor/WindowLayout.h"
 #include "qt/AppIcon.h"
 #include "qt/ControlBuilder.h"
 #include "qt/EnterStartFolder.h"
 #include "qt/MainWindow.h"
+#include "resources/Version.h"
 
 namespace {
 
-// Qt ends the process with an abort when it cannot open a display. While the
-// application starts, its messages are held back; a fatal one becomes one
-// line on stderr and a failure exit code, the others are passed on once the
-// application stands.
+// Qt ends the process with an abort when it cannot start the window: no
+// display, no platform plugin. While the application starts, its messages are
+// held back. A fatal one ends the program with a failure exit code and, on
+// stderr, a line of ours followed by Qt's own words: the messages held so far,
+// which name the reason ("could not connect to display :1"), then the fatal
+// one. Otherwise the held messages are passed on once the application stands.
 struct HeldMessage {
   QtMsgType type;
   std::string category;
@@ -27,13 +31,27 @@ struct HeldMessage {
 };
 std::vector<HeldMessage> heldMessages;
 
+// A message as Qt would print it, each line indented under ours.
+QString indented(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  QString lines = qFormatLogMessage(type, context, text).trimmed();
+  lines.replace(QRegularExpression(QStringLiteral("^(?=.)"), QRegularExpression::MultilineOption),
+                QStringLiteral("  "));
+  return lines + u'\n';
+}
+
 void holdStartupMessage(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-  if (type == QtFatalMsg) {
-    std::fputs("Morvane HDR Editor: cannot start: no display could be opened\n", stderr);
-    std::fflush(stderr);
-    std::_Exit(EXIT_FAILURE);
+  if (type != QtFatalMsg) {
+    heldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+    return;
   }
-  heldMessages.push_back({type, context.category != nullptr ? context.category : "", text});
+  QString said = QStringLiteral("Morvane HDR Editor: cannot start the window; Qt says:\n");
+  for (const HeldMessage& held : heldMessages) {
+    said += indented(held.type, QMessageLogContext(nullptr, 0, nullptr, held.category.c_str()), held.text);
+  }
+  said += indented(type, context, text);
+  std::fputs(said.toLocal8Bit().constData(), stderr);
+  std::fflush(stderr);
+  std::_Exit(EXIT_FAILURE);
 }
 
 std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
@@ -60,7 +78,7 @@ int main(int argc, char* argv[]) {
   // The window is laid out in pixels for the Fusion look on every desktop.
   QApplication::setStyle(QStringLiteral("Fusion"));
   QApplication::setApplicationDisplayName(QString::fromUtf8(mhe::kApplicationTitle));
-  QApplication::setApplicationVersion(QStringLiteral(MHE_VERSION));
+  QApplication::setApplicationVersion(QString::fromLatin1(mhe::kVersion));
   // The window's class and Wayland app id match the installed desktop entry.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.example.MorvaneHdrEdt"));
   QApplication::setWindowIcon(mhe::appIcon());

@@ -28,6 +28,7 @@ windows_packages=(
   g++ libjpeg62-turbo-dev                     # the Linux decoder, the Windows one's reference
   wine wine64                                 # runs the tests
   xvfb xdotool                                # a screen for Wine's windows, real input
+  icoutils                                    # wrestool: the resources built into the .exe files
 )
 
 if [ "${1:-}" = windows ]; then

@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: once with warnings as errors, then
-# makes the Debian package of that build and checks it with lintian, runs the
-# tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
-# fuzzers for a bounded number of runs, then the Windows program and its
-# tests, cross-built with mingw-w64 and run under Wine in a fresh private
-# prefix.
+# makes the two Debian packages of that build and checks them with lintian,
+# runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
+# then the fuzzers for a bounded number of runs, then the Windows programs and
+# their tests, cross-built with mingw-w64 and run under Wine in a fresh private
+# prefix, and makes the Windows zip and checks what it holds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -16,7 +16,7 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMHE_WERROR=ON -
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure -j "$jobs"
 
-echo "== Debian package of that build, checked by lintian"
+echo "== Debian packages of that build, checked by lintian"
 bash tools/build-deb.sh build
 
 echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
@@ -55,4 +55,7 @@ export LC_ALL=C.UTF-8
 export DISPLAY=":$(cat "$windows_run/display")" WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
+
+echo "== the Windows zip"
+bash tools/package-windows.sh build-windows
 echo "== the Windows stage took $((SECONDS - windows_start)) s"

@@ -5,8 +5,9 @@
 #   command-line program with its manual page;
 # - each PNG icon is as large as the folder it lies in says;
 # - the desktop entry names the installed program and icon;
+# - the metainfo provides both programs, each installed;
 # - desktop-file-validate and `appstreamcli validate-tree` find nothing wrong
-#   (each is skipped with a note when it is not installed).
+#   but two known notes (each is skipped with a note when it is not installed).
 #   cmake -DBUILD_DIR=<build> -P CheckInstall.cmake
 
 set(app_id org.example.MorvaneHdrEdt)
@@ -86,17 +87,36 @@ function(check_desktop_entry)
 endfunction()
 
 # validate-tree checks the metainfo together with the files it refers to, such
-# as the desktop entry of its launchable. With --strict only pedantic hints
-# pass; the one left is that the application id has capital letters.
+# as the desktop entry of its launchable. Two notes are known and let pass: the
+# application id has capital letters (pedantic), and AppStream before 1.0
+# (Debian 12's) does not know the developer element (info). Any other note
+# fails. Every binary that the metainfo provides is installed.
 function(check_metainfo)
+  set(metainfo ${prefix}/share/metainfo/${app_id}.metainfo.xml)
+  file(STRINGS ${metainfo} provided REGEX "<binary>")
+  list(TRANSFORM provided REPLACE "^ *<binary>(.*)</binary>$" "\\1")
+  if(NOT provided STREQUAL "MorvaneHdrEdt;morvane-hdr")
+    set(failure "the metainfo provides the binaries '${provided}'" PARENT_SCOPE)
+    return()
+  endif()
+  foreach(binary IN LISTS provided)
+    if(NOT EXISTS ${prefix}/bin/${binary})
+      set(failure "the metainfo provides ${binary}, which is not installed" PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+
   find_program(APPSTREAMCLI appstreamcli)
   if(NOT APPSTREAMCLI)
     message(NOTICE "appstreamcli is not installed: the metainfo is not validated")
     return()
   endif()
-  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --strict --pedantic --no-net ${root}
+  execute_process(COMMAND ${APPSTREAMCLI} validate-tree --pedantic --no-net ${root}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
-  if(NOT result EQUAL 0)
+  string(REGEX MATCHALL "\n  [EWIP]: [^\n]*" notes "${output}")
+  list(FILTER notes EXCLUDE REGEX "^\n  P: ${app_id}:[0-9]+: cid-contains-uppercase-letter ${app_id}$")
+  list(FILTER notes EXCLUDE REGEX "^\n  I: ${app_id}:[0-9]+: unknown-tag developer$")
+  if(NOT result EQUAL 0 OR notes)
     set(failure "appstreamcli validate-tree (${result}):\n${output}" PARENT_SCOPE)
   endif()
 endfunction()

@@ -1,5 +1,5 @@
-// The built program as the desktop starts it: with no display it says so and
-// fails; whatever arguments it is given, it reads none; whatever the Wine
+// The built program as the desktop starts it: with no display or no platform
+// plugin it fails with Qt's reason; whatever arguments it is given, it reads none; whatever the Wine
 // prefix holds in place of the installation record, its window shows soon
 // and its memory stays small.
 #include <sys/stat.h>
@@ -143,7 +143,8 @@ class TestStartup : public QObject {
   Q_OBJECT
 
  private slots:
-  void withoutADisplayItSaysSoInOneLine();
+  void withoutADisplayOrPlatformItSaysQtsReason_data();
+  void withoutADisplayOrPlatformItSaysQtsReason();
   void argumentsAreNotRead();
   void hostileRecordsLeaveStartUpQuickAndSmall_data();
   void hostileRecordsLeaveStartUpQuickAndSmall();
@@ -166,9 +167,22 @@ QProcessEnvironment TestStartup::environment(const QString& platform) {
   return env;
 }
 
-void TestStartup::withoutADisplayItSaysSoInOneLine() {
+// Qt's reason follows our line, in Qt's words, and the program ends with a
+// failure, not an abort.
+void TestStartup::withoutADisplayOrPlatformItSaysQtsReason_data() {
+  QTest::addColumn<QString>("platform");
+  QTest::addColumn<QString>("reason");
+  QTest::newRow("no display") << "xcb"
+                              << "\n  qt.qpa.xcb: could not connect to display";
+  QTest::newRow("no such platform plugin") << "nosuch"
+                                           << "Could not find the Qt platform plugin \"nosuch\"";
+}
+
+void TestStartup::withoutADisplayOrPlatformItSaysQtsReason() {
+  QFETCH(QString, platform);
+  QFETCH(QString, reason);
   QProcess program;
-  QProcessEnvironment env = environment("xcb");
+  QProcessEnvironment env = environment(platform);
   env.insert("WINEPREFIX", emptyWinePrefix.path());
   program.setProcessEnvironment(env);
   program.start(PROGRAM, {});
@@ -177,8 +191,8 @@ void TestStartup::withoutADisplayItSaysSoInOneLine() {
   QCOMPARE(program.exitStatus(), QProcess::NormalExit);  // no abort
   QVERIFY(program.exitCode() != 0);
   const QString said = QString::fromLocal8Bit(program.readAllStandardError());
-  QCOMPARE(said.count('\n'), 1);
-  QVERIFY2(said.endsWith('\n') && said.contains("display"), qPrintable(said));
+  QVERIFY2(said.startsWith("Morvane HDR Editor: cannot start the window; Qt says:\n"), qPrintable(said));
+  QVERIFY2(said.contains(reason) && said.endsWith(".\n"), qPrintable(said));
   QCOMPARE(program.readAllStandardOutput(), QByteArray());
 }
 
