@@ -5,8 +5,10 @@
 // same is imitated with locks, as follows.
 //
 // Only an existing regular file is opened: a missing path is never created,
-// a file is never truncated, and a folder, FIFO, device or socket is refused
-// without blocking. Reads and writes go to absolute offsets and carry on
+// opening never cuts a file short, and a folder, FIFO, device or socket is
+// refused without blocking. On Linux the type is checked before the file is
+// opened for reading or writing, so a program waiting to write into a FIFO
+// is not let through. Reads and writes go to absolute offsets and carry on
 // after short transfers and interrupted calls.
 //
 // Locks. While a file is open it carries an open-file-description lock
