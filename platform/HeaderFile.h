@@ -39,9 +39,12 @@ enum class FileError {
   AccessDenied,  // permission denied, or a read-only file opened for saving
   Locked,        // another program holds the file
   IsFolder,
-  NotRegularFile,  // a FIFO, device or socket
-  NoSpace,         // the disk or the user's quota is full
-  InputOutput,     // the device failed
+  NotRegularFile,      // a FIFO, device or socket
+  LinkLoop,            // symbolic links that lead round in a circle
+  NameTooLong,         // the path or one of its names is longer than allowed
+  ReadOnlyFileSystem,  // opened for saving on a read-only file system
+  NoSpace,             // the disk or the user's quota is full
+  InputOutput,         // the device failed
   Other,
 };
 

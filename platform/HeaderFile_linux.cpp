@@ -18,12 +18,12 @@ namespace {
 FileError errorOf(int code) {
   switch (code) {
     case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileError::NotFound;
+    case ENOTDIR: return FileError::NotFound;
+    case ELOOP: return FileError::LinkLoop;
+    case ENAMETOOLONG: return FileError::NameTooLong;
     case EACCES:
-    case EPERM:
-    case EROFS: return FileError::AccessDenied;
+    case EPERM: return FileError::AccessDenied;
+    case EROFS: return FileError::ReadOnlyFileSystem;
     case EISDIR: return FileError::IsFolder;
     case ENXIO:
     case ENODEV: return FileError::NotRegularFile;
