@@ -87,11 +87,18 @@ class HeaderFile {
   // Writes all of bytes at offset; false when any part cannot be written.
   bool writeAt(std::uint64_t offset, std::span<const std::byte> bytes);
 
-  // Flushes the written data to disk and closes the file; true only when
-  // both succeed, that is when the data is on disk.
-  bool syncAndClose();
+  // Cuts the file to length bytes.
+  bool truncate(std::uint64_t length);
 
-  // Why the last readAt, writeAt or syncAndClose failed.
+  // Flushes the written data to disk; true when it is there.
+  bool flush();
+
+  // Closes the file; false when the system reports an error on closing (on
+  // a network file system, a write that failed late). The file is closed
+  // either way, and no call but lastError may follow.
+  bool close();
+
+  // Why the last readAt, writeAt, truncate, flush or close failed.
   FileError lastError() const { return lastError_; }
 
  private:

@@ -115,14 +115,24 @@ bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes)
   return true;
 }
 
-bool HeaderFile::syncAndClose() {
-  const bool synced = fdatasync(handle_) == 0;
-  if (!synced) lastError_ = errorOf(errno);
+bool HeaderFile::truncate(std::uint64_t length) {
+  if (ftruncate(handle_, static_cast<off_t>(length)) == 0) return true;
+  lastError_ = errorOf(errno);
+  return false;
+}
+
+bool HeaderFile::flush() {
+  if (fdatasync(handle_) == 0) return true;
+  lastError_ = errorOf(errno);
+  return false;
+}
+
+bool HeaderFile::close() {
   // The descriptor is gone after close() whatever it returns, even EINTR,
   // so it is never closed twice.
-  const bool closed = ::close(std::exchange(handle_, -1)) == 0;
-  if (synced && !closed) lastError_ = errorOf(errno);
-  return synced && closed;
+  if (::close(std::exchange(handle_, -1)) == 0) return true;
+  lastError_ = errorOf(errno);
+  return false;
 }
 
 }  // namespace mhe
