@@ -52,6 +52,17 @@ FieldsBlock blockToWrite(const LevelHeader& header, const LoadedFile& loaded) {
   return block;
 }
 
+// What the file holds after block was written over what was loaded, the
+// file now being sizeNow bytes long (more than loaded when another program
+// appended to it).
+LoadedFile afterWrite(const FieldsBlock& block, const LoadedFile& loaded, std::uint64_t sizeNow) {
+  LoadedFile written = loaded;
+  written.size = std::max(sizeNow, kFieldsEnd);
+  written.bytes.resize(headLength(written.size));
+  std::copy(block.begin(), block.end(), written.bytes.begin());
+  return written;
+}
+
 // Whether the open file is still what was loaded: the same file, no shorter,
 // and its first bytes those that were read. Nothing when they cannot be read.
 std::optional<bool> unchangedSinceLoad(HeaderFile& file, const LoadedFile& loaded) {
@@ -76,13 +87,14 @@ WriteResult writeOver(HeaderFile& file, const LevelHeader& header, const LoadedF
   const std::optional<bool> unchanged = unchangedSinceLoad(file, loaded);
   if (!unchanged) return {WriteOutcome::CannotWrite, file.lastError()};
   if (!*unchanged) return {WriteOutcome::Changed};
-  if (!file.writeAt(0, blockToWrite(header, loaded)) || !file.flush()) {
+  const FieldsBlock block = blockToWrite(header, loaded);
+  if (!file.writeAt(0, block) || !file.flush()) {
     const FileError error = file.lastError();
     restoreLoadedBytes(file, loaded);
     return {WriteOutcome::CannotWrite, error};
   }
   if (!file.close()) return {WriteOutcome::CannotWrite, file.lastError()};
-  return {WriteOutcome::Written};
+  return {.outcome = WriteOutcome::Written, .file = afterWrite(block, loaded, file.size())};
 }
 
 }  // namespace

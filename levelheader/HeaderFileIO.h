@@ -26,8 +26,6 @@ struct LoadedFile {
   FileIdentity identity;
   std::uint64_t size = 0;
   std::vector<std::byte> bytes;  // the first min(size, 616) bytes
-
-  friend bool operator==(const LoadedFile&, const LoadedFile&) = default;
 };
 
 enum class ReadOutcome { Read, CannotOpen, Declined, CannotRead };
@@ -55,6 +53,8 @@ enum class WriteOutcome { Written, CannotOpen, Changed, CannotWrite };
 struct WriteResult {
   WriteOutcome outcome;
   FileError error = FileError::None;  // why, for CannotOpen and CannotWrite
+  // What the file holds now, when Written: a later save writes over this.
+  LoadedFile file{};
 };
 
 // Opens path for exclusive reading and writing and writes header over the

@@ -73,6 +73,31 @@ TEST_F(FileFlows, OpenSaveResetClose) {
   EXPECT_EQ(readBytes(file_), afterSave(before, kEditedBytes));
 }
 
+// Save after Save with no Reset between goes ahead: each save compares the
+// file with what the last one left in it. A change made by another program
+// after a save is still seen.
+TEST_F(FileFlows, SaveAgainAfterSave) {
+  const std::string earlierBytes("\xFC\xFF\x0B\x00\xF2\xA1\x00\x00\x07\x04\x03\x00", 12);
+  for (const std::size_t size : {616u, 50u}) {
+    SCOPED_TRACE(size);
+    const std::string before = headerFixture(size);
+    writeBytes(file_, before);
+    PlainEditorState state = openedState(file_, IDYES);
+    state.messages.clear();
+
+    state.view = editedView();
+    saveHeader(state);
+    state.view = earlierView();
+    saveHeader(state);
+    EXPECT_EQ(state.messageTexts(), (Texts{kSaved, kSaved}));
+    EXPECT_EQ(readBytes(file_), afterSave(before, earlierBytes));
+
+    overwriteBytes(file_, 60, "x");
+    saveHeader(state);
+    EXPECT_EQ(state.messageTexts(), (Texts{kSaved, kSaved, kCannotWrite}));
+  }
+}
+
 // A file shorter than the fields grows to hold them, with zeros between.
 TEST_F(FileFlows, SaveGrowsAShortFile) {
   for (const std::size_t size : {0u, 50u, 99u}) {
