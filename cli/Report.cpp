@@ -100,7 +100,8 @@ void appendViewChanges(std::string& text, std::string_view indent, const HeaderV
 }
 
 // The window's wording names its Reset button, which the command line has not.
-constexpr const char* kChangedSinceRead = "The file was replaced or shortened since it was read; nothing was written.";
+constexpr const char* kChangedSinceRead =
+    "The file was changed by another program since it was read; nothing was written.";
 
 std::string failureLine(const std::string& path, const ReadResult& result) {
   const Message& message = result.outcome == ReadOutcome::CannotRead ? kCannotRead : kCannotOpen;

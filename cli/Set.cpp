@@ -18,14 +18,17 @@ std::string changesText(const std::string& path, const char* outcome, const Read
 }
 
 // Open, the edits, Save: the file is read and written by the window's own
-// rules, under the same locks, and written only if it is still the file that
-// was read.
+// rules, through one handle under one lock held from the read to the write
+// (a dry run reads it under a shared lock), and written only while its bytes
+// are still those that were read.
 bool setFile(const SetCommand& set, const std::string& path, std::ostream& out, std::ostream& errors) {
   std::uint64_t size = 0;
-  const ReadResult read = readLevelHeader(path, [&](std::uint64_t fileSize) {
+  const auto access = set.dryRun ? HeldHeaderFile::Access::ReadOnly : HeldHeaderFile::Access::ReadWrite;
+  HeldHeaderFile file(path, access, [&](std::uint64_t fileSize) {
     size = fileSize;
     return set.anySize;
   });
+  const ReadResult& read = file.read();
   if (read.outcome == ReadOutcome::Declined) {
     errors << errorLine(path + ": skipped: the size is " + std::to_string(size) + " bytes, not " +
                         std::to_string(kLevelHeaderSize) + " (--any-size changes it all the same)");
@@ -39,7 +42,7 @@ bool setFile(const SetCommand& set, const std::string& path, std::ostream& out, 
   const HeaderView before = decodeHeader(read.header);
   const HeaderView after = applyEdits(before, set.edits);
   if (!set.dryRun) {
-    const WriteResult written = writeLevelHeader(path, encodeHeader(after), read.file);
+    const WriteResult written = file.write(encodeHeader(after));
     if (written.outcome != WriteOutcome::Written) {
       errors << failureLine(path, written);
       return false;

@@ -19,8 +19,7 @@ class EditorState {
   virtual std::string currentFile() const = 0;
   virtual void setCurrentFile(const std::string& path) = 0;
 
-  // What the last load learned of the current file; a save writes only into
-  // that same file.
+  // What the last load read of the current file; a save writes only over it.
   virtual LoadedFile loadedFile() const = 0;
   virtual void setLoadedFile(const LoadedFile& file) = 0;
 

@@ -63,7 +63,10 @@ void saveHeader(EditorState& state) {
   const WriteResult result =
       writeLevelHeader(state.currentFile(), encodeHeader(viewOfControls(state)), state.loadedFile());
   switch (result.outcome) {
-    case WriteOutcome::Written: show(state, kSaved); return;
+    case WriteOutcome::Written:
+      state.setLoadedFile(result.file);
+      show(state, kSaved);
+      return;
     case WriteOutcome::CannotOpen: show(state, kCannotOpen, reasonText(result.error)); return;
     case WriteOutcome::Changed: show(state, kCannotWrite, kChangedReason); return;
     case WriteOutcome::CannotWrite: show(state, kCannotWrite, reasonText(result.error)); return;

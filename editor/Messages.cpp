@@ -16,6 +16,9 @@ std::string reasonText(FileError error) {
     case FileError::Locked: return "The file is locked by another program.";
     case FileError::IsFolder: return "It is a folder, not a file.";
     case FileError::NotRegularFile: return "It is not a regular file.";
+    case FileError::LinkLoop: return "Too many levels of symbolic links.";
+    case FileError::NameTooLong: return "The name is too long.";
+    case FileError::ReadOnlyFileSystem: return "The file system is read-only.";
     case FileError::NoSpace: return "No space left on the disk.";
     case FileError::InputOutput: return "Input/output error.";
     case FileError::Other: break;

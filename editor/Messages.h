@@ -48,7 +48,7 @@ std::string messageText(const Message& message, const std::string& shownFileName
 // The sentence shown beneath a failure's main text, saying why.
 std::string reasonText(FileError error);
 inline constexpr const char* kChangedReason =
-    "The file was replaced or shortened since it was opened; use Reset to open it again.";
+    "The file was changed by another program since it was opened; use Reset to open it again.";
 
 // The text of the application's own error box for an error's message: a
 // full stop is added when the message's last character sorts after '.', so

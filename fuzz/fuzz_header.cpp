@@ -1,7 +1,8 @@
 // Any file contents of any length through a load (answering Yes to the size
-// question) and a save of what was loaded. The load must show the fields the
-// file holds, and the save must change nothing but the twelve known bytes;
-// anything else aborts so that the fuzzer reports it.
+// question) and two saves of what was loaded. The load must show the fields
+// the file holds, the first save must change nothing but the twelve known
+// bytes, and the second nothing at all; anything else aborts so that the
+// fuzzer reports it.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -109,6 +110,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   state.messages.clear();
   saveHeader(state);
   expect(state.messageTexts() == std::vector<std::string>{"Saved!"}, "the save is confirmed");
-  expect(readFile(scratch.path) == savedInto(before, encodeHeader(loaded)), "only the twelve bytes change");
+  const Bytes saved = savedInto(before, encodeHeader(loaded));
+  expect(readFile(scratch.path) == saved, "only the twelve bytes change");
+
+  // Nobody else touched the file: saving again writes the same bytes.
+  saveHeader(state);
+  expect(state.messageTexts() == std::vector<std::string>{"Saved!", "Saved!"}, "a second save is confirmed");
+  expect(readFile(scratch.path) == saved, "a second save changes nothing");
   return 0;
 }

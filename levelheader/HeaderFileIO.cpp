@@ -1,70 +1,156 @@
 #include "levelheader/HeaderFileIO.h"
 
+#include <algorithm>
 #include <array>
-#include <cstddef>
-#include <optional>
 #include <span>
-
-#include "platform/HeaderFile.h"
 
 namespace mhe {
 namespace {
 
-// A field travels in the low-order bytes of a 32-bit little-endian buffer.
-using FieldBytes = std::array<std::byte, 4>;
+// Bytes 0 to 99: the five fields and the bytes between them, written in one
+// call.
+using FieldsBlock = std::array<std::byte, kFieldsEnd>;
 
-std::uint32_t fromLittleEndian(const FieldBytes& bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = bytes.size(); i-- > 0;) value = value << 8 | std::to_integer<std::uint32_t>(bytes[i]);
-  return value;
+// The first bytes of the file a save compares: the whole header, no more.
+std::size_t headLength(std::uint64_t fileSize) {
+  return static_cast<std::size_t>(std::min(fileSize, kLevelHeaderSize));
 }
 
-FieldBytes toLittleEndian(std::uint32_t value) {
-  FieldBytes bytes{};
-  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::byte>(value >> (8 * i) & 0xFF);
+// Reads the first headLength(size) bytes of the file.
+std::optional<std::vector<std::byte>> readHead(HeaderFile& file) {
+  std::vector<std::byte> bytes(headLength(file.size()));
+  if (!file.readAt(0, bytes)) return std::nullopt;
   return bytes;
 }
 
-// Reads the five fields; nothing when any read fails.
-std::optional<LevelHeader> readFields(HeaderFile& file) {
-  LevelHeader header;
-  for (const FieldPlace& place : kFieldPlaces) {
-    FieldBytes bytes{};
-    if (!file.readAt(place.offset, std::span(bytes).first(place.width))) return std::nullopt;
-    setFieldValue(header, place.field, fromLittleEndian(bytes));
+// A field's little-endian value; bytes beyond the end of bytes count as 0.
+std::uint32_t valueAt(std::span<const std::byte> bytes, const FieldPlace& place) {
+  std::uint32_t value = 0;
+  for (std::uint32_t i = place.width; i-- > 0;) {
+    const std::size_t at = place.offset + i;
+    value = value << 8 | (at < bytes.size() ? std::to_integer<std::uint32_t>(bytes[at]) : 0);
   }
+  return value;
+}
+
+LevelHeader fieldsOf(std::span<const std::byte> bytes) {
+  LevelHeader header;
+  for (const FieldPlace& place : kFieldPlaces) setFieldValue(header, place.field, valueAt(bytes, place));
   return header;
 }
 
-bool writeFields(HeaderFile& file, const LevelHeader& header) {
+// Bytes 0 to 99 after the save: the fields of header, and between them the
+// bytes that were read (zeros beyond the end of a short file, as reading it
+// gave).
+FieldsBlock blockToWrite(const LevelHeader& header, const LoadedFile& loaded) {
+  FieldsBlock block{};
+  std::copy_n(loaded.bytes.begin(), std::min(loaded.bytes.size(), block.size()), block.begin());
   for (const FieldPlace& place : kFieldPlaces) {
-    const FieldBytes bytes = toLittleEndian(fieldValue(header, place.field));
-    if (!file.writeAt(place.offset, std::span(bytes).first(place.width))) return false;
+    const std::uint32_t value = fieldValue(header, place.field);
+    for (std::uint32_t i = 0; i < place.width; ++i) block[place.offset + i] = std::byte(value >> (8 * i) & 0xFF);
   }
-  return true;
+  return block;
+}
+
+// What the file holds after block was written over what was loaded, the
+// file now being sizeNow bytes long (more than loaded when another program
+// appended to it).
+LoadedFile afterWrite(const FieldsBlock& block, const LoadedFile& loaded, std::uint64_t sizeNow) {
+  LoadedFile written = loaded;
+  written.size = std::max(sizeNow, kFieldsEnd);
+  written.bytes.resize(headLength(written.size));
+  std::copy(block.begin(), block.end(), written.bytes.begin());
+  return written;
+}
+
+// Whether the open file is still what was loaded: the same file, no shorter,
+// and its first bytes those that were read. Nothing when they cannot be read.
+std::optional<bool> unchangedSinceLoad(HeaderFile& file, const LoadedFile& loaded) {
+  if (file.identity() != loaded.identity || file.size() < loaded.size) return false;
+  const std::optional<std::vector<std::byte>> head = readHead(file);
+  if (!head) return std::nullopt;
+  return *head == loaded.bytes;
+}
+
+// Best effort after a failed write or flush: the bytes that were read go back
+// and a file that grew is cut to its old length. The write's own error is
+// what the user is told, so failures here are not reported.
+void restoreLoadedBytes(HeaderFile& file, const LoadedFile& loaded) {
+  const std::size_t count = std::min(loaded.bytes.size(), FieldsBlock().size());
+  file.writeAt(0, std::span(loaded.bytes).first(count));
+  if (loaded.size < kFieldsEnd) file.truncate(loaded.size);
+  file.flush();
+}
+
+// The save itself, on a file open for writing under an exclusive lock.
+WriteResult writeOver(HeaderFile& file, const LevelHeader& header, const LoadedFile& loaded) {
+  const std::optional<bool> unchanged = unchangedSinceLoad(file, loaded);
+  if (!unchanged) return {WriteOutcome::CannotWrite, file.lastError()};
+  if (!*unchanged) return {WriteOutcome::Changed};
+  const FieldsBlock block = blockToWrite(header, loaded);
+  if (!file.writeAt(0, block) || !file.flush()) {
+    const FileError error = file.lastError();
+    restoreLoadedBytes(file, loaded);
+    return {WriteOutcome::CannotWrite, error};
+  }
+  if (!file.close()) return {WriteOutcome::CannotWrite, file.lastError()};
+  return {.outcome = WriteOutcome::Written, .file = afterWrite(block, loaded, file.size())};
 }
 
 }  // namespace
 
-ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize) {
+HeldHeaderFile::HeldHeaderFile(const std::string& path, Access access, const SizeQuestion& goOnWithSize)
+    : access_(access), read_{ReadOutcome::CannotOpen} {
   FileError error = FileError::None;
-  std::optional<HeaderFile> file = HeaderFile::openForLoad(path, error);
-  if (!file) return {.outcome = ReadOutcome::CannotOpen, .error = error};
-  if (file->size() != kLevelHeaderSize && !goOnWithSize(file->size())) return {.outcome = ReadOutcome::Declined};
-  const std::optional<LevelHeader> header = readFields(*file);
-  if (!header) return {.outcome = ReadOutcome::CannotRead, .error = file->lastError()};
-  return {.outcome = ReadOutcome::Read, .header = *header, .file = {file->identity(), file->size()}};
+  std::optional<HeaderFile> opened =
+      access == Access::ReadWrite ? HeaderFile::openForSave(path, error) : HeaderFile::openForLoad(path, error);
+  if (!opened) {
+    read_ = {.outcome = ReadOutcome::CannotOpen, .error = error};
+    return;
+  }
+  file_.emplace(std::move(*opened));
+  if (file_->size() != kLevelHeaderSize && !goOnWithSize(file_->size())) {
+    read_ = {.outcome = ReadOutcome::Declined};
+    file_.reset();
+    return;
+  }
+  std::optional<std::vector<std::byte>> head = readHead(*file_);
+  if (!head) {
+    read_ = {.outcome = ReadOutcome::CannotRead, .error = file_->lastError()};
+    file_.reset();
+    return;
+  }
+  const LevelHeader header = fieldsOf(*head);
+  read_ = {
+      .outcome = ReadOutcome::Read, .header = header, .file = {file_->identity(), file_->size(), std::move(*head)}};
+}
+
+std::optional<std::vector<std::byte>> HeldHeaderFile::wholeFile() {
+  if (!file_) return std::nullopt;
+  std::vector<std::byte> bytes(static_cast<std::size_t>(file_->size()));
+  if (!file_->readAt(0, bytes)) return std::nullopt;
+  return bytes;
+}
+
+WriteResult HeldHeaderFile::write(const LevelHeader& header) {
+  if (access_ != Access::ReadWrite || read_.outcome != ReadOutcome::Read || !file_) {
+    return {WriteOutcome::CannotWrite, FileError::Other};
+  }
+  // The file goes with this call, whatever its outcome.
+  HeaderFile file = std::move(*file_);
+  file_.reset();
+  return writeOver(file, header, read_.file);
+}
+
+ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize) {
+  return HeldHeaderFile(path, HeldHeaderFile::Access::ReadOnly, goOnWithSize).read();
 }
 
 WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header, const LoadedFile& loaded) {
   FileError error = FileError::None;
   std::optional<HeaderFile> file = HeaderFile::openForSave(path, error);
   if (!file) return {WriteOutcome::CannotOpen, error};
-  // Checked on the handle that will be written, under its lock: a file that
-  // another program only appended to is still ours.
-  if (file->identity() != loaded.identity || file->size() < loaded.size) return {WriteOutcome::Changed};
-  if (!writeFields(*file, header) || !file->syncAndClose()) return {WriteOutcome::CannotWrite, file->lastError()};
-  return {WriteOutcome::Written};
+  return writeOver(*file, header, loaded);
 }
 
 }  // namespace mhe

@@ -1,22 +1,31 @@
 // Reading the five known fields of a level header file and writing them back,
-// twelve bytes in place. Every other byte of the file is never read and never
-// written.
+// twelve bytes in place, only over the bytes that were read.
+//
+// A load reads the first bytes of the file, the whole header (at most 616
+// bytes), keeps them, and takes the fields from them. A save reads them again
+// under its exclusive lock, on the handle it writes through, and writes only
+// when they are the same: then the write is exactly what it would have been
+// had nobody touched the file. It writes bytes 0 to 99 in one call, the new
+// fields and, between them, bytes 8 to 95 as they were read; no other byte.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "levelheader/LevelHeader.h"
 #include "platform/HeaderFile.h"
 
 namespace mhe {
 
-// What a load learned of the file, so that a later save writes only into
-// that same file.
+// What a load read of the file, so that a later save writes only over it.
 struct LoadedFile {
   FileIdentity identity;
   std::uint64_t size = 0;
+  std::vector<std::byte> bytes;  // the first min(size, 616) bytes
 };
 
 enum class ReadOutcome { Read, CannotOpen, Declined, CannotRead };
@@ -32,24 +41,64 @@ struct ReadResult {
 // not kLevelHeaderSize.
 using SizeQuestion = std::function<bool(std::uint64_t size)>;
 
-// Opens path for shared reading and reads all five fields; bytes beyond the
-// end of a short file read as 0. The file is closed again before returning.
+// Opens path for shared reading and reads the header; fields beyond the end
+// of a short file read as 0. The file is closed again before returning.
 ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize);
 
-// Changed: the path no longer names the file that was loaded (it was
-// replaced, or a link now points elsewhere), or that file is now shorter than
-// it was; nothing was written.
+// Changed: the file is not the one that was loaded (the path was given to
+// another file), it is shorter than it was, or its first bytes (up to 616)
+// are not those that were read; nothing was written.
 enum class WriteOutcome { Written, CannotOpen, Changed, CannotWrite };
 
 struct WriteResult {
   WriteOutcome outcome;
   FileError error = FileError::None;  // why, for CannotOpen and CannotWrite
+  // What the file holds now, when Written: a later save writes over this.
+  LoadedFile file{};
 };
 
-// Opens path for exclusive reading and writing, checks that it is still the
-// loaded file and no shorter, and writes the five fields in place. Written
-// only once the bytes are on disk and the file is closed. A file that was
-// shorter than the fields when it was loaded grows to hold them.
+// Opens path for exclusive reading and writing and writes header over the
+// loaded file, unless it changed since. Written only once the bytes are on
+// disk and the file is closed. When the write or the flush fails, the bytes
+// that were read are written back before returning (as far as the system
+// lets them), so the file is left as it was. A file that was shorter than
+// the fields when it was loaded grows to hold them, zeros between.
 WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header, const LoadedFile& loaded);
+
+// A level header file held open from the read of its fields to the write of
+// new ones, through one handle under one lock: opened for writing, no
+// program that locks the file gets in between, and the file written is the
+// file that was read, whatever happens to its path meanwhile. The caller may
+// do what it needs between read() and write() (copy the file, or decide not
+// to write at all); the file stays open and locked until write() or until
+// this goes.
+class HeldHeaderFile {
+ public:
+  enum class Access {
+    ReadOnly,   // under a shared lock; write() is refused
+    ReadWrite,  // under an exclusive lock
+  };
+
+  // Opens path and reads the header, as readLevelHeader does; on Windows
+  // with the share modes of a load or of a save.
+  HeldHeaderFile(const std::string& path, Access access, const SizeQuestion& goOnWithSize);
+
+  const ReadResult& read() const { return read_; }
+
+  // Every byte of the file, read through the held handle, for a copy made
+  // before writing (on Windows no other handle may read the file while it is
+  // held for writing). Nothing when the read fails or the file is not open.
+  std::optional<std::vector<std::byte>> wholeFile();
+
+  // Writes header over what was read, as writeLevelHeader does, and closes
+  // the file. Only once, only after a read that succeeded, only for
+  // ReadWrite.
+  WriteResult write(const LevelHeader& header);
+
+ private:
+  std::optional<HeaderFile> file_;
+  Access access_;
+  ReadResult read_;
+};
 
 }  // namespace mhe

@@ -2,7 +2,7 @@
 // bytes, and the rules between them and the ticks and selections of the window.
 //
 // A level header is 616 bytes, little-endian. Only bytes 0-7 and 96-99 belong
-// to us; every other byte is never read and never written.
+// to us; every other byte is kept as it was.
 #pragma once
 
 #include <algorithm>

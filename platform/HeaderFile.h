@@ -5,8 +5,10 @@
 // same is imitated with locks, as follows.
 //
 // Only an existing regular file is opened: a missing path is never created,
-// a file is never truncated, and a folder, FIFO, device or socket is refused
-// without blocking. Reads and writes go to absolute offsets and carry on
+// opening never cuts a file short, and a folder, FIFO, device or socket is
+// refused without blocking. On Linux the type is checked before the file is
+// opened for reading or writing, so a program waiting to write into a FIFO
+// is not let through. Reads and writes go to absolute offsets and carry on
 // after short transfers and interrupted calls.
 //
 // Locks. While a file is open it carries an open-file-description lock
@@ -37,9 +39,12 @@ enum class FileError {
   AccessDenied,  // permission denied, or a read-only file opened for saving
   Locked,        // another program holds the file
   IsFolder,
-  NotRegularFile,  // a FIFO, device or socket
-  NoSpace,         // the disk or the user's quota is full
-  InputOutput,     // the device failed
+  NotRegularFile,      // a FIFO, device or socket
+  LinkLoop,            // symbolic links that lead round in a circle
+  NameTooLong,         // the path or one of its names is longer than allowed
+  ReadOnlyFileSystem,  // opened for saving on a read-only file system
+  NoSpace,             // the disk or the user's quota is full
+  InputOutput,         // the device failed
   Other,
 };
 
@@ -82,11 +87,18 @@ class HeaderFile {
   // Writes all of bytes at offset; false when any part cannot be written.
   bool writeAt(std::uint64_t offset, std::span<const std::byte> bytes);
 
-  // Flushes the written data to disk and closes the file; true only when
-  // both succeed, that is when the data is on disk.
-  bool syncAndClose();
+  // Cuts the file to length bytes.
+  bool truncate(std::uint64_t length);
 
-  // Why the last readAt, writeAt or syncAndClose failed.
+  // Flushes the written data to disk; true when it is there.
+  bool flush();
+
+  // Closes the file; false when the system reports an error on closing (on
+  // a network file system, a write that failed late). The file is closed
+  // either way, and no call but lastError may follow.
+  bool close();
+
+  // Why the last readAt, writeAt, truncate, flush or close failed.
   FileError lastError() const { return lastError_; }
 
  private:

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <utility>
 
+#include "platform/SmallFile.h"
+
 namespace mhe {
 
 namespace {
@@ -16,12 +18,12 @@ namespace {
 FileError errorOf(int code) {
   switch (code) {
     case ENOENT:
-    case ENOTDIR:
-    case ENAMETOOLONG:
-    case ELOOP: return FileError::NotFound;
+    case ENOTDIR: return FileError::NotFound;
+    case ELOOP: return FileError::LinkLoop;
+    case ENAMETOOLONG: return FileError::NameTooLong;
     case EACCES:
-    case EPERM:
-    case EROFS: return FileError::AccessDenied;
+    case EPERM: return FileError::AccessDenied;
+    case EROFS: return FileError::ReadOnlyFileSystem;
     case EISDIR: return FileError::IsFolder;
     case ENXIO:
     case ENODEV: return FileError::NotRegularFile;
@@ -44,42 +46,29 @@ bool lockWholeFile(int fd, short lockType) {
   return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
-FileError kindError(const struct stat& status) {
-  if (S_ISDIR(status.st_mode)) return FileError::IsFolder;
-  return S_ISREG(status.st_mode) ? FileError::None : FileError::NotRegularFile;
-}
-
 }  // namespace
 
 std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
   const int accessMode = access == Access::Save ? O_RDWR : O_RDONLY;
   const short lockType = access == Access::Save ? F_WRLCK : F_RDLCK;
-  // O_NONBLOCK keeps a FIFO or a device from blocking the open; without
-  // O_CREAT a missing file is never made.
-  const int fd = ::open(path.c_str(), accessMode | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  // Without O_CREAT a missing file is never made.
+  struct stat status {};
+  const int fd = openRegularFile(path, accessMode, status);
   if (fd < 0) {
     error = errorOf(errno);
     return std::nullopt;
   }
   HeaderFile file(fd, 0, {});
 
-  struct stat status {};
-  if (fstat(fd, &status) != 0) {
-    error = errorOf(errno);
-    return std::nullopt;
-  }
-  if ((error = kindError(status)) != FileError::None) return std::nullopt;
-  // Back to blocking reads and writes; a header file opens with no other
-  // status flag that this would clear.
-  if (fcntl(fd, F_SETFL, 0) != 0) {
-    error = errorOf(errno);
-    return std::nullopt;
-  }
   if (!lockWholeFile(fd, lockType)) {
     error = errno == EAGAIN || errno == EACCES ? FileError::Locked : errorOf(errno);
     return std::nullopt;
   }
-
+  // The length as it stands under the lock.
+  if (fstat(fd, &status) != 0) {
+    error = errorOf(errno);
+    return std::nullopt;
+  }
   file.size_ = static_cast<std::uint64_t>(status.st_size);
   file.identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
   error = FileError::None;
@@ -126,14 +115,24 @@ bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes)
   return true;
 }
 
-bool HeaderFile::syncAndClose() {
-  const bool synced = fdatasync(handle_) == 0;
-  if (!synced) lastError_ = errorOf(errno);
+bool HeaderFile::truncate(std::uint64_t length) {
+  if (ftruncate(handle_, static_cast<off_t>(length)) == 0) return true;
+  lastError_ = errorOf(errno);
+  return false;
+}
+
+bool HeaderFile::flush() {
+  if (fdatasync(handle_) == 0) return true;
+  lastError_ = errorOf(errno);
+  return false;
+}
+
+bool HeaderFile::close() {
   // The descriptor is gone after close() whatever it returns, even EINTR,
   // so it is never closed twice.
-  const bool closed = ::close(std::exchange(handle_, -1)) == 0;
-  if (synced && !closed) lastError_ = errorOf(errno);
-  return synced && closed;
+  if (::close(std::exchange(handle_, -1)) == 0) return true;
+  lastError_ = errorOf(errno);
+  return false;
 }
 
 }  // namespace mhe

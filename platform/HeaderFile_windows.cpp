@@ -29,10 +29,10 @@ constexpr std::array kErrorReasons{
     ErrorReason{ERROR_INVALID_DRIVE, FileError::NotFound},
     ErrorReason{ERROR_BAD_NETPATH, FileError::NotFound},
     ErrorReason{ERROR_BAD_NET_NAME, FileError::NotFound},
-    ErrorReason{ERROR_FILENAME_EXCED_RANGE, FileError::NotFound},
-    ErrorReason{ERROR_CANT_RESOLVE_FILENAME, FileError::NotFound},
+    ErrorReason{ERROR_FILENAME_EXCED_RANGE, FileError::NameTooLong},
+    ErrorReason{ERROR_CANT_RESOLVE_FILENAME, FileError::LinkLoop},
     ErrorReason{ERROR_ACCESS_DENIED, FileError::AccessDenied},
-    ErrorReason{ERROR_WRITE_PROTECT, FileError::AccessDenied},
+    ErrorReason{ERROR_WRITE_PROTECT, FileError::ReadOnlyFileSystem},
     ErrorReason{ERROR_SHARING_VIOLATION, FileError::Locked},
     ErrorReason{ERROR_LOCK_VIOLATION, FileError::Locked},
     ErrorReason{ERROR_DISK_FULL, FileError::NoSpace},
@@ -162,14 +162,26 @@ bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes)
   return true;
 }
 
-bool HeaderFile::syncAndClose() {
-  const bool flushed = windowsFileCalls.flushFileBuffers(handle_) != 0;
-  if (!flushed) lastError_ = errorOf(GetLastError());
+bool HeaderFile::truncate(std::uint64_t length) {
+  FILE_END_OF_FILE_INFO end{};
+  end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
+  if (SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end)) return true;
+  lastError_ = errorOf(GetLastError());
+  return false;
+}
+
+bool HeaderFile::flush() {
+  if (windowsFileCalls.flushFileBuffers(handle_)) return true;
+  lastError_ = errorOf(GetLastError());
+  return false;
+}
+
+bool HeaderFile::close() {
   // The handle is gone after CloseHandle whatever it returns, so it is never
   // closed twice.
-  const bool closed = windowsFileCalls.closeHandle(std::exchange(handle_, nullptr)) != 0;
-  if (flushed && !closed) lastError_ = errorOf(GetLastError());
-  return flushed && closed;
+  if (windowsFileCalls.closeHandle(std::exchange(handle_, nullptr))) return true;
+  lastError_ = errorOf(GetLastError());
+  return false;
 }
 
 }  // namespace mhe

@@ -1,7 +1,9 @@
-// Opening a file that is read at start-up (a registry file, a launcher's
-// settings), without being held up or flooded by whatever stands at the path
-// instead, and reading a small one whole. Linux only.
+// Opening a regular file without being held up or flooded by whatever stands
+// at the path instead (a header file, a registry file, a launcher's
+// settings), and reading a small one whole. Linux only.
 #pragma once
+
+#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -10,13 +12,24 @@
 
 namespace mhe {
 
+// Opens the regular file at `path` (a link to one is followed) with `flags`
+// (O_RDONLY or O_RDWR, with O_CLOEXEC added) and fills `status`. The type is
+// checked first on an O_PATH descriptor, which opens nothing for reading or
+// writing, and the file is then opened through /proc/self/fd: a FIFO, a
+// device or a socket is never opened, so nothing blocks and a program waiting
+// to write into a FIFO stays waiting. (Without /proc, in a chroot, the path
+// is opened a second time, without waiting.) Returns the descriptor, or -1
+// with errno set: EISDIR for a folder, ENXIO for any other file that is not
+// a regular one.
+int openRegularFile(const std::string& path, int flags, struct stat& status);
+
 // A regular file open for reading only, closed when this goes.
 class RegularFile {
  public:
   // Opens the regular file at `path` (a link to one is followed) when it
   // holds at most `maxBytes`; not open when it cannot be opened, is no
   // regular file (a folder, a FIFO, a device, a socket) or is larger. Opening
-  // never waits: a FIFO with no writer is refused at once.
+  // never waits, and never opens a FIFO (see openRegularFile).
   static RegularFile open(const std::string& path, std::uint64_t maxBytes);
 
   RegularFile(RegularFile&& other) noexcept;

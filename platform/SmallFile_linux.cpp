@@ -5,20 +5,59 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <string>
 #include <utility>
 
 namespace mhe {
+namespace {
+
+// Opens the regular file that the O_PATH descriptor `place` refers to,
+// through /proc/self/fd. Where /proc is not mounted (a chroot) the path is
+// opened again instead, without waiting, and kept only while it is still a
+// regular file: a FIFO put at the path in the moment between the two opens
+// is then opened, but never waited on; `status` is then that of the file
+// opened.
+int reopen(int place, const std::string& path, int flags, struct stat& status) {
+  const std::string checked = "/proc/self/fd/" + std::to_string(place);
+  const int fd = ::open(checked.c_str(), flags | O_CLOEXEC);
+  if (fd >= 0 || errno != ENOENT) return fd;
+
+  const int again = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (again < 0) return -1;
+  // F_SETFL 0: back to blocking reads and writes.
+  if (::fstat(again, &status) == 0 && S_ISREG(status.st_mode) && ::fcntl(again, F_SETFL, 0) == 0) return again;
+  ::close(again);
+  errno = ENXIO;
+  return -1;
+}
+
+}  // namespace
+
+int openRegularFile(const std::string& path, int flags, struct stat& status) {
+  if (path.find('\0') != std::string::npos) {
+    errno = ENOENT;
+    return -1;
+  }
+  const int place = ::open(path.c_str(), O_PATH | O_CLOEXEC);
+  if (place < 0) return -1;
+  int fd = -1;
+  if (::fstat(place, &status) == 0) {
+    if (S_ISREG(status.st_mode)) {
+      fd = reopen(place, path, flags, status);
+    } else {
+      errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
+    }
+  }
+  const int error = errno;
+  ::close(place);
+  errno = error;
+  return fd;
+}
 
 RegularFile RegularFile::open(const std::string& path, std::uint64_t maxBytes) {
-  if (path.find('\0') != std::string::npos) return RegularFile(-1, 0);
-  // O_NONBLOCK: opening a FIFO returns at once instead of waiting for a
-  // writer; on a regular file it changes nothing.
-  RegularFile file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY), 0);
   struct stat status {};
-  if (!file.isOpen() || ::fstat(file.fd_, &status) != 0 || !S_ISREG(status.st_mode) ||
-      static_cast<std::uint64_t>(status.st_size) > maxBytes) {
-    return RegularFile(-1, 0);
-  }
+  RegularFile file(openRegularFile(path, O_RDONLY, status), 0);
+  if (!file.isOpen() || static_cast<std::uint64_t>(status.st_size) > maxBytes) return RegularFile(-1, 0);
   file.size_ = static_cast<std::uint64_t>(status.st_size);
   return file;
 }

@@ -14,6 +14,7 @@
 #include "qt/ControlBuilder.h"
 #include "qt/EnterStartFolder.h"
 #include "qt/MainWindow.h"
+#include "qt/SessionBus.h"
 #include "resources/Version.h"
 
 namespace {
@@ -73,6 +74,7 @@ int main(int argc, char* argv[]) {
   char programName[] = "MorvaneHdrEdt";
   char* qtArgv[] = {argc > 0 && argv[0] != nullptr ? argv[0] : programName, nullptr};
   int qtArgc = 1;
+  mhe::stopSessionBusAutolaunch();
   const std::unique_ptr<QApplication> app = startApplication(qtArgc, qtArgv);
 
   // The window is laid out in pixels for the Fusion look on every desktop.

@@ -5,12 +5,13 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "editor/EditorState.h"
-#include "platform/HeaderFile.h"
+#include "levelheader/HeaderFileIO.h"
 #include "levelheader/LevelHeader.h"
 #include "editor/Messages.h"
 
@@ -23,12 +24,12 @@ class PlainEditorState : public mhe::EditorState {
   };
 
   // A file open as the file commands leave it after loading it: full path,
-  // bare name, and the file's identity and size as they are now (none when
-  // it cannot be opened for loading).
+  // bare name, and what a load reads of the file as it is now (nothing when
+  // it cannot be read). The controls are left alone.
   PlainEditorState() = default;
   PlainEditorState(std::string path, std::string name) : file(std::move(path)), shownName(std::move(name)) {
-    mhe::FileError ignored = mhe::FileError::None;
-    if (const auto opened = mhe::HeaderFile::openForLoad(file, ignored)) loaded = {opened->identity(), opened->size()};
+    const mhe::ReadResult read = mhe::readLevelHeader(file, [](std::uint64_t) { return true; });
+    if (read.outcome == mhe::ReadOutcome::Read) loaded = read.file;
   }
 
   std::string file;

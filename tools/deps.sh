@@ -17,6 +17,7 @@ linux_packages=(
   libbenchmark-dev                          # benchmarks
   googletest libgtest-dev                   # the tests shared with the Windows build
   xvfb xdotool x11-utils                    # a real X server and real input for end-to-end tests
+  dbus-x11                                  # dbus-launch, whose autolaunch a test shows the editor never starts
   libx11-dev libxdamage-dev                 # measuring the first painted frame
   desktop-file-utils appstream              # validating the installed desktop entry and metainfo
 )

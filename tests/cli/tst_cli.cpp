@@ -131,6 +131,7 @@ class TestCli : public QObject {
   void setGoesOnPastALockedFile();
   void setWritesWhatTheWindowWrites_data();
   void setWritesWhatTheWindowWrites();
+  void setHoldsTheFileFromReadToWrite();
 
  private:
   std::optional<QTemporaryDir> dir_;  // a fresh one for every test
@@ -498,6 +499,43 @@ void TestCli::setWritesWhatTheWindowWrites() {
   for (qsizetype i = 0; i < original.size(); ++i)
     if ((i >= 8 && i < 96) || i >= 100) QVERIFY2(bySet[i] == original[i], qPrintable(QString("byte %1").arg(i)));
   QVERIFY(bySet != original);  // random bytes always carry something a save clears
+}
+
+// set opens each file once and reads, checks and writes it through that one
+// handle, so no other file can take its place between the read and the
+// write. Another program that writes the file in place meanwhile (here just
+// before set reads it again to check it) is seen, and nothing is written.
+void TestCli::setHoldsTheFileFromReadToWrite() {
+  const QByteArray before = header(twelve(kPlainFields), 616);
+  const QByteArray other = randomBytes(616, 9);
+  writeBytes(path("other.bin"), other);
+  for (const bool changedMeanwhile : {false, true}) {
+    writeBytes(path("a.hdr"), before);
+    QFile::remove(path("opens.log"));
+    QProcess process;
+    process.setWorkingDirectory(folder().path());
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LD_PRELOAD", SET_SHIM);
+    // Under AddressSanitizer the shim comes before its runtime.
+    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
+    environment.insert("MHE_OPEN_LOG", path("opens.log"));
+    if (changedMeanwhile) environment.insert("MHE_OTHER_LEVEL", path("other.bin"));
+    process.setProcessEnvironment(environment);
+    process.start(MORVANE_HDR, {"set", "--on", "Volcano", "a.hdr"});
+    QVERIFY(process.waitForFinished(60000));
+
+    QCOMPARE(readBytes(path("opens.log")), QByteArray("a.hdr\n"));
+    if (changedMeanwhile) {
+      QCOMPARE(process.exitCode(), 1);
+      QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
+               "morvane-hdr: a.hdr: Cannot Write File: The file was changed by another program since it was read; "
+               "nothing was written.\n");
+      QCOMPARE(readBytes(path("a.hdr")), other);
+    } else {
+      QCOMPARE(process.exitCode(), 0);
+      QCOMPARE(readBytes(path("a.hdr")), afterSave(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00")));
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -6,10 +6,15 @@
 //
 // A save writes every other tick, map texture "Z" and object bank "5". The
 // size question is answered No.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -37,6 +42,28 @@ std::string ticksOf(const HeaderView& view) {
   return ticks;
 }
 
+// The file as a load leaves it in the state, read past the fault injection:
+// stat() and bare system calls, which libfiu's wrappers of the C library do
+// not reach, so that a failing open() or close() hits only the operation
+// under test (a close() that failed here would keep the descriptor, and its
+// lock, for the rest of the run).
+LoadedFile asLoaded(const char* path) {
+  LoadedFile loaded;
+  struct stat status {};
+  if (stat(path, &status) != 0) return loaded;
+  loaded.identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  loaded.size = static_cast<std::uint64_t>(status.st_size);
+  loaded.bytes.resize(static_cast<std::size_t>(std::min(loaded.size, kLevelHeaderSize)));
+  const long fd = syscall(SYS_openat, AT_FDCWD, path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0 ||
+      syscall(SYS_pread64, fd, loaded.bytes.data(), loaded.bytes.size(), 0) != static_cast<long>(loaded.bytes.size())) {
+    std::fprintf(stderr, "loadsave_driver: cannot read %s\n", path);
+    std::exit(2);
+  }
+  syscall(SYS_close, fd);
+  return loaded;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -46,17 +73,10 @@ int main(int argc, char* argv[]) {
     std::fprintf(stderr, "usage: loadsave_driver load|save <file>\n");
     return 2;
   }
-  // The file is open as a load leaves it. Its identity is taken with stat()
-  // rather than an open: under fault injection a failing close() would keep
-  // the descriptor, and its lock, for the rest of the run.
   PlainEditorState state;
   state.file = argv[2];
   state.shownName = bareName(argv[2]);
-  struct stat status {};
-  if (stat(argv[2], &status) == 0) {
-    state.loaded = {{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)},
-                    static_cast<std::uint64_t>(status.st_size)};
-  }
+  state.loaded = asLoaded(argv[2]);
   if (load) {
     loadHeader(state);
   } else {

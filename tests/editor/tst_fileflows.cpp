@@ -1,7 +1,7 @@
 // The editor core's file commands over real files, with the editor's state
 // in plain variables: Open, Save, Reset and Close, the size question, the
-// check that Save still writes into the file that was loaded, and the
-// reasons given when a path is no header file. Built for Linux and Windows.
+// check that Save writes only over what was loaded, and the reasons given
+// when a path is no header file. Built for Linux and Windows.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -10,6 +10,7 @@
 
 #include "editor/FileCommands.h"
 #include "support/PlainEditorState.h"
+#include "tests/support/FileChanges.h"
 #include "tests/support/HeaderFixtures.h"
 #include "tests/support/TempFolder.h"
 
@@ -72,6 +73,31 @@ TEST_F(FileFlows, OpenSaveResetClose) {
   EXPECT_EQ(readBytes(file_), afterSave(before, kEditedBytes));
 }
 
+// Save after Save with no Reset between goes ahead: each save compares the
+// file with what the last one left in it. A change made by another program
+// after a save is still seen.
+TEST_F(FileFlows, SaveAgainAfterSave) {
+  const std::string earlierBytes("\xFC\xFF\x0B\x00\xF2\xA1\x00\x00\x07\x04\x03\x00", 12);
+  for (const std::size_t size : {616u, 50u}) {
+    SCOPED_TRACE(size);
+    const std::string before = headerFixture(size);
+    writeBytes(file_, before);
+    PlainEditorState state = openedState(file_, IDYES);
+    state.messages.clear();
+
+    state.view = editedView();
+    saveHeader(state);
+    state.view = earlierView();
+    saveHeader(state);
+    EXPECT_EQ(state.messageTexts(), (Texts{kSaved, kSaved}));
+    EXPECT_EQ(readBytes(file_), afterSave(before, earlierBytes));
+
+    overwriteBytes(file_, 60, "x");
+    saveHeader(state);
+    EXPECT_EQ(state.messageTexts(), (Texts{kSaved, kSaved, kCannotWrite}));
+  }
+}
+
 // A file shorter than the fields grows to hold them, with zeros between.
 TEST_F(FileFlows, SaveGrowsAShortFile) {
   for (const std::size_t size : {0u, 50u, 99u}) {
@@ -111,54 +137,48 @@ TEST_F(FileFlows, SizeQuestion) {
   }
 }
 
-// Save writes only into the file that was loaded, and only while it is no
-// shorter: a file replaced or cut short meanwhile is left as it is, one that
-// grew is written.
-TEST_F(FileFlows, SaveChecksTheLoadedFileIsStillThere) {
+// Save writes only over the bytes that were loaded: when another program
+// changed any of the first 616 bytes, cut the file shorter or put another
+// file at the path, nothing is written and the user is told to Reset. A file
+// that is the same as loaded, or only grew past the header, is saved.
+TEST_F(FileFlows, SaveWritesOnlyOverWhatWasLoaded) {
   const std::string loaded = headerFixture(616);
-  const std::string other = randomBytes(616, 7);
-  struct Case {
-    const char* what;
-    void (*change)(const std::filesystem::path& file, const std::filesystem::path& spare, const std::string& bytes);
-    bool writes;
-  };
-  const Case cases[] = {
-      {"replaced",
-       [](const std::filesystem::path& file, const std::filesystem::path& spare, const std::string& bytes) {
-         writeBytes(spare, bytes);
-         std::filesystem::rename(spare, file);
-       },
-       false},
-      {"shortened",
-       [](const std::filesystem::path& file, const std::filesystem::path&, const std::string&) {
-         std::filesystem::resize_file(file, 600);
-       },
-       false},
-      {"appended to",
-       [](const std::filesystem::path& file, const std::filesystem::path&, const std::string& bytes) {
-         appendBytes(file, bytes);
-       },
-       true},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
+  for (const FileChange& change : kFileChanges) {
+    SCOPED_TRACE(change.what);
     writeBytes(file_, loaded);
     PlainEditorState state = openedState(file_);
-    c.change(file_, folder_ / "spare.hdr", other);
+    ASSERT_TRUE(change.make(file_, folder_ / "spare.hdr"));
     const std::optional<std::string> changed = readBytes(file_);
 
     state.view = editedView();
     saveHeader(state);
 
-    if (c.writes) {
+    if (change.windowSave == SaveOutcome::Writes) {
       EXPECT_EQ(state.messageTexts(), Texts{kSaved});
       EXPECT_EQ(readBytes(file_), afterSave(*changed, kEditedBytes));
     } else {
       EXPECT_EQ(state.messageTexts(), Texts{kCannotWrite});
-      EXPECT_EQ(state.messages.at(0).detail, kChangedReason);
+      EXPECT_EQ(state.messages.at(0).detail,
+                "The file was changed by another program since it was opened; use Reset to open it again.");
       EXPECT_EQ(readBytes(file_), changed);
+      EXPECT_EQ(state.file, utf8(file_));  // still open: Reset loads it again
     }
   }
+}
+
+// A file shorter than a header is compared whole: one that grew since it
+// was loaded has changed.
+TEST_F(FileFlows, ShortFileThatGrewIsNotSaved) {
+  const std::string loaded = headerFixture(50);
+  writeBytes(file_, loaded);
+  PlainEditorState state = openedState(file_, IDYES);
+  appendBytes(file_, "more");
+
+  state.view = editedView();
+  saveHeader(state);
+
+  EXPECT_EQ(state.messageTexts(), (Texts{kSizeWarning, kCannotWrite}));
+  EXPECT_EQ(readBytes(file_), loaded + "more");
 }
 
 // A path that is no header file opens neither for Open nor for Save, says

@@ -2,11 +2,15 @@
 // variables.
 #include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
+#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include <QTemporaryDir>
 #include <QTest>
@@ -98,21 +102,24 @@ void run(Operation operation, PlainEditorState& state) {
     saveHeader(state);
 }
 
-// Runs operation in a child process as the user "nobody" (when started as
-// root) and returns the messages it showed and the current file afterwards,
-// one per line with the file last.
-QStringList runAsNobody(Operation operation, const QString& path) {
+// Runs operation on path in a child process, after prepare (which returns 0
+// when it made what the operation needs, else the child's exit code), and
+// returns the messages it showed and the current file afterwards, one per
+// line with the file last; "cannot prepare" when prepare returned 77.
+QStringList runInChild(const std::function<int()>& prepare, Operation operation, const QString& path) {
   int out[2];
   if (pipe(out) != 0) qFatal("pipe");
   const pid_t child = fork();
   if (child == 0) {
     close(out[0]);
-    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
+    if (const int failed = prepare(); failed != 0) _exit(failed);
     PlainEditorState state(path.toStdString(), kName);
     state.view = editedView();
     run(operation, state);
     std::string report;
     for (const std::string& text : state.messageTexts()) report += text + "\n";
+    for (const PlainEditorState::ShownMessage& message : state.messages)
+      if (!message.detail.empty()) report += "reason: " + message.detail + "\n";
     report += "current: " + state.file;
     if (write(out[1], report.data(), report.size()) != static_cast<ssize_t>(report.size())) _exit(3);
     _exit(0);
@@ -124,8 +131,49 @@ QStringList runAsNobody(Operation operation, const QString& path) {
   close(out[0]);
   int status = 0;
   waitpid(child, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 77) return {"cannot prepare"};
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) return {"child failed"};
   return QString::fromLocal8Bit(report).split('\n');
+}
+
+// As the user "nobody" when started as root, whom no file mode stops.
+QStringList runAsNobody(Operation operation, const QString& path) {
+  return runInChild(
+      [] {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) return 2;
+        return 0;
+      },
+      operation, path);
+}
+
+// In a mount namespace of the child's own (as root, or as an unprivileged
+// user through a user namespace where the system allows one), with folder
+// as a small file system that holds a header file at path and is then made
+// read-only. 77 when the namespace or the mount cannot be had.
+int makeReadOnlyFileSystem(const QString& folder, const QString& path) {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  if (unshare(uid == 0 ? CLONE_NEWNS : CLONE_NEWUSER | CLONE_NEWNS) != 0) return 77;
+  if (uid != 0) {
+    const auto put = [](const char* file, const std::string& text) {
+      const int fd = open(file, O_WRONLY);
+      const bool done = fd >= 0 && write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+      if (fd >= 0) close(fd);
+      return done;
+    };
+    if (!put("/proc/self/setgroups", "deny") || !put("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") ||
+        !put("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1"))
+      return 77;
+  }
+  const QByteArray mountPoint = folder.toLocal8Bit();
+  if (mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+      mount("tmpfs", mountPoint.constData(), "tmpfs", 0, "size=64k") != 0)
+    return 77;
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly) || file.write(randomBytes(616, 4)) != 616) return 2;
+  file.close();
+  if (mount(nullptr, mountPoint.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr) != 0) return 77;
+  return 0;
 }
 
 }  // namespace
@@ -354,8 +402,10 @@ void TestLoadSave::fileWithoutPermission_data() {
   QTest::addColumn<Operation>("operation");
   QTest::addColumn<QStringList>("report");
 
-  QTest::newRow("save a read-only file") << 0444 << Operation::Save << QStringList{kCannotOpen, "current: <path>"};
-  QTest::newRow("load an unreadable file") << 0200 << Operation::Load << QStringList{kCannotOpen, "current: "};
+  QTest::newRow("save a read-only file") << 0444 << Operation::Save
+                                         << QStringList{kCannotOpen, "reason: Permission denied.", "current: <path>"};
+  QTest::newRow("load an unreadable file")
+      << 0200 << Operation::Load << QStringList{kCannotOpen, "reason: Permission denied.", "current: "};
   // The same user does reach files it may use: the refusals above are for
   // the file's mode and nothing else.
   QTest::newRow("save a writable file") << 0666 << Operation::Save << QStringList{kSaved, "current: <path>"};
@@ -478,6 +528,11 @@ void TestLoadSave::failuresSayWhy_data() {
                                 << "The file is locked by another program.";
   QTest::newRow("save, locked") << "locked" << Operation::Save << kCannotOpen
                                 << "The file is locked by another program.";
+  QTest::newRow("load, link loop") << "loop" << Operation::Load << kCannotOpen << "Too many levels of symbolic links.";
+  QTest::newRow("save, link loop") << "loop" << Operation::Save << kCannotOpen << "Too many levels of symbolic links.";
+  QTest::newRow("load, name too long") << "long name" << Operation::Load << kCannotOpen << "The name is too long.";
+  QTest::newRow("save, read-only file system")
+      << "read-only" << Operation::Save << kCannotOpen << "The file system is read-only.";
 }
 
 void TestLoadSave::failuresSayWhy() {
@@ -493,6 +548,20 @@ void TestLoadSave::failuresSayWhy() {
   if (kind == "locked") {
     writeBytes(target, randomBytes(616, 3));
     lock.emplace(target, F_WRLCK);
+  }
+  if (kind == "loop") {
+    QVERIFY(QFile::link(dir_->filePath("other.hdr"), target));
+    QVERIFY(QFile::link(target, dir_->filePath("other.hdr")));
+  }
+  if (kind == "long name") target = dir_->filePath(QString(300, 'n') + ".hdr");
+  if (kind == "read-only") {
+    const QString folder = dir_->filePath("read-only");
+    QVERIFY(QDir().mkdir(folder));
+    const QString file = folder + "/" + kName;
+    const QStringList report = runInChild([&] { return makeReadOnlyFileSystem(folder, file); }, operation, file);
+    if (report == QStringList{"cannot prepare"}) QSKIP("no mount namespace to make a read-only file system in");
+    QCOMPARE(report, (QStringList{text, "reason: " + reason, "current: " + file}));
+    return;
   }
   PlainEditorState state(target.toStdString(), kName);
 

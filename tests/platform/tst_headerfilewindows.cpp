@@ -163,6 +163,20 @@ BOOL WINAPI writeFailsDiskFull(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
   SetLastError(ERROR_DISK_FULL);
   return FALSE;
 }
+BOOL WINAPI writeFailsWriteProtected(HANDLE, LPCVOID, DWORD, LPDWORD, LPOVERLAPPED) {
+  SetLastError(ERROR_WRITE_PROTECT);
+  return FALSE;
+}
+// The first write goes half way, the next one finds the disk full; after
+// that, writing over bytes the file already has needs no room and succeeds.
+int halfWayCalls = 0;
+BOOL WINAPI writeHalfThenDiskFull(HANDLE handle, LPCVOID bytes, DWORD count, LPDWORD written, LPOVERLAPPED place) {
+  switch (halfWayCalls++) {
+    case 0: return WriteFile(handle, bytes, count / 2, written, place);
+    case 1: return writeFailsDiskFull(handle, bytes, count, written, place);
+    default: return WriteFile(handle, bytes, count, written, place);
+  }
+}
 BOOL WINAPI writeMakesNoProgress(HANDLE, LPCVOID, DWORD, LPDWORD written, LPOVERLAPPED) {
   *written = 0;
   return TRUE;
@@ -190,42 +204,58 @@ BOOL WINAPI readOneByte(HANDLE handle, LPVOID bytes, DWORD, LPDWORD got, LPOVERL
 }
 
 // A write, flush or close that fails ends in "Cannot Write File" with the
-// reason, never in "Saved!"; a write that goes a byte at a time saves.
+// reason, never in "Saved!". A failed write or flush leaves the file as it
+// was, a short one too: what was read is written back. A write that goes a
+// byte at a time saves.
 TEST_F(HeaderFileWindows, SaveReportsEveryFailingCall) {
   struct Case {
     const char* what;
     void (*replace)(WindowsFileCalls&);
     const char* reason;  // nullptr: saved
+    bool fileAsItWas;
   };
   const Case cases[] = {
       {"write fails", [](WindowsFileCalls& calls) { calls.writeFile = writeFailsDiskFull; },
-       "No space left on the disk."},
+       "No space left on the disk.", true},
+      {"write goes half way, then the disk is full",
+       [](WindowsFileCalls& calls) {
+         halfWayCalls = 0;
+         calls.writeFile = writeHalfThenDiskFull;
+       },
+       "No space left on the disk.", true},
+      {"write fails on a write-protected disk",
+       [](WindowsFileCalls& calls) { calls.writeFile = writeFailsWriteProtected; }, "The file system is read-only.",
+       true},
       {"write makes no progress", [](WindowsFileCalls& calls) { calls.writeFile = writeMakesNoProgress; },
-       "The system reported an unexpected error."},
-      {"flush fails", [](WindowsFileCalls& calls) { calls.flushFileBuffers = flushFailsDevice; },
-       "Input/output error."},
+       "The system reported an unexpected error.", true},
+      {"flush fails", [](WindowsFileCalls& calls) { calls.flushFileBuffers = flushFailsDevice; }, "Input/output error.",
+       true},
+      // The bytes were on disk before the close failed.
       {"close fails", [](WindowsFileCalls& calls) { calls.closeHandle = closeFailsAfterClosing; },
-       "Input/output error."},
-      {"write goes a byte at a time", [](WindowsFileCalls& calls) { calls.writeFile = writeOneByte; }, nullptr},
+       "Input/output error.", false},
+      {"write goes a byte at a time", [](WindowsFileCalls& calls) { calls.writeFile = writeOneByte; }, nullptr, false},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    writeBytes(file_, before_);
-    PlainEditorState state(utf8(file_), kName);
-    state.view = editedView();
-    {
-      const ReplacedCalls replaced(c.replace);
-      saveHeader(state);
+  for (const std::size_t size : {std::size_t{616}, std::size_t{30}}) {
+    const std::string before = headerFixture(size);
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(size) + " bytes");
+      writeBytes(file_, before);
+      PlainEditorState state(utf8(file_), kName);
+      state.view = editedView();
+      {
+        const ReplacedCalls replaced(c.replace);
+        saveHeader(state);
+      }
+      if (c.reason == nullptr) {
+        EXPECT_EQ(state.messageTexts(), Texts{"Saved!"});
+      } else {
+        EXPECT_EQ(state.messageTexts(), Texts{"Cannot Write File \"level.hdr\" !"});
+        EXPECT_EQ(state.messages.at(0).detail, c.reason);
+      }
+      EXPECT_EQ(readBytes(file_), c.fileAsItWas ? before : afterSave(before, kEditedBytes));
+      // The handle is closed whatever happened: the file opens exclusively.
+      EXPECT_TRUE(OtherHandle(file_, GENERIC_WRITE, 0).opened());
     }
-    if (c.reason == nullptr) {
-      EXPECT_EQ(state.messageTexts(), Texts{"Saved!"});
-      EXPECT_EQ(readBytes(file_), afterSave(before_, kEditedBytes));
-    } else {
-      EXPECT_EQ(state.messageTexts(), Texts{"Cannot Write File \"level.hdr\" !"});
-      EXPECT_EQ(state.messages.at(0).detail, c.reason);
-    }
-    // The handle is closed whatever happened: the file opens exclusively.
-    EXPECT_TRUE(OtherHandle(file_, GENERIC_WRITE, 0).opened());
   }
 }
 

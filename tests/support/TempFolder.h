@@ -59,6 +59,15 @@ inline void appendBytes(const std::filesystem::path& path, const std::string& by
   if (!file.flush()) throw std::runtime_error("cannot append to " + utf8(path));
 }
 
+// Writes bytes over the file's own from offset on, in place: the file is
+// neither cut short nor made anew.
+inline void overwriteBytes(const std::filesystem::path& path, std::size_t offset, const std::string& bytes) {
+  std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+  file.seekp(static_cast<std::streamoff>(offset));
+  file.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!file.flush()) throw std::runtime_error("cannot write into " + utf8(path));
+}
+
 // The file's bytes; nothing when it cannot be read.
 inline std::optional<std::string> readBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
