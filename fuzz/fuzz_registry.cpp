@@ -64,11 +64,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::array<std::string_view, 1> values{"InstallPath"};
   const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane", values);
   if (record && record->valueExists("InstallPath")) {
-    try {
-      mapLevelsFolder(record->readString("InstallPath"));
-    } catch (const RegistryError&) {
-      // the value is not text: the program shows the message and carries on
-    }
+    // When the value is not text, the program shows the message and carries on.
+    const RegistryText installPath = record->readString("InstallPath");
+    if (!installPath.error) mapLevelsFolder(installPath.text);
   }
 
   // The input as InstallPath's text.

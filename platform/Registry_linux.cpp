@@ -82,17 +82,11 @@ const std::string& RegistryKey::origin() const { return key_->prefix; }
 
 bool RegistryKey::valueExists(std::string_view name) const { return key_->key.findValue(name) != nullptr; }
 
-std::string RegistryKey::readString(std::string_view name) const {
+RegistryText RegistryKey::readString(std::string_view name) const {
   const WineValue* value = key_->key.findValue(name);
   if (value == nullptr) return {};
-  if (!value->readable) throw RegistryError::failedToGetData(name);
-  if (value->data.empty()) return {};
-  if (value->type != REG_SZ && value->type != REG_EXPAND_SZ) {
-    throw RegistryError::invalidDataType(name);
-  }
-  std::optional<std::string> text = registryText(value->data);
-  if (!text) throw RegistryError::failedToGetData(name);
-  return std::move(*text);
+  if (!value->readable) return RegistryText::failedToGetData(name);
+  return textOfValue(name, value->type, value->data);
 }
 
 }  // namespace mhe

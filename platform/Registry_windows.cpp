@@ -76,17 +76,13 @@ bool RegistryKey::valueExists(std::string_view name) const {
   return RegQueryValueExW(key_->key, toWide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-std::string RegistryKey::readString(std::string_view name) const {
+RegistryText RegistryKey::readString(std::string_view name) const {
   if (holdsNul(name)) return {};
   RawValue value;
   const LSTATUS status = queryValue(key_->key, toWide(name), value);
   if (status == ERROR_FILE_NOT_FOUND) return {};
-  if (status != ERROR_SUCCESS) throw RegistryError::failedToGetData(name);
-  if (value.data.empty()) return {};
-  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) throw RegistryError::invalidDataType(name);
-  std::optional<std::string> text = registryText(value.data);
-  if (!text) throw RegistryError::failedToGetData(name);
-  return std::move(*text);
+  if (status != ERROR_SUCCESS) return RegistryText::failedToGetData(name);
+  return textOfValue(name, value.type, value.data);
 }
 
 }  // namespace mhe

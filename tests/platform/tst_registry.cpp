@@ -19,11 +19,9 @@ QString readInstallPath() {
   const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(kMorvane, values);
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
-  try {
-    return "text: " + QString::fromStdString(key->readString("InstallPath"));
-  } catch (const RegistryError& error) {
-    return QString("error: ") + error.what();
-  }
+  const RegistryText read = key->readString("InstallPath");
+  if (read.error) return "error: " + QString::fromStdString(*read.error);
+  return "text: " + QString::fromStdString(read.text);
 }
 
 }  // namespace

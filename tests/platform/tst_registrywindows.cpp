@@ -63,11 +63,9 @@ std::string readInstallPath(const std::wstring& keyPath) {
   const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(toUtf8(keyPath), kValueNames);
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
-  try {
-    return "text: " + key->readString("InstallPath");
-  } catch (const RegistryError& error) {
-    return std::string("error: ") + error.what();
-  }
+  const RegistryText read = key->readString("InstallPath");
+  if (read.error) return "error: " + *read.error;
+  return "text: " + read.text;
 }
 
 class RegistryWindows : public testing::Test {
