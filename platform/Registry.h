@@ -1,9 +1,10 @@
-// Read-only keys of HKEY_LOCAL_MACHINE as the 32-bit game sees them. On
-// Windows that is the system registry's 32-bit view. On Linux, where the game
-// runs under Wine, it is the system.reg of a Wine prefix, of which a readable
-// file is enough: $WINEPREFIX when it is set, else the first of the prefixes
-// that plain Wine and the game launchers keep (see platform/WinePrefixes.h)
-// whose key holds one of the values asked for. Nothing is ever written.
+// Read-only keys of HKEY_LOCAL_MACHINE, in the 32-bit view the 32-bit game
+// sees first, then in the 64-bit view. On Windows that is the system
+// registry. On Linux, where the game runs under Wine, it is the system.reg of
+// a Wine prefix, of which a readable file is enough: $WINEPREFIX when it is
+// set, else the first of the prefixes that plain Wine and the game launchers
+// keep (see platform/WinePrefixes.h) whose key holds one of the values asked
+// for. Nothing is ever written.
 #pragma once
 
 #include <cstdint>
@@ -33,10 +34,10 @@ RegistryText textOfValue(std::string_view name, std::uint32_t type, std::span<co
 class RegistryKey {
  public:
   // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
-  // reading the values named in valueNames (other values may go unseen), in
-  // the 32-bit view: under Software\Wow6432Node where the system is 64-bit,
-  // falling back to the key itself on Linux. Nothing when the key cannot be
-  // opened.
+  // reading the values named in valueNames (other values may go unseen): in
+  // the 32-bit view (under Software\Wow6432Node where the system is 64-bit)
+  // when the key is there, else in the 64-bit view (the key itself). Nothing
+  // when the key cannot be opened in either.
   static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path,
                                                              std::span<const std::string_view> valueNames);
 

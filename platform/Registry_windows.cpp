@@ -57,13 +57,16 @@ RegistryKey::~RegistryKey() = default;
 std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path,
                                                                  std::span<const std::string_view> /*valueNames*/) {
   if (holdsNul(path)) return std::nullopt;
-  // Reading only, in the 32-bit view, where a 32-bit game's installer writes
-  // its record on 64-bit Windows.
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, toWide(path).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
-    return std::nullopt;
+  // Reading only: first in the 32-bit view, where a 32-bit game's installer
+  // writes its record on 64-bit Windows, then in the 64-bit view.
+  const std::wstring widePath = toWide(path);
+  for (const REGSAM view : {REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, widePath.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
+      return RegistryKey(std::make_unique<Open>(key));
+    }
   }
-  return RegistryKey(std::make_unique<Open>(key));
+  return std::nullopt;
 }
 
 const std::string& RegistryKey::origin() const {
