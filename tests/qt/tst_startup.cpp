@@ -27,33 +27,30 @@ enum class Record { Fifo, LinkToDevZero, SparseFile1GB, SparseFile200MB, Install
 // Writes system.reg with its version line, then `size` bytes in all: zeros
 // (a hole that takes no disk), then `tail`.
 void writeSparseSystemReg(const TempWinePrefix& prefix, qint64 size, const QByteArray& tail) {
-  QFile file(prefix.systemReg());
+  QFile file(QString::fromStdString(prefix.systemReg()));
   if (!file.open(QIODevice::WriteOnly) || file.write("WINE REGISTRY Version 2\n") < 0 ||
       !file.resize(size - tail.size()) || !file.seek(size - tail.size()) || file.write(tail) != tail.size()) {
     qFatal("cannot write %s", qPrintable(file.fileName()));
   }
 }
 
-// An installation record whose InstallPath is `path`, as system.reg writes it.
-QByteArray installPathRecord(const QByteArray& path) {
-  QByteArray escaped = path;
-  escaped.replace("\\", "\\\\");
-  return "\n[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"" + escaped + "\"\n";
-}
-
 void makeRecord(Record record, const TempWinePrefix& prefix) {
-  const QByteArray systemReg = QFile::encodeName(prefix.systemReg());
+  const std::string systemReg = prefix.systemReg();
   switch (record) {
     case Record::Fifo:
-      if (mkfifo(systemReg.constData(), 0600) != 0) qFatal("cannot make a FIFO");
+      if (mkfifo(systemReg.c_str(), 0600) != 0) qFatal("cannot make a FIFO");
       return;
     case Record::LinkToDevZero:
-      if (!QFile::link("/dev/zero", prefix.systemReg())) qFatal("cannot make a link");
+      if (!QFile::link("/dev/zero", QString::fromStdString(systemReg))) qFatal("cannot make a link");
       return;
-    case Record::SparseFile1GB: writeSparseSystemReg(prefix, 1024 * kMiB, installPathRecord("C:\\Games")); return;
-    case Record::SparseFile200MB: writeSparseSystemReg(prefix, 200 * kMiB, installPathRecord("C:\\Games")); return;
+    case Record::SparseFile1GB:
+      writeSparseSystemReg(prefix, 1024 * kMiB, QByteArray::fromStdString(installationRecord("C:\\Games")));
+      return;
+    case Record::SparseFile200MB:
+      writeSparseSystemReg(prefix, 200 * kMiB, QByteArray::fromStdString(installationRecord("C:\\Games")));
+      return;
     case Record::InstallPath1MB:
-      prefix.writeSystemReg(installPathRecord("C:" + QByteArray("\\a").repeated(524288)));
+      prefix.writeSystemReg(installationRecord("C:" + QByteArray("\\a").repeated(524288).toStdString()));
       return;
   }
 }
@@ -238,10 +235,10 @@ void TestStartup::hostileRecordsLeaveStartUpQuickAndSmall() {
   QVERIFY2(!x.isEmpty(), "cannot start Xvfb");
 
   TempWinePrefix prefix;
-  const QString levels = prefix.makeFolder("Games/Levels");
+  const QString levels = QString::fromStdString(prefix.makeFolder("Games/Levels"));
   makeRecord(record, prefix);
   QProcessEnvironment env = environment("xcb");
-  env.insert("WINEPREFIX", prefix.prefix());
+  env.insert("WINEPREFIX", QString::fromStdString(prefix.prefix()));
   const Started started = startUntilTheWindowShows(x, env);
   qInfo("window after %.2f s, peak memory %.1f MB", static_cast<double>(started.elapsedMs) / 1000,
         static_cast<double>(started.peak) / kMiB);
@@ -265,13 +262,9 @@ void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
   const QString steam = home.path() + "/.local/share/Steam";
   const QString pfx = steam + "/steamapps/compatdata/1234560/pfx";
   const QString levels = pfx + "/drive_c/Games/Morvane/Levels";
-  QVERIFY(QDir().mkpath(levels) && QDir().mkpath(pfx + "/dosdevices") && QDir().mkpath(home.path() + "/.steam"));
-  QVERIFY(QFile::link(pfx + "/drive_c", pfx + "/dosdevices/c:"));
+  makeWinePrefix(pfx.toStdString(), systemRegFile("#arch=win64\n" + installationRecord("C:\\Games\\Morvane", true)));
+  QVERIFY(QDir().mkpath(levels) && QDir().mkpath(home.path() + "/.steam"));
   QVERIFY(QFile::link(steam, home.path() + "/.steam/steam"));
-  TempWinePrefix::writeFile(
-      pfx + "/system.reg",
-      "WINE REGISTRY Version 2\n#arch=win64\n" +
-          installPathRecord("C:\\Games\\Morvane").replace("Software\\\\", "Software\\\\Wow6432Node\\\\"));
 
   QProcessEnvironment env = environment("xcb");
   env.remove("WINEPREFIX");
