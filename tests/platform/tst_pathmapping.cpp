@@ -52,6 +52,8 @@ void TestPathMapping::mapsPath_data() {
                                    << "<C>/Games/Morvane";
   QTest::newRow("dot-dot stops at the root") << "C:\\..\\..\\Games"
                                              << "<C>/Games";
+  QTest::newRow("a link back to its folder, in other cases") << "C:\\LOOP\\loop\\Loop\\games\\MORVANE"
+                                                             << "<C>/Loop/Loop/Loop/Games/Morvane";
   QTest::newRow("missing name kept as written") << "C:\\Games\\MISSING\\levels"
                                                 << "<C>/Games/MISSING/levels";
   QTest::newRow("drive alone") << "C:"
@@ -82,6 +84,7 @@ void TestPathMapping::mapsPath() {
   TempWinePrefix prefix;
   prefix.makeFolder("Games/Morvane/Levels");
   prefix.makeFolder("Games/Other");
+  std::filesystem::create_directory_symlink(".", prefix.driveC() + "/Loop");
   const QString folder = QString::fromStdString(prefix.prefix());
   const QString driveC = QDir(QString::fromStdString(prefix.driveC())).canonicalPath();
   const QString savedCurrent = QDir::currentPath();
