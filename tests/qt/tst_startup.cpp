@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "editor/WindowLayout.h"
+#include "tests/support/StartupHomes.h"
 #include "tests/support/TempWinePrefix.h"
 
 namespace {
@@ -145,11 +146,14 @@ class TestStartup : public QObject {
   void hostileRecordsLeaveStartUpQuickAndSmall_data();
   void hostileRecordsLeaveStartUpQuickAndSmall();
   void startsInTheLevelsFolderOfASteamPrefix();
+  void homesLeaveStartUpQuickAndSmall_data();
+  void homesLeaveStartUpQuickAndSmall();
   void cleanupTestCase();
 
  private:
   static QProcessEnvironment environment(const QString& platform);
   QString privateDisplay();
+  Started startInHome(const Home& entries, const std::string& levelsOf, QString& levels);
   QTemporaryDir emptyWinePrefix;
   QProcess xvfb;
   QString display;
@@ -273,6 +277,53 @@ void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
 
   QCOMPARE(started.shown, "the window");
   QCOMPARE(started.current, QDir(levels).canonicalPath());
+}
+
+// Started in `entries` as HOME, with no WINEPREFIX; `levels` is set to the
+// Levels folder of the prefix `levelsOf` below it, or the program's folder
+// when that is empty.
+Started TestStartup::startInHome(const Home& entries, const std::string& levelsOf, QString& levels) {
+  const TempHome home(entries);
+  levels = levelsOf.empty() ? QFileInfo(PROGRAM).canonicalPath()
+                            : QString::fromStdString(home.below(levelsOf) + "/drive_c/Games/Morvane/Levels");
+  QProcessEnvironment env = environment("xcb");
+  env.remove("WINEPREFIX");
+  env.insert("HOME", QString::fromStdString(home.path()));
+  // Under AddressSanitizer freed memory is held back from reuse for a while,
+  // which would count every file the search read and let go of.
+  const QString sanitizer = env.value("ASAN_OPTIONS");
+  env.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
+  return startUntilTheWindowShows(privateDisplay(), env);
+}
+
+// With no WINEPREFIX, whatever the launchers' files and prefixes in the home
+// hold, the window shows, in the folder the search's bounds allow, and peak
+// memory stays within 20 MB of a start in an empty home. The times are
+// printed; bench/startup/homes.sh measures them beside a plain start.
+void TestStartup::homesLeaveStartUpQuickAndSmall_data() {
+  QTest::addColumn<int>("home");  // in startupHomes()
+  const std::vector<StartupHome> homes = startupHomes();
+  for (std::size_t i = 1; i < homes.size(); ++i) QTest::newRow(homes[i].name.c_str()) << static_cast<int>(i);
+}
+
+void TestStartup::homesLeaveStartUpQuickAndSmall() {
+  QFETCH(int, home);
+  QVERIFY2(!privateDisplay().isEmpty(), "cannot start Xvfb");
+  const std::vector<StartupHome> homes = startupHomes();
+  QString noFolder;
+  const Started plain = startInHome(homes.front().entries, "", noFolder);
+  QString levels;
+  const StartupHome& tried = homes[static_cast<std::size_t>(home)];
+  const Started started = startInHome(tried.entries, tried.startsIn, levels);
+  qInfo("window after %.2f s, peak memory %.1f MB (in an empty home: %.2f s, %.1f MB)",
+        static_cast<double>(started.elapsedMs) / 1000, static_cast<double>(started.peak) / kMiB,
+        static_cast<double>(plain.elapsedMs) / 1000, static_cast<double>(plain.peak) / kMiB);
+
+  QCOMPARE(plain.shown, "the window");
+  QCOMPARE(started.shown, "the window");
+  QCOMPARE(started.current, levels);
+  QVERIFY2(started.peak - plain.peak < 20 * kMiB,
+           qPrintable(QStringLiteral("%1 MB more than in an empty home").arg((started.peak - plain.peak) / kMiB)));
 }
 
 QTEST_MAIN(TestStartup)
