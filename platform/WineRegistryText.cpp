@@ -81,20 +81,6 @@ std::optional<std::string> plainKeyText(std::string_view path) {
   return text;
 }
 
-// How far text, from `from`, matches `asked`, without regard to the case of
-// ASCII letters.
-std::size_t matching(std::string_view text, std::size_t from, std::string_view asked) {
-  std::size_t i = from;
-  while (i < asked.size() && i < text.size() && lowerAscii(text[i]) == asked[i]) ++i;
-  return i;
-}
-
-// Where text stops matching at `at`, an escape or a byte above 0x7f leaves it
-// to decoding to tell.
-bool undecided(std::string_view text, std::size_t at) {
-  return at < text.size() && (text[at] == '\\' || static_cast<unsigned char>(text[at]) >= 0x80);
-}
-
 }  // namespace
 
 std::optional<std::u16string> parseEscaped(std::string_view& text, char end) {
@@ -195,18 +181,6 @@ KeyTextFilter::KeyTextFilter(std::span<const std::string_view> keyPaths) {
     }
     shared_.resize(matching(*asked, 0, shared_));
   }
-}
-
-// The start all asked paths share is compared once.
-bool KeyTextFilter::mightBeAsked(std::string_view text) const {
-  const std::size_t shared = matching(text, 0, shared_);
-  if (shared < shared_.size()) return undecided(text, shared);
-  for (const std::optional<std::string>& asked : asked_) {
-    if (!asked) return true;
-    const std::size_t i = matching(text, shared, *asked);
-    if (i == asked->size() || undecided(text, i)) return true;
-  }
-  return false;
 }
 
 std::size_t KeyTextFilter::longestText() const {

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/Text.h"
+
 namespace mhe {
 
 // Decodes an escaped name or string up to the first unescaped `end`, and
@@ -48,13 +50,38 @@ class KeyTextFilter {
  public:
   explicit KeyTextFilter(std::span<const std::string_view> keyPaths);
 
-  // text: the key line after its '['.
-  bool mightBeAsked(std::string_view text) const;
+  // text: the key line after its '['. The start all asked paths share is
+  // compared once. (Here, where the scan that calls it for every key line
+  // of a large file can have it inline.)
+  bool mightBeAsked(std::string_view text) const {
+    const std::size_t shared = matching(text, 0, shared_);
+    if (shared < shared_.size()) return undecided(text, shared);
+    for (const std::optional<std::string>& asked : asked_) {
+      if (!asked) return true;
+      const std::size_t i = matching(text, shared, *asked);
+      if (i == asked->size() || undecided(text, i)) return true;
+    }
+    return false;
+  }
 
   // How much of a key line's text mightBeAsked looks at, at most.
   std::size_t longestText() const;
 
  private:
+  // How far text, from `from`, matches `asked`, without regard to the case
+  // of ASCII letters.
+  static std::size_t matching(std::string_view text, std::size_t from, std::string_view asked) {
+    std::size_t i = from;
+    while (i < asked.size() && i < text.size() && lowerAscii(text[i]) == asked[i]) ++i;
+    return i;
+  }
+
+  // Where text stops matching at `at`, an escape or a byte above 0x7f leaves
+  // it to decoding to tell.
+  static bool undecided(std::string_view text, std::size_t at) {
+    return at < text.size() && (text[at] == '\\' || static_cast<unsigned char>(text[at]) >= 0x80);
+  }
+
   std::vector<std::optional<std::string>> asked_;  // each path as it stands in a file, in lower case
   std::string shared_;                             // the start they all share
 };
