@@ -11,8 +11,8 @@ cd "$(dirname "$0")/../.."
 build=${1:-build}
 shift || true
 cmake --build "$build" --target MorvaneHdrEdt firstframe with_home >/dev/null
-programs=("$@")
-[ ${#programs[@]} -gt 0 ] || programs=("$build/qt/MorvaneHdrEdt")
+programs=()
+for program in "${@:-$build/qt/MorvaneHdrEdt}"; do programs+=("$(realpath "$program")"); done
 
 work=$(mktemp -d)
 trap 'kill "$xvfb" 2>/dev/null || true; rm -rf "$work"' EXIT
@@ -43,6 +43,10 @@ done
 printf '%-64s %-8s %12s %12s %10s\n' home program "first paint" "peak memory" "vs empty"
 for p in "${!programs[@]}"; do
   for h in "${!homes[@]}"; do
+    if ! grep -q '^first' "$work/$h-$p"; then
+      printf '%-64s %-8s %12s\n' "${homes[$h]}" "#$((p + 1))" "no paint in $runs runs"
+      continue
+    fi
     ms=$(awk '$1 == "first" { print $4 }' "$work/$h-$p" | median)
     kb=$(awk '$1 == "first" { print $8 }' "$work/$h-$p" | median)
     [ "$h" -eq 0 ] && empty_kb=$kb

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -24,7 +25,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: with_home --list | with_home NUMBER COMMAND [ARG...]\n");
     return 2;
   }
-  const TempHome home(homes[number - 1].entries);
+  const TempHome home(homes[number - 1].entries, memoryFolder());
   setenv("HOME", home.path().c_str(), 1);
   unsetenv("WINEPREFIX");
   const pid_t child = fork();
@@ -32,6 +33,9 @@ int main(int argc, char** argv) {
     execvp(argv[2], argv + 2);
     _exit(127);
   }
+  // Interrupted, the command ends and the home is still removed.
+  std::signal(SIGINT, SIG_IGN);
+  std::signal(SIGTERM, SIG_IGN);
   int status = 0;
   if (child < 0 || waitpid(child, &status, 0) != child) return 2;
   return WIFEXITED(status) ? WEXITSTATUS(status) : 2;

@@ -283,7 +283,7 @@ void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
 // Levels folder of the prefix `levelsOf` below it, or the program's folder
 // when that is empty.
 Started TestStartup::startInHome(const Home& entries, const std::string& levelsOf, QString& levels) {
-  const TempHome home(entries);
+  const TempHome home(entries, memoryFolder());
   levels = levelsOf.empty() ? QFileInfo(PROGRAM).canonicalPath()
                             : QString::fromStdString(home.below(levelsOf) + "/drive_c/Games/Morvane/Levels");
   QProcessEnvironment env = environment("xcb");

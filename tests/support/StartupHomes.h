@@ -2,7 +2,8 @@
 // player's, and hostile ones whose launchers' files and prefixes would hold
 // up the window or fill the memory of a search without bounds. Every one but
 // the empty home holds the game's installation record in a prefix searched
-// after the others (PlayOnLinux's), found or not as the bounds allow.
+// after the others (PlayOnLinux's), found or not as the bounds allow. They
+// hold up to 100,000 entries: make them in memoryFolder().
 #pragma once
 
 #include <cstdint>

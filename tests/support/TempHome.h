@@ -50,12 +50,21 @@ inline HomeEntry times(int count, HomeEntry entry) {
   return entry;
 }
 
-// A home folder made from a table, in a temporary folder: in memory where
-// /dev/shm is there, as homes of many thousand entries are made and removed
-// in a moment there, while a disk may take a minute to remove them.
+// A folder in memory where /dev/shm is there, else the system's temporary
+// folder: homes of many thousand entries are made and removed in a moment
+// there, while a disk may take a minute to remove them.
+inline std::filesystem::path memoryFolder() {
+  std::error_code error;
+  return std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0
+             ? std::filesystem::path("/dev/shm")
+             : std::filesystem::temp_directory_path();
+}
+
+// A home folder made from a table, in a temporary folder in `base`.
 class TempHome {
  public:
-  explicit TempHome(const Home& entries) : path_(newFolder(folder_ / "home")) {
+  explicit TempHome(const Home& entries, const std::filesystem::path& base = std::filesystem::temp_directory_path())
+      : folder_(base), path_(newFolder(folder_ / "home")) {
     for (const HomeEntry& entry : entries) {
       for (int n = 0; n < entry.count; ++n) make(entry, n);
     }
@@ -106,13 +115,6 @@ class TempHome {
     }
   }
 
-  static std::filesystem::path base() {
-    std::error_code error;
-    return std::filesystem::is_directory("/dev/shm", error) && access("/dev/shm", W_OK) == 0
-               ? std::filesystem::path("/dev/shm")
-               : std::filesystem::temp_directory_path();
-  }
-
-  TempFolder folder_{base()};
+  TempFolder folder_;
   std::string path_;
 };
