@@ -1,7 +1,8 @@
 // The built program as the desktop starts it: with no display it says so and
 // fails; whatever arguments it is given, it reads none; whatever the Wine
-// prefix holds in place of the installation record, its window shows soon
-// and its memory stays small.
+// prefix holds in place of the installation record, or the home folder in
+// its launchers' files and prefixes, its window shows soon and its memory
+// stays small.
 #include <sys/stat.h>
 
 #include <QDir>
