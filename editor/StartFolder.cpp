@@ -31,14 +31,10 @@ std::optional<std::string> chooseStartFolder() {
   const std::optional<RegistryKey> record = RegistryKey::openLocalMachineReadOnly(kRecordKey, values);
   if (!record || !record->valueExists(kInstallPath)) return std::nullopt;
 
-  std::string installPath;
-  try {
-    installPath = record->readString(kInstallPath);
-  } catch (const RegistryError& error) {
-    return error.what();
-  }
+  const RegistryText installPath = record->readString(kInstallPath);
+  if (installPath.error) return installPath.error;
   // "\Levels" goes on unchanged, whatever the text ends with.
-  enterWindowsFolder(installPath + std::string(kLevelsFolder), *record);
+  enterWindowsFolder(installPath.text + std::string(kLevelsFolder), *record);
   return std::nullopt;
 }
 

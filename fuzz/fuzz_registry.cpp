@@ -11,6 +11,7 @@
 #include "platform/PathMapping.h"
 #include "platform/Process.h"
 #include "platform/WineRegistry.h"
+#include "tests/support/TempWinePrefix.h"
 
 using namespace mhe;
 
@@ -23,8 +24,7 @@ void removeRoot() {
   std::filesystem::remove_all(gRoot, ignored);
 }
 
-// A small prefix: dosdevices/c: links to drive_c, which holds the game's
-// Levels folder.
+// A small prefix whose drive C holds the game's Levels folder.
 void makePrefix() {
   // Every run writes system.reg: a memory file system keeps the runs quick.
   char inMemory[] = "/dev/shm/fuzz_registry.XXXXXX";
@@ -34,9 +34,8 @@ void makePrefix() {
   if (folder == nullptr) std::abort();
   gRoot = folder;
   std::atexit(removeRoot);
-  std::filesystem::create_directories(gRoot / "prefix" / "dosdevices");
-  std::filesystem::create_directories(gRoot / "drive_c" / "Games" / "Morvane" / "Levels");
-  std::filesystem::create_directory_symlink(gRoot / "drive_c", gRoot / "prefix" / "dosdevices" / "c:");
+  makeWinePrefix(gRoot / "prefix");
+  std::filesystem::create_directories(gRoot / "prefix" / "drive_c" / "Games" / "Morvane" / "Levels");
   setenv("WINEPREFIX", (gRoot / "prefix").c_str(), 1);
 }
 
@@ -64,11 +63,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::array<std::string_view, 1> values{"InstallPath"};
   const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane", values);
   if (record && record->valueExists("InstallPath")) {
-    try {
-      mapLevelsFolder(record->readString("InstallPath"));
-    } catch (const RegistryError&) {
-      // the value is not text: the program shows the message and carries on
-    }
+    // When the value is not text, the program shows the message and carries on.
+    const RegistryText installPath = record->readString("InstallPath");
+    if (!installPath.error) mapLevelsFolder(installPath.text);
   }
 
   // The input as InstallPath's text.

@@ -4,27 +4,11 @@
 #include <array>
 #include <cstdint>
 #include <nlohmann/json.hpp>
+
 #include "platform/Text.h"
 
 namespace mhe {
 namespace {
-
-bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool sameIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-std::string_view trimmed(std::string_view text) {
-  while (!text.empty() && isSpace(text.front())) text.remove_prefix(1);
-  while (!text.empty() && isSpace(text.back())) text.remove_suffix(1);
-  return text;
-}
 
 // --- KeyValues (VDF) -------------------------------------------------------
 
@@ -55,7 +39,7 @@ class VdfTokens {
  private:
   void skipSpacesAndComments() {
     for (;;) {
-      while (pos_ < text_.size() && isSpace(text_[pos_])) ++pos_;
+      while (pos_ < text_.size() && isAsciiSpace(text_[pos_])) ++pos_;
       if (!text_.substr(pos_).starts_with("//")) return;
       pos_ = std::min(text_.find('\n', pos_), text_.size());
     }
@@ -83,7 +67,7 @@ class VdfTokens {
 
   VdfToken bare() {
     const std::size_t start = pos_;
-    while (pos_ < text_.size() && !isSpace(text_[pos_]) && text_[pos_] != '"' && text_[pos_] != '{' &&
+    while (pos_ < text_.size() && !isAsciiSpace(text_[pos_]) && text_[pos_] != '"' && text_[pos_] != '{' &&
            text_[pos_] != '}') {
       ++pos_;
     }
@@ -124,7 +108,7 @@ std::optional<std::string_view> valueOfKey(std::string_view text, std::string_vi
   std::string_view rest = text.substr(key.size());
   if (!rest.starts_with(':')) return std::nullopt;
   rest.remove_prefix(1);
-  if (!rest.empty() && !isSpace(rest.front())) return std::nullopt;  // "key:x" is a plain scalar
+  if (!rest.empty() && !isAsciiSpace(rest.front())) return std::nullopt;  // "key:x" is a plain scalar
   return trimmed(rest);
 }
 
@@ -168,14 +152,8 @@ std::size_t hexDigitsOfEscape(char letter) {
 std::optional<std::uint32_t> hexNumber(std::string_view digits) {
   std::uint32_t value = 0;
   for (const char c : digits) {
-    const char lower = lowerAscii(c);
-    if (c >= '0' && c <= '9') {
-      value = value * 16 + static_cast<std::uint32_t>(c - '0');
-    } else if (lower >= 'a' && lower <= 'f') {
-      value = value * 16 + static_cast<std::uint32_t>(lower - 'a' + 10);
-    } else {
-      return std::nullopt;
-    }
+    if (!isHexDigit(c)) return std::nullopt;
+    value = value * 16 + hexDigitValue(c);
   }
   return value;
 }
@@ -243,7 +221,7 @@ std::optional<std::string> doubleQuoted(std::string_view text) {
 std::optional<std::string> plainScalar(std::string_view text) {
   std::string out;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '#' && (i == 0 || isSpace(text[i - 1]))) break;
+    if (text[i] == '#' && (i == 0 || isAsciiSpace(text[i - 1]))) break;
     out += text[i] == '\n' ? ' ' : text[i];
   }
   const std::string value(trimmed(out));
@@ -280,7 +258,7 @@ std::vector<std::string> steamLibraryPaths(std::string_view vdf) {
       ++depth;
     } else if (value->kind != VdfKind::Text) {
       return {};
-    } else if (sameIgnoringAsciiCase(key->text, "path")) {
+    } else if (equalsIgnoringAsciiCase(key->text, "path")) {
       paths.push_back(value->text);
     }
   }

@@ -21,7 +21,8 @@ namespace mhe {
 // Nothing for network and device paths ("\\server\share", "\\?\..."), text
 // holding a NUL, a drive letter when origin is empty, or a Linux path
 // of PATH_MAX bytes or more, which the system would refuse. The cost grows
-// with the path's length: one look-up on disk per name.
+// with the path's length: one look-up on disk per name, and a folder's
+// listing read at most once, whatever the path holds.
 std::optional<std::string> localPathOf(std::string_view windowsPath, const std::string& origin);
 
 }  // namespace mhe

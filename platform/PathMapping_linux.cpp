@@ -7,8 +7,10 @@
 
 #include <climits>
 #include <cstdlib>
-#include <filesystem>
+#include <map>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -81,26 +83,74 @@ class Folder {
     return isOpen() && ::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
-  // The first entry the folder lists whose name differs from `name` only in
-  // the case of ASCII letters; nothing when there is none.
-  std::optional<std::string> findIgnoringCase(std::string_view name) const {
+  // The folder's identity on disk; nothing when it is none.
+  std::optional<std::pair<dev_t, ino_t>> identity() const {
+    struct stat status {};
+    if (!isOpen() || ::fstat(fd_, &status) != 0) return std::nullopt;
+    return std::pair(status.st_dev, status.st_ino);
+  }
+
+  // Calls found(name) for each entry the folder lists, in its order.
+  template <typename Found>
+  void list(Found found) const {
     const int listing = !isOpen() ? -1 : ::openat(fd_, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (listing < 0) return std::nullopt;
+    if (listing < 0) return;
     const std::unique_ptr<DIR, int (*)(DIR*)> entries(::fdopendir(listing), ::closedir);
     if (!entries) {
       ::close(listing);
-      return std::nullopt;
+      return;
     }
-    while (const dirent* entry = ::readdir(entries.get())) {
-      if (equalsIgnoringAsciiCase(entry->d_name, name)) return entry->d_name;
-    }
-    return std::nullopt;
+    while (const dirent* entry = ::readdir(entries.get())) found(std::string_view(entry->d_name));
   }
 
  private:
   explicit Folder(int fd) : fd_(fd) {}
 
   int fd_;
+};
+
+std::string lowered(std::string_view name) {
+  std::string lower(name);
+  for (char& c : lower) c = lowerAscii(c);
+  return lower;
+}
+
+// Finds the names of one path in folders that hold them in another case. A
+// folder's listing is read at most once, for all the path's names together,
+// however often the path passes through it (a link may lead back to it):
+// what is kept is one entry per name of the path.
+class OtherCase {
+ public:
+  explicit OtherCase(const std::vector<std::string_view>& names) {
+    for (const std::string_view name : names) wanted_.insert(lowered(name));
+  }
+
+  // The first entry the folder lists whose name differs from `name` only in
+  // the case of ASCII letters; nothing when there is none.
+  std::optional<std::string> find(const Folder& folder, std::string_view name) {
+    const std::optional<std::pair<dev_t, ino_t>> identity = folder.identity();
+    if (!identity) return std::nullopt;
+    auto listed = listings_.find(*identity);
+    if (listed == listings_.end()) listed = listings_.emplace(*identity, read(folder)).first;
+    const auto entry = listed->second.find(lowered(name));
+    if (entry == listed->second.end()) return std::nullopt;
+    return entry->second;
+  }
+
+ private:
+  // Of the folder's entries, the first for each wanted name, by that name in
+  // lower case.
+  std::unordered_map<std::string, std::string> read(const Folder& folder) const {
+    std::unordered_map<std::string, std::string> entries;
+    folder.list([&](std::string_view entry) {
+      std::string lower = lowered(entry);
+      if (wanted_.contains(lower)) entries.try_emplace(std::move(lower), entry);
+    });
+    return entries;
+  }
+
+  std::unordered_set<std::string> wanted_;
+  std::map<std::pair<dev_t, ino_t>, std::unordered_map<std::string, std::string>> listings_;
 };
 
 }  // namespace
@@ -132,11 +182,12 @@ std::optional<std::string> localPathOf(std::string_view windowsPath, const std::
   // written, and below a name that is no folder nothing is looked up.
   std::string unixPath = root;
   Folder folder = Folder::open(root);
+  OtherCase otherCase(names);
   for (const std::string_view name : names) {
     std::string found(name);
     Folder next = folder.child(found);
     if (!next.isOpen() && !folder.holds(found)) {
-      if (std::optional<std::string> other = folder.findIgnoringCase(found)) {
+      if (std::optional<std::string> other = otherCase.find(folder, found)) {
         found = std::move(*other);
         next = folder.child(found);
       }

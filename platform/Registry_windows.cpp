@@ -57,13 +57,16 @@ RegistryKey::~RegistryKey() = default;
 std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path,
                                                                  std::span<const std::string_view> /*valueNames*/) {
   if (holdsNul(path)) return std::nullopt;
-  // Reading only, in the 32-bit view, where a 32-bit game's installer writes
-  // its record on 64-bit Windows.
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, toWide(path).c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) != ERROR_SUCCESS) {
-    return std::nullopt;
+  // Reading only: first in the 32-bit view, where a 32-bit game's installer
+  // writes its record on 64-bit Windows, then in the 64-bit view.
+  const std::wstring widePath = toWide(path);
+  for (const REGSAM view : {REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, widePath.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
+      return RegistryKey(std::make_unique<Open>(key));
+    }
   }
-  return RegistryKey(std::make_unique<Open>(key));
+  return std::nullopt;
 }
 
 const std::string& RegistryKey::origin() const {
@@ -76,17 +79,13 @@ bool RegistryKey::valueExists(std::string_view name) const {
   return RegQueryValueExW(key_->key, toWide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
 }
 
-std::string RegistryKey::readString(std::string_view name) const {
+RegistryText RegistryKey::readString(std::string_view name) const {
   if (holdsNul(name)) return {};
   RawValue value;
   const LSTATUS status = queryValue(key_->key, toWide(name), value);
   if (status == ERROR_FILE_NOT_FOUND) return {};
-  if (status != ERROR_SUCCESS) throw RegistryError::failedToGetData(name);
-  if (value.data.empty()) return {};
-  if (value.type != REG_SZ && value.type != REG_EXPAND_SZ) throw RegistryError::invalidDataType(name);
-  std::optional<std::string> text = registryText(value.data);
-  if (!text) throw RegistryError::failedToGetData(name);
-  return std::move(*text);
+  if (status != ERROR_SUCCESS) return RegistryText::failedToGetData(name);
+  return textOfValue(name, value.type, value.data);
 }
 
 }  // namespace mhe

@@ -1,5 +1,6 @@
-// Small text helpers shared by the layers below the front-ends: the case of
-// ASCII letters, and code points written as UTF-8 or UTF-16.
+// Small text helpers shared by the layers below the front-ends: character
+// classes of the C locale, the case of ASCII letters, and code points written
+// as UTF-8 or UTF-16.
 #pragma once
 
 #include <algorithm>
@@ -10,6 +11,27 @@
 #include <string_view>
 
 namespace mhe {
+
+// Space, tab, line feed, vertical tab, form feed, carriage return.
+constexpr bool isAsciiSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+constexpr bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+// The value of a hex digit (isHexDigit).
+constexpr unsigned hexDigitValue(char c) {
+  if (c >= '0' && c <= '9') return static_cast<unsigned>(c - '0');
+  if (c >= 'a' && c <= 'f') return static_cast<unsigned>(c - 'a' + 10);
+  return static_cast<unsigned>(c - 'A' + 10);
+}
+
+// The text without the ASCII spaces at its start, or at both ends.
+constexpr std::string_view trimmedStart(std::string_view text) {
+  while (!text.empty() && isAsciiSpace(text.front())) text.remove_prefix(1);
+  return text;
+}
+constexpr std::string_view trimmed(std::string_view text) {
+  text = trimmedStart(text);
+  while (!text.empty() && isAsciiSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
 
 template <typename Char>
 constexpr Char lowerAscii(Char c) {

@@ -1,10 +1,21 @@
-// The Wine prefixes a Windows program may have been installed into. A player who sets no WINEPREFIX may have
-// installed the game with plain Wine or through any of the game launchers,
-// each of which keeps prefixes of its own.
+// The Wine prefixes a Windows program may have been installed into, and the
+// search of them for a key of the machine's registry. A player who sets no
+// WINEPREFIX may have installed the game with plain Wine or through any of
+// the game launchers, each of which keeps prefixes of its own.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
+
+#include "platform/SmallFile.h"
+#include "platform/WineRegistry.h"
 
 namespace mhe {
 
@@ -17,18 +28,76 @@ struct PrefixEnvironment {
 // HOME and WINEPREFIX of this process.
 PrefixEnvironment processEnvironment();
 
-// The folders of the Wine prefixes to search, in the order to search them,
-// as canonical paths (links resolved):
+// What one search may take, whatever the home holds. A player's home needs a
+// small part of each; what lies beyond them is passed over, so that start-up
+// stays quick and small.
+struct SearchLimits {
+  std::size_t folders = 1000;                                 // Steam libraries and prefixes looked at
+  std::uint64_t launcherFileBytes = std::uint64_t{16} << 20;  // of the launchers' files, in all
+  std::uint64_t registryFileBytes = std::uint64_t{1} << 30;   // of the prefixes' system.reg, in all
+};
+
+// What a search took of its limits.
+struct SearchUse {
+  std::size_t folders = 0;
+  std::uint64_t launcherFileBytes = 0;
+  std::uint64_t registryFileBytes = 0;
+};
+
+// The Wine prefixes, lazily, as canonical paths (links resolved), in the
+// order to search them:
 // - when WINEPREFIX is an absolute path, that prefix alone: the user chose it;
 // - else ~/.wine, then the prefixes of Steam (Proton), Lutris, Heroic,
 //   Bottles and PlayOnLinux, in that order, each launcher's sorted by path.
 // A folder that does not exist is left out, and so is one reached a second
-// time (~/.steam/steam is mostly a link to ~/.local/share/Steam). Empty when
-// neither WINEPREFIX nor HOME is an absolute path. Launcher files that cannot
-// be read, are larger than 1 MiB or are malformed are passed over; paths in
-// them may start with "~" or "$HOME", and a relative one is taken from the
-// home folder, where a launcher started from the desktop runs. Nothing is
-// written.
+// time (~/.steam/steam is mostly a link to ~/.local/share/Steam). None when
+// neither WINEPREFIX nor HOME is an absolute path. A launcher's files are
+// read only when the search comes to that launcher, one file at a time.
+// Launcher files that cannot be read, are larger than 1 MiB or are malformed
+// are passed over; paths in them may start with "~" or "$HOME", and a
+// relative one is taken from the home folder, where a launcher started from
+// the desktop runs. Nothing is written.
+class PrefixSearch {
+ public:
+  explicit PrefixSearch(PrefixEnvironment environment, SearchLimits limits = {});
+
+  // Calls visit(prefix) for each prefix in turn until it returns true; false
+  // when it never did.
+  bool visit(const std::function<bool(const std::string& prefix)>& visit);
+
+  // What the prefixes' system.reg files read may still take.
+  ReadAllowance& registryBytes() { return registryBytes_; }
+
+  SearchUse used() const { return {folders_, launcherBytes_.used(), registryBytes_.used()}; }
+
+  // What the launchers' readers use of the search; see the .cpp file.
+  class Launchers;
+
+ private:
+  PrefixEnvironment environment_;
+  std::size_t folderLimit_;
+  std::size_t folders_ = 0;  // looked at so far
+  ReadAllowance launcherBytes_;
+  ReadAllowance registryBytes_;
+  std::unordered_set<std::string> visited_;
+};
+
+// All the prefixes a search visits.
 std::vector<std::string> winePrefixes(const PrefixEnvironment& environment);
+
+// A key of the machine's registry as one prefix's system.reg holds it.
+struct PrefixKey {
+  std::string prefix;
+  WineKey key;
+};
+
+// The key at `path` (under "Software", ASCII) in the first prefix of the
+// search whose key holds one of the values asked for; failing that, in the
+// first prefix that has the key at all. In each prefix the key is taken from
+// the 32-bit view (under Software\Wow6432Node, in a 64-bit prefix) when that
+// is there, else from the key itself, the 64-bit view. A system.reg is first
+// scanned for the key's name, and read in full only where that may stand.
+std::optional<PrefixKey> findKeyInPrefixes(PrefixSearch& search, std::string_view path,
+                                           std::span<const std::string_view> valueNames);
 
 }  // namespace mhe

@@ -4,9 +4,9 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <utility>
 
 #include "platform/LauncherFiles.h"
-#include "platform/SmallFile.h"
 
 namespace mhe {
 namespace {
@@ -44,159 +44,6 @@ std::string below(std::string_view folder, std::string_view name) {
   return std::string(folder) + "/" + std::string(name);
 }
 
-// The canonical path of a folder; nothing when the path names none.
-std::optional<std::string> canonicalFolder(const std::string& path) {
-  std::error_code error;
-  const std::filesystem::path canonical = std::filesystem::canonical(path, error);
-  if (error || !std::filesystem::is_directory(canonical, error)) return std::nullopt;
-  return canonical.string();
-}
-
-// The names in a folder but hidden ones, as "*" matches them; none when it
-// cannot be listed.
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  std::error_code error;
-  for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {
-    std::string name = entry->path().filename().string();
-    if (!name.starts_with('.')) names.push_back(std::move(name));
-  }
-  return names;
-}
-
-// "<folder>/*"
-std::vector<std::string> entriesOf(const std::string& folder) {
-  std::vector<std::string> paths;
-  for (const std::string& name : namesIn(folder)) paths.push_back(below(folder, name));
-  return paths;
-}
-
-// The texts of the files "<folder>/*<ending>" that can be read as small files.
-std::vector<std::string> textsOfFiles(const std::string& folder, std::string_view ending) {
-  std::vector<std::string> texts;
-  for (const std::string& name : namesIn(folder)) {
-    if (!name.ends_with(ending)) continue;
-    if (std::optional<std::string> text = readSmallFile(below(folder, name), kLauncherFileLimit)) {
-      texts.push_back(std::move(*text));
-    }
-  }
-  return texts;
-}
-
-// A path as a launcher's file writes it, made absolute: "~", "$HOME" and
-// "${HOME}" stand for the home folder, and a relative path lies in it.
-// Nothing for an empty path, one holding a NUL, another user's home ("~me")
-// or another variable.
-std::optional<std::string> pathFrom(std::string_view written, const std::string& home) {
-  if (written.empty() || written.find('\0') != std::string_view::npos) return std::nullopt;
-  if (isAbsolute(written)) return std::string(written);
-  for (const std::string_view homeName : {"~", "$HOME", "${HOME}"}) {
-    if (written == homeName) return home;
-    if (written.starts_with(homeName) && written[homeName.size()] == '/') {
-      return home + std::string(written.substr(homeName.size()));
-    }
-  }
-  if (written.starts_with('~') || written.starts_with('$')) return std::nullopt;
-  return below(home, written);
-}
-
-// The folders among `paths` that exist, each once, in the order given.
-std::vector<std::string> distinctFolders(const std::vector<std::string>& paths) {
-  std::vector<std::string> folders;
-  for (const std::string& path : paths) {
-    const std::optional<std::string> folder = canonicalFolder(path);
-    if (folder && std::find(folders.begin(), folders.end(), *folder) == folders.end()) folders.push_back(*folder);
-  }
-  return folders;
-}
-
-// --- Each launcher's prefixes, in no particular order ---------------------
-
-std::vector<std::string> plainWinePrefixes(const std::string& home) { return {below(home, kPlainWine)}; }
-
-// Each Steam root is a library, and its libraryfolders.vdf names the others.
-std::vector<std::string> steamPrefixes(const std::string& home) {
-  std::vector<std::string> roots;
-  for (const std::string_view root : kSteamRoots) roots.push_back(below(home, root));
-  std::vector<std::string> libraries;
-  for (const std::string& root : distinctFolders(roots)) {
-    libraries.push_back(root);
-    const std::optional<std::string> vdf = readSmallFile(below(root, kSteamLibraryFolders), kLauncherFileLimit);
-    if (!vdf) continue;
-    for (const std::string& written : steamLibraryPaths(*vdf)) {
-      if (std::optional<std::string> library = pathFrom(written, home)) libraries.push_back(std::move(*library));
-    }
-  }
-  std::vector<std::string> prefixes;
-  for (const std::string& library : distinctFolders(libraries)) {
-    for (const std::string& game : entriesOf(below(library, kSteamCompatData))) {
-      prefixes.push_back(below(game, kProtonPrefix));
-    }
-  }
-  return prefixes;
-}
-
-std::vector<std::string> lutrisPrefixes(const std::string& home) {
-  std::vector<std::string> prefixes;
-  for (const std::string_view games : kLutrisGames) {
-    for (const std::string& text : textsOfFiles(below(home, games), ".yml")) {
-      const std::optional<std::string> written = lutrisPrefix(text);
-      if (std::optional<std::string> prefix = written ? pathFrom(*written, home) : std::nullopt) {
-        prefixes.push_back(std::move(*prefix));
-      }
-    }
-  }
-  return prefixes;
-}
-
-// Heroic runs a game with Proton in the "pfx" folder of the prefix it names.
-std::string heroicWineFolder(const std::string& prefix) {
-  const std::string proton = below(prefix, kProtonPrefix);
-  return canonicalFolder(proton) ? proton : prefix;
-}
-
-std::vector<std::string> heroicPrefixes(const std::string& home) {
-  std::vector<std::string> prefixes;
-  for (const std::string& text : textsOfFiles(below(home, kHeroicGamesConfig), ".json")) {
-    for (const std::string& written : heroicWinePrefixes(text)) {
-      if (const std::optional<std::string> prefix = pathFrom(written, home)) {
-        prefixes.push_back(heroicWineFolder(*prefix));
-      }
-    }
-  }
-  for (const std::string& prefix : entriesOf(below(home, kHeroicDefaultPrefixes))) {
-    prefixes.push_back(heroicWineFolder(prefix));
-  }
-  return prefixes;
-}
-
-std::vector<std::string> bottlesPrefixes(const std::string& home) {
-  std::vector<std::string> prefixes;
-  for (const std::string_view bottles : kBottles) {
-    for (std::string& bottle : entriesOf(below(home, bottles))) prefixes.push_back(std::move(bottle));
-  }
-  return prefixes;
-}
-
-std::vector<std::string> playOnLinuxPrefixes(const std::string& home) { return entriesOf(below(home, kPlayOnLinux)); }
-
-using LauncherPrefixes = std::vector<std::string> (*)(const std::string& home);
-
-// In the order they are searched.
-constexpr std::array<LauncherPrefixes, 6> kLaunchers{
-    plainWinePrefixes, steamPrefixes, lutrisPrefixes, heroicPrefixes, bottlesPrefixes, playOnLinuxPrefixes,
-};
-
-// Adds one launcher's prefixes to the list, sorted: those that exist and are
-// not in the list yet.
-void appendPrefixes(const std::vector<std::string>& candidates, std::vector<std::string>& list) {
-  std::vector<std::string> added = distinctFolders(candidates);
-  std::erase_if(
-      added, [&list](const std::string& folder) { return std::find(list.begin(), list.end(), folder) != list.end(); });
-  std::sort(added.begin(), added.end());
-  list.insert(list.end(), added.begin(), added.end());
-}
-
 std::string variable(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr ? value : "";
@@ -204,16 +51,272 @@ std::string variable(const char* name) {
 
 }  // namespace
 
+// What the launchers' readers use of a search: its home folder, and the
+// folders and files it may still read. Each launcher hands its prefixes to
+// offer(), which visits them.
+class PrefixSearch::Launchers {
+ public:
+  Launchers(PrefixSearch& search, const std::function<bool(const std::string&)>& visit)
+      : search_(search), visit_(visit) {}
+
+  const std::string& home() const { return search_.environment_.home; }
+
+  // The canonical path of a folder, counted among the folders looked at;
+  // nothing when the path names none, or no more may be looked at.
+  std::optional<std::string> lookUp(const std::string& path) {
+    if (search_.folders_ == search_.folderLimit_) return std::nullopt;
+    ++search_.folders_;
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::canonical(path, error);
+    if (error || !std::filesystem::is_directory(canonical, error)) return std::nullopt;
+    return canonical.string();
+  }
+
+  // The names in a folder but hidden ones, as "*" matches them, sorted; none
+  // when it cannot be listed. Of a long listing no more are taken than
+  // folders may still be looked at.
+  std::vector<std::string> namesIn(const std::string& folder) const {
+    const std::size_t room = search_.folderLimit_ - search_.folders_;
+    std::vector<std::string> names;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end && names.size() < room;
+         entry.increment(error)) {
+      std::string name = entry->path().filename().string();
+      if (!name.starts_with('.')) names.push_back(std::move(name));
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  // "<folder>/*"
+  std::vector<std::string> entriesOf(const std::string& folder) const {
+    std::vector<std::string> paths;
+    for (const std::string& name : namesIn(folder)) paths.push_back(below(folder, name));
+    return paths;
+  }
+
+  // The text of a launcher's file, when it is a small regular file that fits
+  // in what the search may still read of them.
+  std::optional<std::string> read(const std::string& path) {
+    ReadAllowance& allowance = search_.launcherBytes_;
+    std::optional<std::string> text =
+        readSmallFile(path, std::min<std::uint64_t>(kLauncherFileLimit, allowance.left()));
+    if (text) allowance.take(text->size());
+    return text;
+  }
+
+  // A path as a launcher's file writes it, made absolute: "~", "$HOME" and
+  // "${HOME}" stand for the home folder, and a relative path lies in it.
+  // Nothing for an empty path, one holding a NUL, another user's home ("~me")
+  // or another variable.
+  std::optional<std::string> pathFrom(std::string_view written) const {
+    if (written.empty() || written.find('\0') != std::string_view::npos) return std::nullopt;
+    if (isAbsolute(written)) return std::string(written);
+    for (const std::string_view homeName : {"~", "$HOME", "${HOME}"}) {
+      if (written == homeName) return home();
+      if (written.starts_with(homeName) && written[homeName.size()] == '/') {
+        return home() + std::string(written.substr(homeName.size()));
+      }
+    }
+    if (written.starts_with('~') || written.starts_with('$')) return std::nullopt;
+    return below(home(), written);
+  }
+
+  // Visits one launcher's prefixes, sorted: those of the candidates that
+  // exist and were not visited before. True when the visit decided.
+  bool offer(const std::vector<std::string>& candidates) {
+    std::vector<std::string> prefixes;
+    for (const std::string& candidate : candidates) {
+      std::optional<std::string> folder = lookUp(candidate);
+      if (folder && search_.visited_.insert(*folder).second) prefixes.push_back(std::move(*folder));
+    }
+    std::sort(prefixes.begin(), prefixes.end());
+    return std::ranges::any_of(prefixes, [this](const std::string& prefix) { return visit_(prefix); });
+  }
+
+ private:
+  PrefixSearch& search_;
+  const std::function<bool(const std::string&)>& visit_;
+};
+
+namespace {
+
+using Launchers = PrefixSearch::Launchers;
+
+// The folders among `paths` that exist, each once, in the order given.
+std::vector<std::string> distinctFolders(Launchers& launchers, const std::vector<std::string>& paths) {
+  std::vector<std::string> folders;
+  std::unordered_set<std::string> seen;
+  for (const std::string& path : paths) {
+    std::optional<std::string> folder = launchers.lookUp(path);
+    if (folder && seen.insert(*folder).second) folders.push_back(std::move(*folder));
+  }
+  return folders;
+}
+
+// --- Each launcher's prefixes, in no particular order ---------------------
+
+bool plainWine(Launchers& launchers) { return launchers.offer({below(launchers.home(), kPlainWine)}); }
+
+// Each Steam root is a library, and its libraryfolders.vdf names the others.
+// A library is looked up as soon as it is named, so that of a file naming
+// many only those that may be looked at are kept.
+bool steam(Launchers& launchers) {
+  std::vector<std::string> roots;
+  for (const std::string_view root : kSteamRoots) roots.push_back(below(launchers.home(), root));
+  std::vector<std::string> libraries;
+  std::unordered_set<std::string> seen;
+  const auto add = [&](std::optional<std::string> library) {
+    if (library && seen.insert(*library).second) libraries.push_back(std::move(*library));
+  };
+  for (const std::string& root : distinctFolders(launchers, roots)) {
+    add(root);
+    const std::optional<std::string> vdf = launchers.read(below(root, kSteamLibraryFolders));
+    if (!vdf) continue;
+    for (const std::string& written : steamLibraryPaths(*vdf)) {
+      const std::optional<std::string> path = launchers.pathFrom(written);
+      add(path ? launchers.lookUp(*path) : std::nullopt);
+    }
+  }
+  std::vector<std::string> prefixes;
+  for (const std::string& library : libraries) {
+    for (const std::string& game : launchers.entriesOf(below(library, kSteamCompatData))) {
+      prefixes.push_back(below(game, kProtonPrefix));
+    }
+  }
+  return launchers.offer(prefixes);
+}
+
+bool lutris(Launchers& launchers) {
+  std::vector<std::string> prefixes;
+  for (const std::string_view games : kLutrisGames) {
+    for (const std::string& game : launchers.entriesOf(below(launchers.home(), games))) {
+      if (!game.ends_with(".yml")) continue;
+      const std::optional<std::string> text = launchers.read(game);
+      const std::optional<std::string> written = text ? lutrisPrefix(*text) : std::nullopt;
+      if (std::optional<std::string> prefix = written ? launchers.pathFrom(*written) : std::nullopt) {
+        prefixes.push_back(std::move(*prefix));
+      }
+    }
+  }
+  return launchers.offer(prefixes);
+}
+
+// Heroic runs a game with Proton in the "pfx" folder of the prefix it names.
+std::string heroicWineFolder(Launchers& launchers, const std::string& prefix) {
+  const std::string proton = below(prefix, kProtonPrefix);
+  return launchers.lookUp(proton) ? proton : prefix;
+}
+
+bool heroic(Launchers& launchers) {
+  std::vector<std::string> prefixes;
+  for (const std::string& game : launchers.entriesOf(below(launchers.home(), kHeroicGamesConfig))) {
+    if (!game.ends_with(".json")) continue;
+    const std::optional<std::string> text = launchers.read(game);
+    if (!text) continue;
+    for (const std::string& written : heroicWinePrefixes(*text)) {
+      if (const std::optional<std::string> prefix = launchers.pathFrom(written)) {
+        prefixes.push_back(heroicWineFolder(launchers, *prefix));
+      }
+    }
+  }
+  for (const std::string& prefix : launchers.entriesOf(below(launchers.home(), kHeroicDefaultPrefixes))) {
+    prefixes.push_back(heroicWineFolder(launchers, prefix));
+  }
+  return launchers.offer(prefixes);
+}
+
+bool bottles(Launchers& launchers) {
+  std::vector<std::string> prefixes;
+  for (const std::string_view bottles : kBottles) {
+    for (std::string& bottle : launchers.entriesOf(below(launchers.home(), bottles))) {
+      prefixes.push_back(std::move(bottle));
+    }
+  }
+  return launchers.offer(prefixes);
+}
+
+bool playOnLinux(Launchers& launchers) {
+  return launchers.offer(launchers.entriesOf(below(launchers.home(), kPlayOnLinux)));
+}
+
+// In the order they are searched.
+constexpr std::array<bool (*)(Launchers&), 6> kLaunchers{plainWine, steam, lutris, heroic, bottles, playOnLinux};
+
+// --- The key in a prefix ----------------------------------------------------
+
+constexpr std::string_view kSoftware = "Software\\";
+constexpr std::string_view kSoftware32 = "Software\\Wow6432Node\\";
+
+// Where a 32-bit program's view of a key under Software lies in a 64-bit
+// prefix: "Software\Skarvel\Morvane" is "Software\Wow6432Node\Skarvel\Morvane".
+std::string wow64Path(std::string_view path) {
+  if (!path.starts_with(kSoftware)) return std::string(path);
+  return std::string(kSoftware32) + std::string(path.substr(kSoftware.size()));
+}
+
+// The key in one prefix's system.reg; nothing when it is not there or the
+// file cannot be read. In a 32-bit prefix there is no 32-bit view apart from
+// the key itself.
+std::optional<WineKey> keyInPrefix(const std::string& prefix, std::string_view path,
+                                   std::span<const std::string_view> valueNames, ReadAllowance& allowance) {
+  const std::string view32 = wow64Path(path);
+  const std::array<std::string_view, 2> candidates{view32, path};
+  const std::string systemReg = prefix + "/system.reg";
+  if (!mightHoldKeys(systemReg, candidates, allowance)) return std::nullopt;
+  std::optional<WineRegistry> machine = readWineRegistry(systemReg, candidates, valueNames, allowance);
+  if (!machine) return std::nullopt;
+  for (std::size_t i = machine->win64 ? 0 : 1; i < candidates.size(); ++i) {
+    if (machine->keys[i].exists) return std::move(machine->keys[i]);
+  }
+  return std::nullopt;
+}
+
+bool holdsAny(const WineKey& key, std::span<const std::string_view> valueNames) {
+  return std::ranges::any_of(valueNames, [&key](std::string_view name) { return key.findValue(name) != nullptr; });
+}
+
+}  // namespace
+
 PrefixEnvironment processEnvironment() { return {variable("HOME"), variable("WINEPREFIX")}; }
 
+PrefixSearch::PrefixSearch(PrefixEnvironment environment, SearchLimits limits)
+    : environment_(std::move(environment)),
+      folderLimit_(limits.folders),
+      launcherBytes_(limits.launcherFileBytes),
+      registryBytes_(limits.registryFileBytes) {}
+
+bool PrefixSearch::visit(const std::function<bool(const std::string& prefix)>& visit) {
+  Launchers launchers(*this, visit);
+  if (isAbsolute(environment_.winePrefix)) return launchers.offer({environment_.winePrefix});
+  if (!isAbsolute(environment_.home)) return false;
+  return std::ranges::any_of(kLaunchers, [&launchers](const auto launcher) { return launcher(launchers); });
+}
+
 std::vector<std::string> winePrefixes(const PrefixEnvironment& environment) {
-  std::vector<std::string> list;
-  if (isAbsolute(environment.winePrefix)) {
-    appendPrefixes({environment.winePrefix}, list);
-  } else if (isAbsolute(environment.home)) {
-    for (const LauncherPrefixes launcher : kLaunchers) appendPrefixes(launcher(environment.home), list);
-  }
-  return list;
+  std::vector<std::string> prefixes;
+  PrefixSearch(environment).visit([&prefixes](const std::string& prefix) {
+    prefixes.push_back(prefix);
+    return false;
+  });
+  return prefixes;
+}
+
+std::optional<PrefixKey> findKeyInPrefixes(PrefixSearch& search, std::string_view path,
+                                           std::span<const std::string_view> valueNames) {
+  std::optional<PrefixKey> found;
+  std::optional<PrefixKey> firstWithoutValue;
+  search.visit([&](const std::string& prefix) {
+    std::optional<WineKey> key = keyInPrefix(prefix, path, valueNames, search.registryBytes());
+    if (!key) return false;
+    if (holdsAny(*key, valueNames)) {
+      found = PrefixKey{prefix, std::move(*key)};
+      return true;
+    }
+    if (!firstWithoutValue) firstWithoutValue = PrefixKey{prefix, std::move(*key)};
+    return false;
+  });
+  return found ? found : firstWithoutValue;
 }
 
 }  // namespace mhe

@@ -25,6 +25,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/SmallFile.h"
+
 namespace mhe {
 
 // Value types, numbered as Windows numbers them.
@@ -62,6 +64,12 @@ struct WineRegistry {
   std::vector<WineKey> keys;  // one per asked key path, in the order asked
 };
 
+// A system.reg holds some megabytes, and Wine keeps all of it in memory while
+// the prefix runs; 256 MiB is far above any real one and still reads in a
+// fraction of a second. A longer file or text is no registry file, so that
+// start-up never waits for a file of gigabytes.
+inline constexpr std::uint64_t kMaxRegistryFileBytes = std::uint64_t{256} << 20;
+
 // Reads a registry file's text, keeping of the keys at keyPaths the values
 // named in valueNames (ASCII; "" is the default value). Key paths are ASCII,
 // relative to the file's root, with '\' between names
@@ -70,21 +78,25 @@ struct WineRegistry {
 // other than win32 or win64) or cannot be read.
 //
 // What the reader keeps stays small however large the text: a value too long
-// to hold the longest Windows path (32,767 UTF-16 units) counts as missing,
-// and a text over 256 MiB is no registry file.
+// to hold the longest Windows path (32,767 UTF-16 units) counts as missing.
 std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<const std::string_view> keyPaths,
                                               std::span<const std::string_view> valueNames);
 
-// The same for a file, opened for reading only without blocking. Nothing also
-// when the file cannot be opened or read, or is not a regular file (a FIFO, a
-// device, a folder).
+// The same for a file, opened for reading only without blocking, its bytes
+// taken from `allowance`. Nothing also when the file cannot be opened or
+// read, is not a regular file (a FIFO, a device, a folder), or is larger than
+// what is left of the allowance.
+std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
+                                             std::span<const std::string_view> valueNames, ReadAllowance& allowance);
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
                                              std::span<const std::string_view> valueNames);
 
 // False when the file cannot hold any of the keys (no key line of it can
 // name one of them or a key below one) or cannot be read as a registry file;
 // true when it might. Much cheaper than readWineRegistry, for passing over
-// the large registry files of prefixes that hold nothing asked for.
+// the large registry files of prefixes that hold nothing asked for. Its
+// bytes are taken from `allowance`, as readWineRegistry takes them.
+bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths, ReadAllowance& allowance);
 bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths);
 
 }  // namespace mhe

@@ -20,6 +20,8 @@ QByteArray installPath(const QByteArray& data) { return kKey + "\"InstallPath\"=
 
 QByteArray registryFile(const QByteArray& body) { return "WINE REGISTRY Version 2\n" + body; }
 
+QString qs(const std::string& path) { return QString::fromStdString(path); }
+
 // Runs chooseStartFolder() in a child process, as user nobody when this test
 // runs as root, and tells what came of it: "error", "levels" when `levels` is
 // the current directory afterwards, else "other". With `newRoot` the child
@@ -45,7 +47,8 @@ QString chooseInChild(const QString& levels, const QByteArray& newRoot = {}) {
 // Lets user nobody into the prefix's folders.
 void openToAll(const TempWinePrefix& prefix, const QStringList& below) {
   for (const QString& folder :
-       QStringList{prefix.root(), prefix.prefix(), prefix.prefix() + "/dosdevices", prefix.driveC()} + below) {
+       QStringList{qs(prefix.root()), qs(prefix.prefix()), qs(prefix.prefix() + "/dosdevices"), qs(prefix.driveC())} +
+           below) {
     QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther | QFile::ExeOther);
   }
 }
@@ -107,10 +110,10 @@ void TestStartFolder::choosesFolder() {
   QFETCH(QString, expectedFolder);
   QFETCH(QString, expectedError);
   TempWinePrefix prefix;
-  if (systemReg != "none") TempWinePrefix::writeFile(prefix.systemReg(), systemReg);
-  prefix.makeFolder(levelsOnDisk);
+  if (systemReg != "none") writeBytes(prefix.systemReg(), systemReg.toStdString());
+  prefix.makeFolder(levelsOnDisk.toStdString());
   const QString saved = QDir::currentPath();
-  QVERIFY(QDir::setCurrent(prefix.root()));  // neither of the two answers
+  QVERIFY(QDir::setCurrent(qs(prefix.root())));  // neither of the two answers
 
   const std::optional<std::string> error = chooseStartFolder();
   const QString current = QDir::currentPath();
@@ -118,7 +121,7 @@ void TestStartFolder::choosesFolder() {
 
   QCOMPARE(error ? QString::fromStdString(*error) : QString(), expectedError);
   QCOMPARE(current,
-           expectedFolder == "exe" ? exeFolder_ : QDir(prefix.driveC() + "/" + expectedFolder).canonicalPath());
+           expectedFolder == "exe" ? exeFolder_ : QDir(qs(prefix.driveC()) + "/" + expectedFolder).canonicalPath());
 }
 
 // An empty InstallPath gives "\Levels": the folder Levels at the root. The
@@ -127,11 +130,11 @@ void TestStartFolder::choosesFolder() {
 void TestStartFolder::emptyInstallPathMeansLevelsAtRoot() {
   if (getuid() != 0) QSKIP("needs root to give a child process a root folder of its own");
   TempWinePrefix prefix;
-  prefix.writeSystemReg(installPath("\"\""));
-  QVERIFY(QDir(prefix.root()).mkdir("Levels"));
-  openToAll(prefix, {prefix.root() + "/Levels"});
+  prefix.writeSystemReg(installPath("\"\"").toStdString());
+  QVERIFY(QDir(qs(prefix.root())).mkdir("Levels"));
+  openToAll(prefix, {qs(prefix.root()) + "/Levels"});
   qputenv("WINEPREFIX", "/prefix");  // as the child sees it
-  const QString outcome = chooseInChild("/Levels", prefix.root().toLocal8Bit());
+  const QString outcome = chooseInChild("/Levels", QByteArray::fromStdString(prefix.root()));
   QCOMPARE(outcome, "levels");
 }
 
@@ -148,10 +151,10 @@ void TestStartFolder::readableSystemRegIsEnough() {
   QFETCH(int, mode);
   QFETCH(QString, expected);
   TempWinePrefix prefix;
-  prefix.writeSystemReg(installPath("\"C:\\\\Games\\\\Morvane\""));
-  const QString levels = prefix.makeFolder("Games/Morvane/Levels");
-  openToAll(prefix, {prefix.driveC() + "/Games", prefix.driveC() + "/Games/Morvane", levels});
-  QCOMPARE(chmod(prefix.systemReg().toLocal8Bit().constData(), static_cast<mode_t>(mode)), 0);
+  prefix.writeSystemReg(installPath("\"C:\\\\Games\\\\Morvane\"").toStdString());
+  const QString levels = qs(prefix.makeFolder("Games/Morvane/Levels"));
+  openToAll(prefix, {qs(prefix.driveC()) + "/Games", qs(prefix.driveC()) + "/Games/Morvane", levels});
+  QCOMPARE(chmod(prefix.systemReg().c_str(), static_cast<mode_t>(mode)), 0);
   QCOMPARE(chooseInChild(QDir(levels).canonicalPath()), expected);
 }
 

@@ -35,7 +35,8 @@ class TestPathMapping : public QObject {
 
 void TestPathMapping::mapsPath_data() {
   QTest::addColumn<QString>("windowsPath");
-  QTest::addColumn<QString>("expected");  // <C> is dosdevices/c:, <cwd> the current directory
+  QTest::addColumn<QString>(
+      "expected");  // <C> is dosdevices/c:, <root> the prefix's folder, <cwd> the current directory
 
   QTest::newRow("as on disk") << "C:\\Games\\Morvane\\Levels"
                               << "<C>/Games/Morvane/Levels";
@@ -51,6 +52,8 @@ void TestPathMapping::mapsPath_data() {
                                    << "<C>/Games/Morvane";
   QTest::newRow("dot-dot stops at the root") << "C:\\..\\..\\Games"
                                              << "<C>/Games";
+  QTest::newRow("a link back to its folder, in other cases") << "C:\\LOOP\\loop\\Loop\\games\\MORVANE"
+                                                             << "<C>/Loop/Loop/Loop/Games/Morvane";
   QTest::newRow("missing name kept as written") << "C:\\Games\\MISSING\\levels"
                                                 << "<C>/Games/MISSING/levels";
   QTest::newRow("drive alone") << "C:"
@@ -81,16 +84,18 @@ void TestPathMapping::mapsPath() {
   TempWinePrefix prefix;
   prefix.makeFolder("Games/Morvane/Levels");
   prefix.makeFolder("Games/Other");
-  const QString driveC = QDir(prefix.driveC()).canonicalPath();
+  std::filesystem::create_directory_symlink(".", prefix.driveC() + "/Loop");
+  const QString folder = QString::fromStdString(prefix.prefix());
+  const QString driveC = QDir(QString::fromStdString(prefix.driveC())).canonicalPath();
   const QString savedCurrent = QDir::currentPath();
   QVERIFY(QDir::setCurrent(driveC));
-  const QString root = QDir(prefix.root()).canonicalPath();
+  const QString root = QDir(folder).canonicalPath();
   windowsPath.replace("<root>", toWindows(root));
-  expected.replace("<C>", prefix.prefix() + "/dosdevices/c:")
-      .replace("<prefix>", prefix.prefix())
+  expected.replace("<C>", folder + "/dosdevices/c:")
+      .replace("<prefix>", folder)
       .replace("<root>", root)
       .replace("<cwd>", driveC);
-  const QString result = mapped(windowsPath, prefix.prefix());
+  const QString result = mapped(windowsPath, folder);
   QDir::setCurrent(savedCurrent);
   QCOMPARE(result, expected);
 }
@@ -109,7 +114,8 @@ void TestPathMapping::pathWithoutDriveLiesOnRoot() {
 void TestPathMapping::pathTooLongForTheSystemNamesNothing() {
   TempWinePrefix prefix;
   prefix.makeFolder("Games");
-  const QString driveC = prefix.prefix() + "/dosdevices/c:";
+  const QString folder = QString::fromStdString(prefix.prefix());
+  const QString driveC = folder + "/dosdevices/c:";
   // Names of one letter (and one of two, for an odd count) taking `bytes`
   // bytes with their separators.
   const auto names = [](qsizetype bytes) {
@@ -118,10 +124,10 @@ void TestPathMapping::pathTooLongForTheSystemNamesNothing() {
     return path + "\\" + QString(bytes - 1, 'x');
   };
   const qsizetype room = PATH_MAX - 1 - driveC.size();
-  QCOMPARE(mapped("C:" + names(room), prefix.prefix()), driveC + names(room).replace('\\', '/'));
-  QCOMPARE(mapped("C:" + names(room + 1), prefix.prefix()), "nothing");
-  QCOMPARE(mapped("C:" + QString("\\x").repeated(524288), prefix.prefix()), "nothing");  // 1 MB of names
-  QCOMPARE(mapped("C:" + QString("\\x\\..").repeated(209715) + "\\games", prefix.prefix()), driveC + "/Games");
+  QCOMPARE(mapped("C:" + names(room), folder), driveC + names(room).replace('\\', '/'));
+  QCOMPARE(mapped("C:" + names(room + 1), folder), "nothing");
+  QCOMPARE(mapped("C:" + QString("\\x").repeated(524288), folder), "nothing");  // 1 MB of names
+  QCOMPARE(mapped("C:" + QString("\\x\\..").repeated(209715) + "\\games", folder), driveC + "/Games");
 }
 
 void TestPathMapping::changesCurrentDirectory() {

@@ -19,11 +19,9 @@ QString readInstallPath() {
   const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(kMorvane, values);
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
-  try {
-    return "text: " + QString::fromStdString(key->readString("InstallPath"));
-  } catch (const RegistryError& error) {
-    return QString("error: ") + error.what();
-  }
+  const RegistryText read = key->readString("InstallPath");
+  if (read.error) return "error: " + QString::fromStdString(*read.error);
+  return "text: " + QString::fromStdString(read.text);
 }
 
 }  // namespace
@@ -97,19 +95,18 @@ void TestRegistry::readsInstallPath() {
   QFETCH(QByteArray, body);
   QFETCH(QString, expected);
   TempWinePrefix prefix;
-  prefix.writeSystemReg(body);
+  prefix.writeSystemReg(body.toStdString());
   QCOMPARE(readInstallPath(), expected);
 }
 
 void TestRegistry::unusableSystemRegIsNoKey() {
   TempWinePrefix prefix;
   QCOMPARE(readInstallPath(), "no key");  // none at all
-  TempWinePrefix::writeFile(
-      prefix.systemReg(),
-      "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Skarvel\\Morvane]\n\"InstallPath\"=\"C:\\\\G\"\n");
+  writeBytes(prefix.systemReg(),
+             "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Skarvel\\Morvane]\n\"InstallPath\"=\"C:\\\\G\"\n");
   QCOMPARE(readInstallPath(), "no key");  // another format
-  QVERIFY(QFile::remove(prefix.systemReg()));
-  QVERIFY(QDir().mkpath(prefix.systemReg()));
+  QVERIFY(std::filesystem::remove(prefix.systemReg()));
+  QVERIFY(std::filesystem::create_directory(prefix.systemReg()));
   QCOMPARE(readInstallPath(), "no key");  // a folder in its place
 }
 

@@ -1,7 +1,7 @@
-// The installation record read from the real registry: the 32-bit view,
-// value types and the texts of the two errors. The values are written by the
-// system's own reg.exe (under Wine, Wine's) into a key of the test's own, so
-// the game's real record is never touched.
+// The installation record read from the real registry: the 32-bit view
+// first, then the 64-bit view, value types and the texts of the two errors.
+// The values are written by the system's own reg.exe (under Wine, Wine's)
+// into a key of the test's own, so the game's real record is never touched.
 #include <array>
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -63,11 +63,9 @@ std::string readInstallPath(const std::wstring& keyPath) {
   const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(toUtf8(keyPath), kValueNames);
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
-  try {
-    return "text: " + key->readString("InstallPath");
-  } catch (const RegistryError& error) {
-    return std::string("error: ") + error.what();
-  }
+  const RegistryText read = key->readString("InstallPath");
+  if (read.error) return "error: " + *read.error;
+  return "text: " + read.text;
 }
 
 class RegistryWindows : public testing::Test {
@@ -87,7 +85,7 @@ TEST_F(RegistryWindows, ReadsInstallPath) {
       {"both views: the 32-bit one is read",
        {{L"64", L"InstallPath", L"REG_SZ", L"C:\\64"}, {L"32", L"InstallPath", L"REG_SZ", L"C:\\32"}},
        "text: C:\\32"},
-      {"only in the 64-bit view", {{L"64", L"InstallPath", L"REG_SZ", L"C:\\64"}}, "no key"},
+      {"only in the 64-bit view: read there", {{L"64", L"InstallPath", L"REG_SZ", L"C:\\64"}}, "text: C:\\64"},
       {"the 32-bit key without the value",
        {{L"64", L"InstallPath", L"REG_SZ", L"C:\\64"}, {L"32", L"Other", L"REG_SZ", L"x"}},
        "no value"},

@@ -1,103 +1,41 @@
 // The Wine prefixes searched for the game, built as home folders in a
 // temporary folder: which are searched and in what order, and the folder the
 // editor starts in when the game's installation record is in one of them.
-#include <sys/stat.h>
-
 #include <QtTest>
 
 #include "editor/StartFolder.h"
 #include "platform/WinePrefixes.h"
+#include "tests/support/TempHome.h"
 
 namespace {
 
-// One thing in a home folder made for a test. In paths and texts, "<home>"
-// stands for the home folder's path.
-struct HomeEntry {
-  enum Kind { Prefix, File, Link, Fifo };
-  Kind kind;
-  QString path;        // below the home folder
-  QByteArray content;  // a prefix's system.reg (none when empty), a file's text, a link's target
-};
-using Home = QList<HomeEntry>;
-
-// A Wine prefix whose drive C holds Games/Morvane/Levels.
-HomeEntry prefix(const QString& path, const QByteArray& systemReg = {}) { return {HomeEntry::Prefix, path, systemReg}; }
-HomeEntry file(const QString& path, const QByteArray& text) { return {HomeEntry::File, path, text}; }
-HomeEntry linkAt(const QString& path, const QByteArray& target) { return {HomeEntry::Link, path, target}; }
-HomeEntry fifo(const QString& path) { return {HomeEntry::Fifo, path, {}}; }
-
-QByteArray systemReg(const QByteArray& body) {
-  return "WINE REGISTRY Version 2\n;; All keys relative to \\\\Machine\n\n" + body;
+std::string systemReg(const std::string& body) {
+  return systemRegFile(";; All keys relative to \\\\Machine\n\n" + body);
 }
 
-const QByteArray kRecord = systemReg(
-    "[Software\\\\Skarvel\\\\Morvane] 1797151550\n#time=1dd8ade5a62887c\n"
-    "\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n");
-const QByteArray kRecordWin64 = systemReg(
-    "#arch=win64\n\n[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1797151550\n"
-    "\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n");
-const QByteArray kKeyWithoutInstallPath = systemReg("[Software\\\\Skarvel\\\\Morvane] 1797151550\n\"Version\"=\"2\"\n");
-const QByteArray kWrongType =
+const std::string kRecord = systemReg(installationRecord("C:\\Games\\Morvane"));
+const std::string kRecordWin64 = systemReg("#arch=win64\n" + installationRecord("C:\\Games\\Morvane", true));
+const std::string kKeyWithoutInstallPath =
+    systemReg("[Software\\\\Skarvel\\\\Morvane] 1797151550\n\"Version\"=\"2\"\n");
+const std::string kWrongType =
     systemReg("[Software\\\\Skarvel\\\\Morvane] 1797151550\n\"InstallPath\"=dword:00000001\n");
-const QByteArray kOtherKeys = systemReg("[Software\\\\Wine] 1797151550\n\"Version\"=\"8.0\"\n");
+const std::string kOtherKeys = systemReg("[Software\\\\Wine] 1797151550\n\"Version\"=\"8.0\"\n");
 
-QByteArray lutrisGame(const QByteArray& prefixText) {
+std::string lutrisGame(const std::string& prefixText) {
   return "game:\n  exe: Morvane.exe\n  prefix: " + prefixText + "\nwine:\n  version: lutris-7.2\n";
 }
-QByteArray steamLibraries(const QByteArray& paths) { return "\"libraryfolders\"\n{\n" + paths + "}\n"; }
-QByteArray steamLibrary(int number, const QByteArray& path) {
-  return "\t\"" + QByteArray::number(number) + "\"\n\t{\n\t\t\"path\"\t\t\"" + path + "\"\n\t}\n";
+std::string steamLibraries(const std::string& paths) { return "\"libraryfolders\"\n{\n" + paths + "}\n"; }
+std::string steamLibrary(int number, const std::string& path) {
+  return "\t\"" + std::to_string(number) + "\"\n\t{\n\t\t\"path\"\t\t\"" + path + "\"\n\t}\n";
 }
-QByteArray heroicGame(const QByteArray& winePrefix) {
+std::string heroicGame(const std::string& winePrefix) {
   return "{\n  \"Morvane\": {\n    \"winePrefix\": \"" + winePrefix + "\"\n  },\n  \"version\": \"v0\"\n}\n";
 }
 
-// A home folder in a temporary folder.
-class TempHome {
- public:
-  explicit TempHome(const Home& entries) {
-    if (!dir_.isValid()) qFatal("cannot make a temporary folder");
-    for (const HomeEntry& entry : entries) make(entry);
-  }
+// The text without its last `n` characters.
+std::string chopped(std::string text, std::size_t n) { return text.substr(0, text.size() - n); }
 
-  QString path() const { return QDir(dir_.path()).canonicalPath(); }
-
-  QString below(const QString& relative) const { return path() + "/" + relative; }
-
- private:
-  QByteArray withHome(QByteArray text) const { return text.replace("<home>", path().toLocal8Bit()); }
-
-  void make(const HomeEntry& entry) const {
-    const QString at = below(entry.path);
-    if (!QDir().mkpath(QFileInfo(at).path())) qFatal("cannot make the folder of %s", qPrintable(at));
-    switch (entry.kind) {
-      case HomeEntry::Prefix: makePrefix(at, entry.content); break;
-      case HomeEntry::File: write(at, withHome(entry.content)); break;
-      case HomeEntry::Link:
-        if (!QFile::link(QString::fromLocal8Bit(withHome(entry.content)), at)) qFatal("cannot link %s", qPrintable(at));
-        break;
-      case HomeEntry::Fifo:
-        if (mkfifo(at.toLocal8Bit().constData(), 0600) != 0) qFatal("cannot make the FIFO %s", qPrintable(at));
-        break;
-    }
-  }
-
-  // As Wine lays a prefix out: dosdevices/c: links to drive_c.
-  static void makePrefix(const QString& at, const QByteArray& systemReg) {
-    if (!QDir(at).mkpath("dosdevices") || !QDir(at).mkpath("drive_c/Games/Morvane/Levels") ||
-        !QFile::link("../drive_c", at + "/dosdevices/c:")) {
-      qFatal("cannot make the prefix %s", qPrintable(at));
-    }
-    if (!systemReg.isEmpty()) write(at + "/system.reg", systemReg);
-  }
-
-  static void write(const QString& path, const QByteArray& text) {
-    QFile out(path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size()) qFatal("cannot write %s", qPrintable(path));
-  }
-
-  QTemporaryDir dir_;
-};
+QString toQt(const std::string& path) { return QString::fromStdString(path); }
 
 // Restores an environment variable when it goes out of scope.
 class SavedVariable {
@@ -204,12 +142,11 @@ void TestWinePrefixes::listsPrefixes() {
   QFETCH(QString, winePrefixVariable);
   QFETCH(QStringList, expected);
   const TempHome made(home);
-  const mhe::PrefixEnvironment environment{homeVariable.replace("<home>", made.path()).toStdString(),
-                                           winePrefixVariable.replace("<home>", made.path()).toStdString()};
+  const QString homePath = toQt(made.path());
+  const mhe::PrefixEnvironment environment{homeVariable.replace("<home>", homePath).toStdString(),
+                                           winePrefixVariable.replace("<home>", homePath).toStdString()};
   QStringList found;
-  for (const std::string& folder : mhe::winePrefixes(environment)) {
-    found << QString::fromStdString(folder).remove(made.path() + "/");
-  }
+  for (const std::string& folder : mhe::winePrefixes(environment)) found << toQt(folder).remove(homePath + "/");
   QCOMPARE(found, expected);
 }
 
@@ -219,9 +156,9 @@ void TestWinePrefixes::startsInLevelsFolder_data() {
   QTest::addColumn<QString>("expectedPrefix");      // whose Levels folder becomes current; "exe" for none
   QTest::addColumn<QString>("expectedError");
 
-  const QString compatData = ".local/share/Steam/steamapps/compatdata";
-  const auto row = [](const char* name, const Home& home, const QString& expected, const QString& error = {}) {
-    QTest::newRow(name) << home << QString() << expected << error;
+  const std::string compatData = ".local/share/Steam/steamapps/compatdata";
+  const auto row = [](const char* name, const Home& home, const std::string& expected, const QString& error = {}) {
+    QTest::newRow(name) << home << QString() << toQt(expected) << error;
   };
 
   row("plain ~/.wine", {prefix(".wine", kRecord)}, ".wine");
@@ -258,15 +195,15 @@ void TestWinePrefixes::startsInLevelsFolder_data() {
   // start the editor there instead.
   row("broken launcher files are passed over",
       {file(".steam/steam/steamapps/libraryfolders.vdf",
-            steamLibraries(steamLibrary(1, "<home>/Huge")) + QByteArray(2 << 20, ' ')),
+            steamLibraries(steamLibrary(1, "<home>/Huge")) + std::string(2 << 20, ' ')),
        prefix("Huge/steamapps/compatdata/1/pfx", kRecord),
        file(".local/share/Steam/steamapps/libraryfolders.vdf",
             "\"libraryfolders\" { \"1\" { \"path\" \"<home>/Unclosed\" }"),
        prefix("Unclosed/steamapps/compatdata/1/pfx", kRecord), fifo(".config/lutris/games/fifo.yml"),
        file(".config/lutris/games/open-quote.yml", lutrisGame("\"~/Games/quote")), prefix("Games/quote", kRecord),
        linkAt(".config/heroic/GamesConfig/device.json", "/dev/zero"),
-       file(".config/heroic/GamesConfig/cut.json", heroicGame("<home>/Games/cut").chopped(3)),
-       prefix("Games/cut", kRecord), file(".config/heroic/GamesConfig/deep.json", QByteArray(500000, '[')),
+       file(".config/heroic/GamesConfig/cut.json", chopped(heroicGame("<home>/Games/cut"), 3)),
+       prefix("Games/cut", kRecord), file(".config/heroic/GamesConfig/deep.json", std::string(500000, '[')),
        prefix(".PlayOnLinux/wineprefix/Morvane", kRecord)},
       ".PlayOnLinux/wineprefix/Morvane");
   QTest::newRow("WINEPREFIX alone") << Home{prefix(".wine", kRecord), prefix("custom", kOtherKeys)} << "custom"
@@ -281,20 +218,23 @@ void TestWinePrefixes::startsInLevelsFolder() {
   const TempHome made(home);
   const SavedVariable savedHome("HOME");
   const SavedVariable savedPrefix("WINEPREFIX");
-  qputenv("HOME", made.path().toLocal8Bit());
-  winePrefixVariable.isEmpty() ? qunsetenv("WINEPREFIX")
-                               : qputenv("WINEPREFIX", made.below(winePrefixVariable).toLocal8Bit());
+  qputenv("HOME", QByteArray::fromStdString(made.path()));
+  winePrefixVariable.isEmpty()
+      ? qunsetenv("WINEPREFIX")
+      : qputenv("WINEPREFIX", QByteArray::fromStdString(made.below(winePrefixVariable.toStdString())));
   const QString saved = QDir::currentPath();
-  QVERIFY(QDir::setCurrent(made.path()));  // neither of the answers
+  QVERIFY(QDir::setCurrent(toQt(made.path())));  // neither of the answers
 
   const std::optional<std::string> error = mhe::chooseStartFolder();
   const QString current = QDir::currentPath();
   QDir::setCurrent(saved);
 
   QCOMPARE(error ? QString::fromStdString(*error) : QString(), expectedError);
-  QCOMPARE(current, expectedPrefix == "exe"
-                        ? exeFolder_
-                        : QDir(made.below(expectedPrefix) + "/drive_c/Games/Morvane/Levels").canonicalPath());
+  QCOMPARE(
+      current,
+      expectedPrefix == "exe"
+          ? exeFolder_
+          : QDir(toQt(made.below(expectedPrefix.toStdString())) + "/drive_c/Games/Morvane/Levels").canonicalPath());
 }
 
 QTEST_GUILESS_MAIN(TestWinePrefixes)

@@ -1,7 +1,8 @@
 // The built program as the desktop starts it: with no display or no platform
-// plugin it fails with Qt's reason; whatever arguments it is given, it reads none; whatever the Wine
-// prefix holds in place of the installation record, its window shows soon
-// and its memory stays small.
+// plugin it fails with Qt's reason; whatever arguments it is given, it reads
+// none; whatever the Wine prefix holds in place of the installation record,
+// or the home folder in its launchers' files and prefixes, its window shows
+// soon and its memory stays small.
 #include <sys/stat.h>
 
 #include <QDir>
@@ -15,6 +16,7 @@
 #include <optional>
 
 #include "editor/WindowLayout.h"
+#include "tests/support/StartupHomes.h"
 #include "tests/support/TempWinePrefix.h"
 
 namespace {
@@ -27,33 +29,30 @@ enum class Record { Fifo, LinkToDevZero, SparseFile1GB, SparseFile200MB, Install
 // Writes system.reg with its version line, then `size` bytes in all: zeros
 // (a hole that takes no disk), then `tail`.
 void writeSparseSystemReg(const TempWinePrefix& prefix, qint64 size, const QByteArray& tail) {
-  QFile file(prefix.systemReg());
+  QFile file(QString::fromStdString(prefix.systemReg()));
   if (!file.open(QIODevice::WriteOnly) || file.write("WINE REGISTRY Version 2\n") < 0 ||
       !file.resize(size - tail.size()) || !file.seek(size - tail.size()) || file.write(tail) != tail.size()) {
     qFatal("cannot write %s", qPrintable(file.fileName()));
   }
 }
 
-// An installation record whose InstallPath is `path`, as system.reg writes it.
-QByteArray installPathRecord(const QByteArray& path) {
-  QByteArray escaped = path;
-  escaped.replace("\\", "\\\\");
-  return "\n[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"" + escaped + "\"\n";
-}
-
 void makeRecord(Record record, const TempWinePrefix& prefix) {
-  const QByteArray systemReg = QFile::encodeName(prefix.systemReg());
+  const std::string systemReg = prefix.systemReg();
   switch (record) {
     case Record::Fifo:
-      if (mkfifo(systemReg.constData(), 0600) != 0) qFatal("cannot make a FIFO");
+      if (mkfifo(systemReg.c_str(), 0600) != 0) qFatal("cannot make a FIFO");
       return;
     case Record::LinkToDevZero:
-      if (!QFile::link("/dev/zero", prefix.systemReg())) qFatal("cannot make a link");
+      if (!QFile::link("/dev/zero", QString::fromStdString(systemReg))) qFatal("cannot make a link");
       return;
-    case Record::SparseFile1GB: writeSparseSystemReg(prefix, 1024 * kMiB, installPathRecord("C:\\Games")); return;
-    case Record::SparseFile200MB: writeSparseSystemReg(prefix, 200 * kMiB, installPathRecord("C:\\Games")); return;
+    case Record::SparseFile1GB:
+      writeSparseSystemReg(prefix, 1024 * kMiB, QByteArray::fromStdString(installationRecord("C:\\Games")));
+      return;
+    case Record::SparseFile200MB:
+      writeSparseSystemReg(prefix, 200 * kMiB, QByteArray::fromStdString(installationRecord("C:\\Games")));
+      return;
     case Record::InstallPath1MB:
-      prefix.writeSystemReg(installPathRecord("C:" + QByteArray("\\a").repeated(524288)));
+      prefix.writeSystemReg(installationRecord("C:" + QByteArray("\\a").repeated(524288).toStdString()));
       return;
   }
 }
@@ -149,11 +148,14 @@ class TestStartup : public QObject {
   void hostileRecordsLeaveStartUpQuickAndSmall_data();
   void hostileRecordsLeaveStartUpQuickAndSmall();
   void startsInTheLevelsFolderOfASteamPrefix();
+  void homesLeaveStartUpQuickAndSmall_data();
+  void homesLeaveStartUpQuickAndSmall();
   void cleanupTestCase();
 
  private:
   static QProcessEnvironment environment(const QString& platform);
   QString privateDisplay();
+  Started startInHome(const Home& entries, const std::string& levelsOf, QString& levels);
   QTemporaryDir emptyWinePrefix;
   QProcess xvfb;
   QString display;
@@ -252,10 +254,10 @@ void TestStartup::hostileRecordsLeaveStartUpQuickAndSmall() {
   QVERIFY2(!x.isEmpty(), "cannot start Xvfb");
 
   TempWinePrefix prefix;
-  const QString levels = prefix.makeFolder("Games/Levels");
+  const QString levels = QString::fromStdString(prefix.makeFolder("Games/Levels"));
   makeRecord(record, prefix);
   QProcessEnvironment env = environment("xcb");
-  env.insert("WINEPREFIX", prefix.prefix());
+  env.insert("WINEPREFIX", QString::fromStdString(prefix.prefix()));
   const Started started = startUntilTheWindowShows(x, env);
   qInfo("window after %.2f s, peak memory %.1f MB", static_cast<double>(started.elapsedMs) / 1000,
         static_cast<double>(started.peak) / kMiB);
@@ -279,13 +281,9 @@ void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
   const QString steam = home.path() + "/.local/share/Steam";
   const QString pfx = steam + "/steamapps/compatdata/1234560/pfx";
   const QString levels = pfx + "/drive_c/Games/Morvane/Levels";
-  QVERIFY(QDir().mkpath(levels) && QDir().mkpath(pfx + "/dosdevices") && QDir().mkpath(home.path() + "/.steam"));
-  QVERIFY(QFile::link(pfx + "/drive_c", pfx + "/dosdevices/c:"));
+  makeWinePrefix(pfx.toStdString(), systemRegFile("#arch=win64\n" + installationRecord("C:\\Games\\Morvane", true)));
+  QVERIFY(QDir().mkpath(levels) && QDir().mkpath(home.path() + "/.steam"));
   QVERIFY(QFile::link(steam, home.path() + "/.steam/steam"));
-  TempWinePrefix::writeFile(
-      pfx + "/system.reg",
-      "WINE REGISTRY Version 2\n#arch=win64\n" +
-          installPathRecord("C:\\Games\\Morvane").replace("Software\\\\", "Software\\\\Wow6432Node\\\\"));
 
   QProcessEnvironment env = environment("xcb");
   env.remove("WINEPREFIX");
@@ -294,6 +292,53 @@ void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
 
   QCOMPARE(started.shown, "the window");
   QCOMPARE(started.current, QDir(levels).canonicalPath());
+}
+
+// Started in `entries` as HOME, with no WINEPREFIX; `levels` is set to the
+// Levels folder of the prefix `levelsOf` below it, or the program's folder
+// when that is empty.
+Started TestStartup::startInHome(const Home& entries, const std::string& levelsOf, QString& levels) {
+  const TempHome home(entries, memoryFolder());
+  levels = levelsOf.empty() ? QFileInfo(PROGRAM).canonicalPath()
+                            : QString::fromStdString(home.below(levelsOf) + "/drive_c/Games/Morvane/Levels");
+  QProcessEnvironment env = environment("xcb");
+  env.remove("WINEPREFIX");
+  env.insert("HOME", QString::fromStdString(home.path()));
+  // Under AddressSanitizer freed memory is held back from reuse for a while,
+  // which would count every file the search read and let go of.
+  const QString sanitizer = env.value("ASAN_OPTIONS");
+  env.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "quarantine_size_mb=0");
+  return startUntilTheWindowShows(privateDisplay(), env);
+}
+
+// With no WINEPREFIX, whatever the launchers' files and prefixes in the home
+// hold, the window shows, in the folder the search's bounds allow, and peak
+// memory stays within 20 MB of a start in an empty home. The times are
+// printed; bench/startup/homes.sh measures them beside a plain start.
+void TestStartup::homesLeaveStartUpQuickAndSmall_data() {
+  QTest::addColumn<int>("home");  // in startupHomes()
+  const std::vector<StartupHome> homes = startupHomes();
+  for (std::size_t i = 1; i < homes.size(); ++i) QTest::newRow(homes[i].name.c_str()) << static_cast<int>(i);
+}
+
+void TestStartup::homesLeaveStartUpQuickAndSmall() {
+  QFETCH(int, home);
+  QVERIFY2(!privateDisplay().isEmpty(), "cannot start Xvfb");
+  const std::vector<StartupHome> homes = startupHomes();
+  QString noFolder;
+  const Started plain = startInHome(homes.front().entries, "", noFolder);
+  QString levels;
+  const StartupHome& tried = homes[static_cast<std::size_t>(home)];
+  const Started started = startInHome(tried.entries, tried.startsIn, levels);
+  qInfo("window after %.2f s, peak memory %.1f MB (in an empty home: %.2f s, %.1f MB)",
+        static_cast<double>(started.elapsedMs) / 1000, static_cast<double>(started.peak) / kMiB,
+        static_cast<double>(plain.elapsedMs) / 1000, static_cast<double>(plain.peak) / kMiB);
+
+  QCOMPARE(plain.shown, "the window");
+  QCOMPARE(started.shown, "the window");
+  QCOMPARE(started.current, levels);
+  QVERIFY2(started.peak - plain.peak < 20 * kMiB,
+           qPrintable(QStringLiteral("%1 MB more than in an empty home").arg((started.peak - plain.peak) / kMiB)));
 }
 
 QTEST_MAIN(TestStartup)

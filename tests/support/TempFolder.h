@@ -16,9 +16,9 @@
 
 class TempFolder {
  public:
-  TempFolder() {
+  // In `base`, by default the system's temporary folder.
+  explicit TempFolder(const std::filesystem::path& base = std::filesystem::temp_directory_path()) {
     std::random_device random;
-    const std::filesystem::path base = std::filesystem::temp_directory_path();
     for (int attempt = 0; attempt < 100; ++attempt) {
       path_ = base / ("mhe-test-" + std::to_string(random()));
       if (std::filesystem::create_directory(path_)) return;

@@ -1,0 +1,78 @@
+// Home folders the editor starts in with no WINEPREFIX: an empty one, one as a
+// player's, and hostile ones whose launchers' files and prefixes would hold
+// up the window or fill the memory of a search without bounds. Every one but
+// the empty home holds the game's installation record in a prefix searched
+// after the others (PlayOnLinux's), found or not as the bounds allow. They
+// hold up to 100,000 entries: make them in memoryFolder().
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/TempHome.h"
+#include "tests/support/TempWinePrefix.h"
+
+struct StartupHome {
+  std::string name;
+  Home entries;
+  std::string
+      startsIn;  // the prefix (below the home) in whose Levels folder the editor starts; empty for its own folder
+};
+
+inline std::vector<StartupHome> startupHomes() {
+  constexpr std::uint64_t kMiB = 1024 * 1024;
+  constexpr std::size_t kSystemRegBytes = 3'000'000;  // a prefix's system.reg as Wine writes it
+  const std::string withRecord = systemRegFile(installationRecord("C:\\Games\\Morvane"));
+  const std::string lastPrefix = ".PlayOnLinux/wineprefix/Morvane";
+  const HomeEntry record = prefix(lastPrefix, withRecord);
+  const std::string compatData = ".local/share/Steam/steamapps/compatdata";
+
+  // 1 MiB: a Lutris game file as long as a launcher's file may be.
+  std::string longGameFile = "game:\n  exe: Morvane.exe\n  prefix: ~/Games/none\n";
+  while (longGameFile.size() + 64 <= kMiB) longGameFile += "# " + std::string(61, 'x') + "\n";
+  longGameFile.resize(kMiB, '#');
+
+  // Steam's libraries as relative paths in bare words, to name many in little.
+  std::string manyLibraries = "libraryfolders {\n";
+  for (int n = 0; n < 74000; ++n) manyLibraries += "path L/" + std::to_string(n) + "\n";
+  manyLibraries += "}\n";
+
+  // 2,000 names of one letter, each another case of a link to the drive's
+  // own folder, which holds 100,000 files made after it (listed before it
+  // in memory).
+  std::string loopingPath = "C:";
+  for (int n = 0; n < 2000; ++n) loopingPath += "\\L";
+
+  return {
+      {"empty", {}, ""},
+      {"a player's",
+       {prefix(".wine", systemRegWithoutRecord(kSystemRegBytes)),
+        times(5, prefix(compatData + "/10{n}0/pfx", systemRegWithoutRecord(kSystemRegBytes))),
+        linkAt(".steam/steam", "<home>/.local/share/Steam"),
+        file(".local/share/Steam/steamapps/libraryfolders.vdf",
+             "\"libraryfolders\"\n{\n\t\"0\"\n\t{\n\t\t\"path\"\t\t\"<home>/.local/share/Steam\"\n\t}\n}\n"),
+        times(10, file(".config/lutris/games/game{n}.yml", "game:\n  exe: game.exe\n  prefix: ~/Games/game{n}\n")),
+        times(3, prefix("Games/game{n}", systemRegWithoutRecord(kSystemRegBytes))),
+        file(".config/lutris/games/morvane.yml", "game:\n  exe: Morvane.exe\n  prefix: ~/Games/morvane\n"),
+        prefix("Games/morvane",
+               systemRegWithoutRecord(kSystemRegBytes) + installationRecord("C:\\Games\\Morvane", true))},
+       "Games/morvane"},
+      {"1,500 Lutris game files, each a link to one of 1 MiB",
+       {file("long.yml", longGameFile), times(1500, linkAt(".config/lutris/games/game{n}.yml", "<home>/long.yml")),
+        record},
+       lastPrefix},
+      {"40,000 Bottles folders", {times(40000, folder(".local/share/bottles/bottles/bottle{n}")), record}, ""},
+      {"libraryfolders.vdf naming 74,000 folders",
+       {file(".local/share/Steam/steamapps/libraryfolders.vdf", manyLibraries), times(74000, folder("L/{n}")), record},
+       ""},
+      {"300 Proton prefixes, each system.reg one 256 MiB sparse file",
+       {sparseFile("sparse.reg", systemRegFile(""), 256 * kMiB), times(300, prefix(compatData + "/{n}/pfx")),
+        times(300, linkAt(compatData + "/{n}/pfx/system.reg", "<home>/sparse.reg")), record},
+       ""},
+      {"InstallPath of 2,000 names on a folder of 100,000",
+       {prefix(".wine", systemRegFile(installationRecord(loopingPath))), linkAt(".wine/drive_c/l", "."),
+        times(100000, file(".wine/drive_c/file{n}", ""))},
+       ""},
+  };
+}
