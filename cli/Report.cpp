@@ -43,7 +43,7 @@ void appendLine(std::string& text, std::string_view indent, std::initializer_lis
   text += '\n';
 }
 
-std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickGroup& group) {
+std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const TickGroup& group) {
   std::vector<std::string_view> captions;
   captions.reserve(group.ticks.size());
   for (const TickBit& tick : group.ticks)
@@ -51,15 +51,15 @@ std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickG
   return captions;
 }
 
-std::string mapTextureText(const HeaderView& view) { return mapTextureLabel(view.mapTexture); }
+std::string mapTextureText(const LevelSettings& view) { return mapTextureLabel(view.mapTexture); }
 
-std::string objectBankText(const HeaderView& view) {
+std::string objectBankText(const LevelSettings& view) {
   return kObjectBanks.at(static_cast<std::size_t>(view.objectBank)).label;
 }
 
-void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const HeaderView& saved,
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,
                      std::uint64_t size) {
-  const HeaderView shown = decodeHeader(read);
+  const LevelSettings shown = decodeHeader(read);
   const LevelHeader written = encodeHeader(saved);
   for (const TickGroup& group : kTickGroups)
     if (const std::uint32_t bits = unownedBits(read, group.field); bits != 0)
@@ -88,7 +88,7 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
     appendLine(text, indent, {"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"});
 }
 
-void appendViewChanges(std::string& text, std::string_view indent, const HeaderView& before, const HeaderView& after) {
+void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before, const LevelSettings& after) {
   const auto onOff = [](bool ticked) { return ticked ? "on" : "off"; };
   for (std::size_t i = 0; i < kTickCount; ++i)
     if (before.ticks[i] != after.ticks[i])

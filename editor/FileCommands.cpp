@@ -23,7 +23,7 @@ void endWithNoFile(EditorState& state) {
 // Ticks first (spells, buildings, misc), then each list's selection followed
 // by its change event, fired even when the selection stays the same so that
 // the preview follows.
-void showInControls(EditorState& state, const HeaderView& view) {
+void showInControls(EditorState& state, const LevelSettings& view) {
   for (std::size_t i = 0; i < kTickCount; ++i) state.setTicked(i, view.ticks[i]);
   state.setMapTextureSelection(view.mapTexture);
   state.fireMapTextureChange();
@@ -31,8 +31,8 @@ void showInControls(EditorState& state, const HeaderView& view) {
   state.fireObjectBankChange();
 }
 
-HeaderView viewOfControls(const EditorState& state) {
-  HeaderView view;
+LevelSettings viewOfControls(const EditorState& state) {
+  LevelSettings view;
   for (std::size_t i = 0; i < kTickCount; ++i) view.ticks[i] = state.ticked(i);
   view.mapTexture = state.mapTextureSelection();
   view.objectBank = state.objectBankSelection();

@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   PlainEditorState state(scratch.path, "level.hdr");
   state.questionAnswer = IDYES;
   loadHeader(state);
-  const HeaderView loaded = decodeHeader(fieldsOf(before));
+  const LevelSettings loaded = decodeHeader(fieldsOf(before));
   expect(state.messages.size() == (size == 616 ? 0u : 1u), "only a file of another size brings the question");
   expect(state.file == scratch.path, "the file stays open");
   expect(state.view == loaded, "the load shows the file's fields");

@@ -135,23 +135,23 @@ inline constexpr std::array<ObjectBankEntry, 5> kObjectBanks{{
 // that no entry is written as (1, 2, 7 to 255).
 std::optional<int> objectBankEntry(std::uint8_t code);
 
-// What the window shows of a header: one tick per entry of kTicks and the
-// selected entries of the two lists (-1 for none).
-struct HeaderView {
+// What a level offers, as the window shows it and a save writes it: one tick
+// per entry of kTicks and the selected entries of the two lists (-1 for none).
+struct LevelSettings {
   std::array<bool, kTickCount> ticks{};
   int mapTexture = -1;
   int objectBank = -1;
 
-  friend bool operator==(const HeaderView&, const HeaderView&) = default;
+  friend bool operator==(const LevelSettings&, const LevelSettings&) = default;
 };
 
 // Every tick is set or cleared and both lists get a selection: a map texture
 // above 35 selects entry 1, an unknown object bank code selects entry 0.
-HeaderView decodeHeader(const LevelHeader& header);
+LevelSettings decodeHeader(const LevelHeader& header);
 
 // Bits without a check box are written as 0. A list without a selection
 // (which cannot happen while a file is open) is written as its entry 0.
-LevelHeader encodeHeader(const HeaderView& view);
+LevelHeader encodeHeader(const LevelSettings& settings);
 
 // What a save changes in a header that was loaded and saved with no tick or
 // selection changed. Besides these, a map texture without an entry is written

@@ -34,7 +34,7 @@ class PlainEditorState : public mhe::EditorState {
   std::string file;
   mhe::LoadedFile loaded;
   std::string shownName;
-  mhe::HeaderView view;
+  mhe::LevelSettings view;
 
   // The answer to a Yes/No question; a box with only OK answers IDOK.
   int questionAnswer = mhe::IDNO;

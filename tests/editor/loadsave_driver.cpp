@@ -31,7 +31,7 @@ std::string escaped(const std::string& text) {
   return out;
 }
 
-std::string ticksOf(const HeaderView& view) {
+std::string ticksOf(const LevelSettings& view) {
   std::string ticks;
   for (bool on : view.ticks) ticks += on ? '1' : '0';
   return ticks;

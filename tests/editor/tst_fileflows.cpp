@@ -66,7 +66,7 @@ TEST_F(FileFlows, OpenSaveResetClose) {
   closeFile(state);
   EXPECT_TRUE(state.file.empty());
   EXPECT_TRUE(state.shownName.empty());
-  EXPECT_EQ(state.view, HeaderView{});
+  EXPECT_EQ(state.view, LevelSettings{});
   saveHeader(state);
   EXPECT_EQ(state.messageTexts(), Texts{kSaved});
   EXPECT_EQ(readBytes(file_), afterSave(before, kEditedBytes));

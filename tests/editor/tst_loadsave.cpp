@@ -16,7 +16,7 @@
 #include "tests/support/LockHolder.h"
 #include "support/PlainEditorState.h"
 
-using mhe::HeaderView;
+using mhe::LevelSettings;
 using mhe::IDNO;
 using mhe::IDYES;
 using mhe::kTickCount;
@@ -34,8 +34,8 @@ const char* const kSaved = "Saved!";
 enum class Operation { Load, Save };
 
 // What the window showed before: some earlier file's values.
-HeaderView earlierView() {
-  HeaderView view;
+LevelSettings earlierView() {
+  LevelSettings view;
   view.ticks.fill(true);
   view.mapTexture = 7;
   view.objectBank = 2;
@@ -43,8 +43,8 @@ HeaderView earlierView() {
 }
 
 // Ticks and selections that write a distinct value into every field.
-HeaderView editedView() {
-  HeaderView view;
+LevelSettings editedView() {
+  LevelSettings view;
   for (std::size_t i = 0; i < kTickCount; i += 2) view.ticks[i] = true;
   view.mapTexture = 35;
   view.objectBank = 4;
@@ -192,7 +192,7 @@ void TestLoadSave::loadChecksTheSize() {
     QCOMPARE(state.messages[0].style, 0x134u);
   }
   if (loads) {
-    const HeaderView expected = decodeHeader(fieldsOf(bytes));
+    const LevelSettings expected = decodeHeader(fieldsOf(bytes));
     QVERIFY(state.view == expected);
     QCOMPARE(state.file, path().toStdString());
     QCOMPARE(state.shownName, std::string(kName));

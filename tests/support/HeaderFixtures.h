@@ -28,8 +28,8 @@ inline std::string headerFixture(std::size_t size) {
 }
 
 // What the window showed before: some earlier file's values.
-inline mhe::HeaderView earlierView() {
-  mhe::HeaderView view;
+inline mhe::LevelSettings earlierView() {
+  mhe::LevelSettings view;
   view.ticks.fill(true);
   view.mapTexture = 7;
   view.objectBank = 2;
@@ -38,8 +38,8 @@ inline mhe::HeaderView earlierView() {
 
 // Ticks and selections that write a distinct value into every field, and
 // the twelve bytes 0-7 and 96-99 they are written as.
-inline mhe::HeaderView editedView() {
-  mhe::HeaderView view;
+inline mhe::LevelSettings editedView() {
+  mhe::LevelSettings view;
   for (std::size_t i = 0; i < mhe::kTickCount; i += 2) view.ticks[i] = true;
   view.mapTexture = 35;
   view.objectBank = 4;
