@@ -6,12 +6,6 @@
 
 namespace mhe {
 
-const std::array<TickGroup, 3> kTickGroups{{
-    {"spells", "spell", kSpellTicks, Field::Spells, 8},
-    {"buildings", "building", kBuildingTicks, Field::Buildings, 8},
-    {"switches", "switch", kMiscTicks, Field::MiscFlags, 4},
-}};
-
 namespace {
 
 std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
@@ -88,7 +82,8 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
     appendLine(text, indent, {"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"});
 }
 
-void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before, const LevelSettings& after) {
+void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before,
+                       const LevelSettings& after) {
   const auto onOff = [](bool ticked) { return ticked ? "on" : "off"; };
   for (std::size_t i = 0; i < kTickCount; ++i)
     if (before.ticks[i] != after.ticks[i])

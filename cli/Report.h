@@ -16,16 +16,6 @@
 
 namespace mhe {
 
-// The three groups of check boxes, as the window shows them.
-struct TickGroup {
-  const char* name;    // "spells"
-  const char* bitsOf;  // "spell", as in "spell bits"
-  std::span<const TickBit> ticks;
-  Field field;
-  int hexDigits;  // the field's width
-};
-extern const std::array<TickGroup, 3> kTickGroups;
-
 // The captions of the ticked boxes of group, top to bottom.
 std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const TickGroup& group);
 
@@ -46,7 +36,8 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
 
 // One line per tick or list that differs: "Volcano: off -> on",
 // "map texture: 3 -> Z".
-void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before, const LevelSettings& after);
+void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before,
+                       const LevelSettings& after);
 
 // The line on stderr for a file that could not be read or written, in the
 // window's words: "morvane-hdr: a.hdr: Cannot Open File: No such file."

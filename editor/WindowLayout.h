@@ -84,9 +84,9 @@ struct TickColumn {
 };
 
 inline constexpr std::array<TickColumn, 3> kTickColumns{{
-    {"grpMisc", kMiscTicks, 8, 16, 16, 97, 17},
-    {"grpBuildings", kBuildingTicks, 8, 16, 16, 145, 17},
-    {"grpSpels", kSpellTicks, 8, 24, 16, 145, 17},
+    {"grpMisc", kSwitchGroup.ticks, 8, 16, 16, 97, 17},
+    {"grpBuildings", kBuildingGroup.ticks, 8, 16, 16, 145, 17},
+    {"grpSpels", kSpellGroup.ticks, 8, 24, 16, 145, 17},
 }};
 
 }  // namespace mhe

@@ -108,9 +108,48 @@ inline constexpr std::array<TickBit, 27> kTicks{{
 }};
 
 inline constexpr std::size_t kTickCount = kTicks.size();
-inline constexpr std::span<const TickBit> kSpellTicks = std::span(kTicks).subspan(0, 17);
-inline constexpr std::span<const TickBit> kBuildingTicks = std::span(kTicks).subspan(17, 8);
-inline constexpr std::span<const TickBit> kMiscTicks = std::span(kTicks).subspan(25, 2);
+
+// The three groups of check boxes, each the ticks of one field, in the order
+// of kTicks: the window shows each in a group box of its own, and the command
+// line reports each on a line of its own.
+struct TickGroup {
+  const char* name;    // "spells"
+  const char* bitsOf;  // "spell", as in "spell bits"
+  std::span<const TickBit> ticks;
+  Field field;
+  int hexDigits;  // the field's width, two digits a byte
+};
+
+inline constexpr std::array<TickGroup, 3> kTickGroups{{
+    {"spells", "spell", std::span(kTicks).subspan(0, 17), Field::Spells, 8},
+    {"buildings", "building", std::span(kTicks).subspan(17, 8), Field::Buildings, 8},
+    {"switches", "switch", std::span(kTicks).subspan(25, 2), Field::MiscFlags, 4},
+}};
+
+inline constexpr const TickGroup& kSpellGroup = kTickGroups[0];
+inline constexpr const TickGroup& kBuildingGroup = kTickGroups[1];
+inline constexpr const TickGroup& kSwitchGroup = kTickGroups[2];
+
+// The groups cover kTicks in order, each tick belongs to its group's field,
+// its bits lie within the field's width, which the group's digits show, and
+// the bit it is written to is one it is read from.
+static_assert([] {
+  const TickBit* next = kTicks.data();
+  for (const TickGroup& group : kTickGroups) {
+    if (group.ticks.data() != next) return false;
+    next += group.ticks.size();
+    const FieldPlace* place = nullptr;
+    for (const FieldPlace& candidate : kFieldPlaces)
+      if (candidate.field == group.field) place = &candidate;
+    if (place == nullptr || group.hexDigits != 2 * static_cast<int>(place->width)) return false;
+    const std::uint64_t fieldBits = (std::uint64_t{1} << (8 * place->width)) - 1;
+    for (const TickBit& tick : group.ticks)
+      if (tick.field != group.field || (tick.readMask & ~fieldBits) != 0 || (tick.writeBit & ~tick.readMask) != 0 ||
+          tick.writeBit == 0)
+        return false;
+  }
+  return next == kTicks.data() + kTicks.size();
+}());
 
 // The map texture list: entry v stands for map texture v and is labelled
 // with v as one base-36 digit, "0" to "9" then "A" to "Z".

@@ -187,13 +187,13 @@ TEST(LevelHeader, DecodeGivesBackEveryEncodedState) {
   LevelSettings view;
   view.mapTexture = 0;
   view.objectBank = 0;
-  for (std::uint32_t pattern = 0; pattern < (1u << kSpellTicks.size()); ++pattern) {
-    for (std::size_t i = 0; i < kSpellTicks.size(); ++i) view.ticks[i] = (pattern >> i & 1) != 0;
+  for (std::uint32_t pattern = 0; pattern < (1u << kSpellGroup.ticks.size()); ++pattern) {
+    for (std::size_t i = 0; i < kSpellGroup.ticks.size(); ++i) view.ticks[i] = (pattern >> i & 1) != 0;
     ASSERT_TRUE(survives(view)) << "spell pattern 0x" << std::hex << pattern;
   }
 
-  const std::size_t firstBuilding = kSpellTicks.size();
-  const std::size_t otherTicks = kBuildingTicks.size() + kMiscTicks.size();
+  const std::size_t firstBuilding = kSpellGroup.ticks.size();
+  const std::size_t otherTicks = kBuildingGroup.ticks.size() + kSwitchGroup.ticks.size();
   for (std::uint32_t pattern = 0; pattern < (1u << otherTicks); ++pattern) {
     for (std::size_t i = 0; i < otherTicks; ++i) view.ticks[firstBuilding + i] = (pattern >> i & 1) != 0;
     for (view.mapTexture = 0; view.mapTexture < kMapTextureCount; ++view.mapTexture)
