@@ -7,8 +7,8 @@ namespace mhe {
 namespace {
 
 // "a.hdr: written" and the changes, one a line.
-std::string changesText(const std::string& path, const char* outcome, const ReadResult& read, const LevelSettings& before,
-                        const LevelSettings& after) {
+std::string changesText(const std::string& path, const char* outcome, const ReadResult& read,
+                        const LevelSettings& before, const LevelSettings& after) {
   std::string text = path + ": " + outcome + "\n";
   const std::size_t changesStart = text.size();
   appendViewChanges(text, "  ", before, after);

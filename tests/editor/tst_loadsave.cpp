@@ -16,11 +16,11 @@
 #include "tests/support/LockHolder.h"
 #include "support/PlainEditorState.h"
 
-using mhe::LevelSettings;
 using mhe::IDNO;
 using mhe::IDYES;
 using mhe::kTickCount;
 using mhe::LevelHeader;
+using mhe::LevelSettings;
 using mhe::loadHeader;
 using mhe::saveHeader;
 
