@@ -9,7 +9,6 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
@@ -50,44 +49,27 @@ bool isStepKey(const QEvent* event) {
 
 }  // namespace
 
-template <typename Control>
-Control* MainWindow::control(const char* name) const {
-  return findChild<Control*>(QString::fromUtf8(name));
+template <typename Widget>
+Widget* MainWindow::widget(ControlId id) const {
+  return static_cast<Widget*>(controls_[id.index]);
 }
 
 MainWindow::MainWindow(const std::function<void()>& onCreate)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   installAccessibleRoles();
-  setObjectName(QStringLiteral("MorvaneHdrEdt"));
+  setObjectName(QString::fromUtf8(kWindowName));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(windowFont());
   setFixedSize(kClientWidth, kClientHeight);
 
-  buildControls(*this);
-  fileNameBox_ = control<QLineEdit>("edtFileName");
-  openButton_ = control<QPushButton>("btnOpen");
-  saveButton_ = control<QPushButton>("btnSave");
-  resetButton_ = control<QPushButton>("btnReset");
-  closeButton_ = control<QPushButton>("btnClose");
-  objectBankList_ = control<QComboBox>("cbObjectBank");
-  mapTextureList_ = control<QComboBox>("cbMapTexture");
-  objectBankPreview_ = control<PreviewImage>("o__");
-  mapTexturePreview_ = control<PreviewImage>("t__");
-  objectBankPreview_->setAccessibleName(QStringLiteral("Object bank preview"));
-  mapTexturePreview_->setAccessibleName(QStringLiteral("Map texture preview"));
-  warningLabel_ = control<QLabel>("txtWarn");
-  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = control<QCheckBox>(kTicks[i].control);
-
-  // Only code sets the file name; the box keeps the window's colour.
-  fileNameBox_->setReadOnly(true);
-  QPalette namePalette = fileNameBox_->palette();
-  namePalette.setColor(QPalette::Base, namePalette.color(QPalette::Button));
-  fileNameBox_->setPalette(namePalette);
-
-  QPalette warnPalette = warningLabel_->palette();
-  warnPalette.setColor(QPalette::WindowText, Qt::red);
-  warningLabel_->setPalette(warnPalette);
+  controls_ = buildControls(*this);
+  fileNameBox_ = widget<QLineEdit>(kFileNameBox);
+  objectBankList_ = widget<QComboBox>(listBox(List::ObjectBank));
+  mapTextureList_ = widget<QComboBox>(listBox(List::MapTexture));
+  objectBankPreview_ = widget<PreviewImage>(previewOf(List::ObjectBank));
+  mapTexturePreview_ = widget<PreviewImage>(previewOf(List::MapTexture));
+  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = widget<QCheckBox>(tickBox(i));
 
   fillLists();
   makePictureHolders();
@@ -99,13 +81,14 @@ MainWindow::MainWindow(const std::function<void()>& onCreate)
   if (onCreate) onCreate();
 }
 
+// Adding the first entry selects it; the lists start with nothing chosen.
 void MainWindow::fillLists() {
-  for (const ObjectBankEntry& bank : kObjectBanks) objectBankList_->addItem(QString::fromUtf8(bank.label));
-  for (int entry = 0; entry < kMapTextureCount; ++entry)
-    mapTextureList_->addItem(QString::fromStdString(mapTextureLabel(entry)));
-  // Adding the first entry selects it; the lists start with nothing chosen.
-  objectBankList_->setCurrentIndex(-1);
-  mapTextureList_->setCurrentIndex(-1);
+  for (const List list : kLists) {
+    auto* box = widget<QComboBox>(listBox(list));
+    for (int entry = 0; entry < entryCount(list); ++entry)
+      box->addItem(QString::fromStdString(entryLabel(list, entry)));
+    box->setCurrentIndex(-1);
+  }
 }
 
 void MainWindow::makePictureHolders() {
@@ -123,10 +106,10 @@ const PictureHolder* MainWindow::pictureHolder(const std::string& name) const {
 // Only a pick by the user runs a list's handler (activated); a selection set
 // by code does not.
 void MainWindow::connectHandlers() {
-  connect(openButton_, &QPushButton::clicked, this, &MainWindow::openFile);
-  connect(saveButton_, &QPushButton::clicked, this, &MainWindow::saveFile);
-  connect(resetButton_, &QPushButton::clicked, this, &MainWindow::reloadFile);
-  connect(closeButton_, &QPushButton::clicked, this, &MainWindow::closeFile);
+  connect(widget<QPushButton>(kOpenButton), &QPushButton::clicked, this, &MainWindow::openFile);
+  connect(widget<QPushButton>(kSaveButton), &QPushButton::clicked, this, &MainWindow::saveFile);
+  connect(widget<QPushButton>(kResetButton), &QPushButton::clicked, this, &MainWindow::reloadFile);
+  connect(widget<QPushButton>(kCloseButton), &QPushButton::clicked, this, &MainWindow::closeFile);
   connect(mapTextureList_, &QComboBox::activated, this, &MainWindow::showMapTexturePreview);
   connect(objectBankList_, &QComboBox::activated, this, &MainWindow::showObjectBankPreview);
   followArrowKeysWhileDropped(mapTextureList_, &MainWindow::showMapTexturePreview);

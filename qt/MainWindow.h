@@ -11,12 +11,11 @@
 
 #include "editor/EditorState.h"
 #include "levelheader/LevelHeader.h"
+#include "qt/ControlBuilder.h"
 
 class QCheckBox;
 class QComboBox;
-class QLabel;
 class QLineEdit;
-class QPushButton;
 
 namespace mhe {
 
@@ -61,8 +60,8 @@ class MainWindow : public QWidget, public EditorState {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  template <typename Control>
-  Control* control(const char* name) const;
+  template <typename Widget>
+  Widget* widget(ControlId id) const;
   void fillLists();
   void connectHandlers();
   void followArrowKeysWhileDropped(QComboBox* list, void (MainWindow::*showPreview)());
@@ -72,16 +71,12 @@ class MainWindow : public QWidget, public EditorState {
   // preview keeps what it showed.
   void showPicture(PreviewImage& preview, const std::optional<std::string>& name, const std::string& description);
 
+  Controls controls_;
   QLineEdit* fileNameBox_;
-  QPushButton* openButton_;
-  QPushButton* saveButton_;
-  QPushButton* resetButton_;
-  QPushButton* closeButton_;
   QComboBox* objectBankList_;
   QComboBox* mapTextureList_;
-  PreviewImage* objectBankPreview_;  // o__
-  PreviewImage* mapTexturePreview_;  // t__
-  QLabel* warningLabel_;
+  PreviewImage* objectBankPreview_;               // o__
+  PreviewImage* mapTexturePreview_;               // t__
   std::array<QCheckBox*, kTickCount> tickBoxes_;  // in kTicks order
 
   // Full path of the open header file, 8-bit as the file system holds it;

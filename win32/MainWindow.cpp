@@ -25,25 +25,22 @@ constexpr const wchar_t* kWindowClass = L"TMorvaneHdrEdt";
 // maximise: the user cannot resize the window.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// The warning label's red.
-constexpr COLORREF kWarningColour = RGB(255, 0, 0);
-
 // Which handler a control's notification runs. A list's CBN_SELCHANGE comes
 // with every pick and every arrow-key step, the list dropped down or not, and
 // never when code sets the selection.
 struct CommandBinding {
-  const char* control;
+  ControlId control;
   UINT notification;
   void (MainWindow::*handler)();
 };
 
 constexpr std::array<CommandBinding, 6> kCommandBindings{{
-    {"btnOpen", BN_CLICKED, &MainWindow::openFile},
-    {"btnSave", BN_CLICKED, &MainWindow::saveFile},
-    {"btnReset", BN_CLICKED, &MainWindow::reloadFile},
-    {"btnClose", BN_CLICKED, &MainWindow::closeFile},
-    {"cbMapTexture", CBN_SELCHANGE, &MainWindow::showMapTexturePreview},
-    {"cbObjectBank", CBN_SELCHANGE, &MainWindow::showObjectBankPreview},
+    {kOpenButton, BN_CLICKED, &MainWindow::openFile},
+    {kSaveButton, BN_CLICKED, &MainWindow::saveFile},
+    {kResetButton, BN_CLICKED, &MainWindow::reloadFile},
+    {kCloseButton, BN_CLICKED, &MainWindow::closeFile},
+    {listBox(List::MapTexture), CBN_SELCHANGE, &MainWindow::showMapTexturePreview},
+    {listBox(List::ObjectBank), CBN_SELCHANGE, &MainWindow::showObjectBankPreview},
 }};
 
 std::wstring windowText(HWND control) {
@@ -114,9 +111,9 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: return buildControls() ? 0 : -1;
     case WM_COMMAND: runCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); return 0;
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == warningLabel_) {
+      if (const std::optional<Colour> colour = textColourOf(reinterpret_cast<HWND>(lParam))) {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, kWarningColour);
+        SetTextColor(dc, RGB(colour->red, colour->green, colour->blue));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       }
@@ -145,13 +142,12 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool MainWindow::buildControls() {
   if (!controls_.build(window_, instance_)) return false;
-  fileNameBox_ = controls_.find("edtFileName");
-  objectBankList_ = controls_.find("cbObjectBank");
-  mapTextureList_ = controls_.find("cbMapTexture");
-  objectBankPreview_ = controls_.find("o__");
-  mapTexturePreview_ = controls_.find("t__");
-  warningLabel_ = controls_.find("txtWarn");
-  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = controls_.find(kTicks[i].control);
+  fileNameBox_ = controls_.handle(kFileNameBox);
+  objectBankList_ = controls_.handle(listBox(List::ObjectBank));
+  mapTextureList_ = controls_.handle(listBox(List::MapTexture));
+  objectBankPreview_ = controls_.handle(previewOf(List::ObjectBank));
+  mapTexturePreview_ = controls_.handle(previewOf(List::MapTexture));
+  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = controls_.handle(tickBox(i));
   fillLists();
   useDpi(GetDpiForWindow(window_));
   // The first control in Tab order that takes the focus.
@@ -161,14 +157,22 @@ bool MainWindow::buildControls() {
 
 // Entries in the order given, unsorted; no entry is selected at first.
 void MainWindow::fillLists() {
-  for (const ObjectBankEntry& bank : kObjectBanks) addEntry(objectBankList_, bank.label);
-  for (int entry = 0; entry < kMapTextureCount; ++entry) addEntry(mapTextureList_, mapTextureLabel(entry));
+  for (const List list : kLists)
+    for (int entry = 0; entry < entryCount(list); ++entry)
+      addEntry(controls_.handle(listBox(list)), entryLabel(list, entry));
+}
+
+// A control's own text colour, from the layout; nothing for the system's.
+std::optional<Colour> MainWindow::textColourOf(HWND handle) const {
+  const std::optional<ControlId> id = controls_.idOf(handle);
+  return id ? control(*id).textColour : std::nullopt;
 }
 
 void MainWindow::runCommand(HWND control, UINT notification) {
   if (control == nullptr) return;  // Enter and Escape send IDOK and IDCANCEL with no control
   for (const CommandBinding& binding : kCommandBindings)
-    if (binding.notification == notification && controls_.find(binding.control) == control) (this->*binding.handler)();
+    if (binding.notification == notification && controls_.handle(binding.control) == control)
+      (this->*binding.handler)();
 }
 
 // The font and every place and size at the screen's dots per inch.

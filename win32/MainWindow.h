@@ -7,6 +7,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -66,6 +67,7 @@ class MainWindow final : public EditorState {
   LRESULT handleMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool buildControls();
   void fillLists();
+  std::optional<Colour> textColourOf(HWND handle) const;
   void runCommand(HWND control, UINT notification);
   void useDpi(UINT dpi);
   void centreOnScreen();
@@ -85,9 +87,8 @@ class MainWindow final : public EditorState {
   HWND fileNameBox_ = nullptr;
   HWND objectBankList_ = nullptr;
   HWND mapTextureList_ = nullptr;
-  HWND objectBankPreview_ = nullptr;  // o__
-  HWND mapTexturePreview_ = nullptr;  // t__
-  HWND warningLabel_ = nullptr;
+  HWND objectBankPreview_ = nullptr;          // o__
+  HWND mapTexturePreview_ = nullptr;          // t__
   std::array<HWND, kTickCount> tickBoxes_{};  // in kTicks order
 
   // The control that had the keyboard focus when the window was last

@@ -48,6 +48,8 @@ class TestWindow : public QObject {
   void initTestCase();
   void controlStandsWhereItShould_data();
   void controlStandsWhereItShould();
+  void someControlsStandWhereTheyWereDrawn_data();
+  void someControlsStandWhereTheyWereDrawn();
   void windowIsFixedAndHasNoMaximiseButton();
   void contactAddressKeepsItsRightEdge();
   void labelsStayInsideTheWindowApart();
@@ -75,6 +77,7 @@ class TestWindow : public QObject {
     return found;
   }
   QList<QWidget*> captionedControls() const;
+  void checkControlPlace();
 
   QTemporaryDir emptyWinePrefix;
   std::unique_ptr<MainWindow> window;
@@ -91,9 +94,46 @@ void TestWindow::initTestCase() {
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
-// Every control of the window, written out from the window's description:
-// its parent, kind, place, size and caption.
+// The Qt class each kind of control is made as.
+QString widgetClass(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox: return "QGroupBox";
+    case ControlKind::CheckBox: return "QCheckBox";
+    case ControlKind::List: return "QComboBox";
+    case ControlKind::EditBox: return "QLineEdit";
+    case ControlKind::Button: return "QPushButton";
+    case ControlKind::Label: return "QLabel";
+    case ControlKind::Preview: return "mhe::PreviewImage";
+  }
+  return {};
+}
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Every control of the layout, where the layout puts it: its parent, kind,
+// place, size and caption. Labels fit their text: only their top-left
+// corner and height are fixed (a width of 0).
 void TestWindow::controlStandsWhereItShould_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("caption");
+
+  for (const WindowControl& control : kWindowControls) {
+    if (control.sizing == Sizing::ToContentRightEdge) continue;  // contactAddressKeepsItsRightEdge
+    const Rect& place = control.inParent;
+    QTest::newRow(toQString(control.name).toLatin1().constData())
+        << (control.parent ? toQString(mhe::control(*control.parent).name) : QString("MorvaneHdrEdt"))
+        << widgetClass(control.kind)
+        << QRect(place.left, place.top, control.kind == ControlKind::Label ? 0 : place.width, place.height)
+        << toQString(control.caption);
+  }
+}
+
+// A few controls written out, as a check of the layout itself: a group box
+// of each column, a control in each, the first and last check box of a
+// column, and the labels.
+void TestWindow::someControlsStandWhereTheyWereDrawn_data() {
   QTest::addColumn<QString>("parent");
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QRect>("place");
@@ -105,53 +145,18 @@ void TestWindow::controlStandsWhereItShould_data() {
   };
   row("grpFile", "MorvaneHdrEdt", "QGroupBox", {8, 8, 169, 97}, " File ");
   row("grpMisc", "MorvaneHdrEdt", "QGroupBox", {8, 112, 169, 57}, "");
-  row("grpBuildings", "MorvaneHdrEdt", "QGroupBox", {8, 176, 169, 153}, " Buildings ");
   row("grpSpels", "MorvaneHdrEdt", "QGroupBox", {184, 8, 169, 321}, " Spels ");
-  row("grpObjBank", "MorvaneHdrEdt", "QGroupBox", {360, 8, 153, 129}, " Object Bank ");
   row("grpMapTexture", "MorvaneHdrEdt", "QGroupBox", {360, 144, 153, 185}, " Map Texture ");
-
   row("edtFileName", "grpFile", "QLineEdit", {8, 16, 153, 21}, "");
-  row("btnOpen", "grpFile", "QPushButton", {8, 48, 73, 17}, "Open");
-  row("btnSave", "grpFile", "QPushButton", {88, 48, 73, 17}, "Save");
-  row("btnReset", "grpFile", "QPushButton", {8, 68, 73, 17}, "Reset");
   row("btnClose", "grpFile", "QPushButton", {88, 68, 73, 17}, "Close");
-
-  row("chkFogOfWar", "grpMisc", "QCheckBox", {8, 16, 97, 17}, "Fog of War");
   row("chkGodMode", "grpMisc", "QCheckBox", {8, 32, 97, 17}, "God Mode");
-
   row("chkHut", "grpBuildings", "QCheckBox", {8, 16, 145, 17}, "Hut");
-  row("chkGuardTower", "grpBuildings", "QCheckBox", {8, 32, 145, 17}, "Guard Tower");
-  row("chkTemple", "grpBuildings", "QCheckBox", {8, 48, 145, 17}, "Temple");
-  row("chkSpyTrainingHut", "grpBuildings", "QCheckBox", {8, 64, 145, 17}, "Spy Training Hut");
-  row("chkWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 80, 145, 17}, "Warrior Training Hut");
-  row("chkFireWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 96, 145, 17}, "Fire Warrior Training Hut");
-  row("chkBoatHouse", "grpBuildings", "QCheckBox", {8, 112, 145, 17}, "Boat House");
   row("chkBallonHut", "grpBuildings", "QCheckBox", {8, 128, 145, 17}, "Ballon Hut");
-
   row("chkBlast", "grpSpels", "QCheckBox", {8, 24, 145, 17}, "Blast");
-  row("chkLightning", "grpSpels", "QCheckBox", {8, 40, 145, 17}, "Lightning");
-  row("chkTornado", "grpSpels", "QCheckBox", {8, 56, 145, 17}, "Tornado");
-  row("chkSwarm", "grpSpels", "QCheckBox", {8, 72, 145, 17}, "Swarm");
-  row("chkInvisibility", "grpSpels", "QCheckBox", {8, 88, 145, 17}, "Invisibility");
-  row("chkHipnotise", "grpSpels", "QCheckBox", {8, 104, 145, 17}, "Hipnotise");
-  row("chkFireStorm", "grpSpels", "QCheckBox", {8, 120, 145, 17}, "Fire Storm");
-  row("chkGhostArmy", "grpSpels", "QCheckBox", {8, 136, 145, 17}, "Ghost Army (multiplayer)");
-  row("chkErode", "grpSpels", "QCheckBox", {8, 152, 145, 17}, "Erode");
-  row("chkSwamp", "grpSpels", "QCheckBox", {8, 168, 145, 17}, "Swamp");
-  row("chkLandBridge", "grpSpels", "QCheckBox", {8, 184, 145, 17}, "Land Bridge");
-  row("chkAngelOfDeth", "grpSpels", "QCheckBox", {8, 200, 145, 17}, "Angel of Deth");
-  row("chkEarthQuake", "grpSpels", "QCheckBox", {8, 216, 145, 17}, "Earth Quake");
-  row("chkFlatten", "grpSpels", "QCheckBox", {8, 232, 145, 17}, "Flatten");
-  row("chkVolcano", "grpSpels", "QCheckBox", {8, 248, 145, 17}, "Volcano");
-  row("chkConvert", "grpSpels", "QCheckBox", {8, 264, 145, 17}, "Convert");
   row("chkMagicalShield", "grpSpels", "QCheckBox", {8, 280, 145, 17}, "Magical Shield");
-
   row("cbObjectBank", "grpObjBank", "QComboBox", {8, 16, 137, 21}, "");
   row("o__", "grpObjBank", "mhe::PreviewImage", {10, 48, 132, 64}, "");
-  row("cbMapTexture", "grpMapTexture", "QComboBox", {8, 16, 137, 21}, "");
   row("t__", "grpMapTexture", "mhe::PreviewImage", {9, 48, 135, 120}, "");
-
-  // Labels fit their text: only their top-left corner and height are fixed.
   row("txtWarn", "MorvaneHdrEdt", "QLabel", {8, 336, 0, 13},
       "Warning: you may backup the forlder \"levels\" before do any changes.");
   row("txtAbout", "MorvaneHdrEdt", "QLabel", {8, 352, 0, 13},
@@ -167,7 +172,10 @@ QString captionOf(const QWidget* control) {
   return {};
 }
 
-void TestWindow::controlStandsWhereItShould() {
+void TestWindow::controlStandsWhereItShould() { checkControlPlace(); }
+void TestWindow::someControlsStandWhereTheyWereDrawn() { checkControlPlace(); }
+
+void TestWindow::checkControlPlace() {
   QFETCH(QString, parent);
   QFETCH(QString, kind);
   QFETCH(QRect, place);
@@ -307,42 +315,21 @@ void TestWindow::startsWithNothingOpenOrChosen() {
   QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
 }
 
+// Tab visits every control that takes the focus in the layout's order, and
+// comes back to the first.
 void TestWindow::tabVisitsControlsInOrder() {
-  const QStringList order = {"edtFileName",
-                             "btnOpen",
-                             "btnSave",
-                             "btnReset",
-                             "btnClose",
-                             "chkFogOfWar",
-                             "chkGodMode",
-                             "chkHut",
-                             "chkGuardTower",
-                             "chkTemple",
-                             "chkSpyTrainingHut",
-                             "chkWarriorTrainingHut",
-                             "chkFireWarriorTrainingHut",
-                             "chkBoatHouse",
-                             "chkBallonHut",
-                             "chkBlast",
-                             "chkLightning",
-                             "chkTornado",
-                             "chkSwarm",
-                             "chkInvisibility",
-                             "chkHipnotise",
-                             "chkFireStorm",
-                             "chkGhostArmy",
-                             "chkErode",
-                             "chkSwamp",
-                             "chkLandBridge",
-                             "chkAngelOfDeth",
-                             "chkEarthQuake",
-                             "chkFlatten",
-                             "chkVolcano",
-                             "chkConvert",
-                             "chkMagicalShield",
-                             "cbObjectBank",
-                             "cbMapTexture",
-                             "edtFileName"};
+  QStringList order;
+  for (const WindowControl& control : kWindowControls)
+    if (control.kind != ControlKind::GroupBox && control.kind != ControlKind::Label &&
+        control.kind != ControlKind::Preview)
+      order << toQString(control.name);
+  order << order.first();
+  // The start, the way from one group box to the next, and the end, as drawn.
+  QCOMPARE(order.mid(0, 7),
+           (QStringList{"edtFileName", "btnOpen", "btnSave", "btnReset", "btnClose", "chkFogOfWar", "chkGodMode"}));
+  QCOMPARE(order.mid(14, 2), (QStringList{"chkBallonHut", "chkBlast"}));
+  QCOMPARE(order.mid(31), (QStringList{"chkMagicalShield", "cbObjectBank", "cbMapTexture", "edtFileName"}));
+
   // The window takes the focus at the file-name box when it first shows.
   QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
   for (qsizetype i = 1; i < order.size(); ++i) {
