@@ -10,8 +10,9 @@
 #include <filesystem>
 #include <string>
 
-#include "editor/FileCommands.h"
-#include "support/PlainEditorState.h"
+#include "editor/Editor.h"
+#include "support/PlainEditorView.h"
+#include "tests/support/HeaderBytes.h"
 
 using namespace mhe;
 
@@ -25,10 +26,7 @@ class HeaderOnDisk {
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
     path = folder + "/level.hdr";
-    std::array<std::uint8_t, kLevelHeaderSize> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    bytes[96] = 35;
-    bytes[97] = 6;
+    const std::string bytes = headerFixture(kLevelHeaderSize);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
     close(fd);
@@ -67,14 +65,16 @@ void rawSave(const char* path) {
 }
 
 void loadAndSaveHeader(benchmark::State& run) {
-  PlainEditorState state(header().path, "level.hdr");
+  PlainEditorView view;
+  Editor editor(view);
+  editor.openPickedFile(header().path);
   for (auto _ : run) {
-    loadHeader(state);
-    saveHeader(state);
-    state.messages.clear();
-    state.events.clear();
+    editor.reload();
+    editor.save();
+    view.messages.clear();
+    view.previewEvents.clear();
   }
-  if (state.file.empty()) run.SkipWithError("the header did not load");
+  if (editor.openPath().empty()) run.SkipWithError("the header did not load");
 }
 
 void loadAndSaveFloor(benchmark::State& run) {
@@ -85,12 +85,14 @@ void loadAndSaveFloor(benchmark::State& run) {
 }
 
 void loadHeaderOnly(benchmark::State& run) {
-  PlainEditorState state(header().path, "level.hdr");
+  PlainEditorView view;
+  Editor editor(view);
+  editor.openPickedFile(header().path);
   for (auto _ : run) {
-    loadHeader(state);
-    state.events.clear();
+    editor.reload();
+    view.previewEvents.clear();
   }
-  if (!state.messages.empty()) run.SkipWithError("the header did not load silently");
+  if (!view.messages.empty()) run.SkipWithError("the header did not load silently");
 }
 
 void loadFloor(benchmark::State& run) {

@@ -26,6 +26,11 @@ std::string executableFolder() {
   return executable.substr(0, lastSlash + 1);
 }
 
+std::string fileNameOf(const std::string& path) {
+  const std::size_t lastSeparator = path.rfind('/');
+  return lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
+}
+
 std::vector<std::string> commandLineArguments(int argc, char* argv[]) {
   if (argc < 1) return {};
   return std::vector<std::string>(argv + 1, argv + argc);

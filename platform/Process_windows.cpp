@@ -50,6 +50,11 @@ std::string executableFolder() {
 
 // argv holds the arguments in the ANSI code page, which cannot hold every
 // file name; the wide command line can.
+std::string fileNameOf(const std::string& path) {
+  const std::size_t lastSeparator = path.find_last_of("\\/");
+  return lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
+}
+
 std::vector<std::string> commandLineArguments(int /*argc*/, char* /*argv*/[]) {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -9,7 +9,8 @@
 namespace mhe {
 
 void enterStartFolder() {
-  if (const std::optional<std::string> error = chooseStartFolder()) showErrorBox(*error);
+  if (const std::optional<std::string> error = chooseStartFolder())
+    showMessageBox(nullptr, shownMessage(kUnreadableRecord, *error));
 }
 
 }  // namespace mhe

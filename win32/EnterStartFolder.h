@@ -2,12 +2,13 @@
 #pragma once
 
 #include <optional>
-#include <string>
+
+#include "editor/Messages.h"
 
 namespace mhe {
 
-// Makes the start folder current; returns the text of the error box to show
-// when the installation record could not be read, else nothing.
-std::optional<std::string> enterStartFolder();
+// Makes the start folder current; returns the error box to show when the
+// installation record could not be read, else nothing.
+std::optional<ShownMessage> enterStartFolder();
 
 }  // namespace mhe

@@ -17,8 +17,8 @@ namespace {
 // The window's creation handler: the start folder, and the error box when
 // the installation record could not be read, before the window shows.
 void onWindowCreated(mhe::MainWindow& window) {
-  if (const std::optional<std::string> error = mhe::enterStartFolder())
-    mhe::showMessageBox(window.handle(), *error, {}, MB_OK | MB_ICONERROR);
+  if (const std::optional<mhe::ShownMessage> error = mhe::enterStartFolder())
+    mhe::showMessageBox(window.handle(), *error);
 }
 
 // Enter and Escape press no button: no button is the default or the cancel

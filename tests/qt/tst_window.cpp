@@ -2,7 +2,6 @@
 // are measured in, the keyboard, and the state it starts in.
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -17,29 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "qt/PictureHolder.h"
-#include "qt/PreviewImage.h"
 #include "editor/WindowLayout.h"
-#include "qt/ControlBuilder.h"
-#include "qt/MainWindow.h"
 #include "platform/JpegDecoder.h"
+#include "qt/MainWindow.h"
+#include "qt/PreviewImage.h"
 #include "resources/Pictures.h"
 
 using namespace mhe;
-
-namespace {
-
-// A JPEG file of one colour, made with Qt's own writer.
-QByteArray jpegOf(QSize size, QColor colour) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(colour);
-  QBuffer file;
-  file.open(QIODevice::WriteOnly);
-  image.save(&file, "JPEG", 100);
-  return file.data();
-}
-
-}  // namespace
 
 class TestWindow : public QObject {
   Q_OBJECT
@@ -299,7 +282,7 @@ void TestWindow::everyCaptionFitsItsControl() {
 }
 
 void TestWindow::startsWithNothingOpenOrChosen() {
-  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(window->editor().openPath(), std::string());
   QCOMPARE(find<QLineEdit>("edtFileName")->text(), QString());
   for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
     QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
@@ -310,8 +293,8 @@ void TestWindow::startsWithNothingOpenOrChosen() {
     QCOMPARE(find<QComboBox>(name)->currentText(), QString());
     QVERIFY(!find<QComboBox>(name)->isEditable());
   }
-  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
-  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
+  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
   QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
 }
 
@@ -360,7 +343,7 @@ void TestWindow::enterAndEscapePressNothing() {
   for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
   QVERIFY(window->isVisible());
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
-  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(window->editor().openPath(), std::string());
 }
 
 void TestWindow::fileNameCannotBeTypedInto() {
@@ -389,21 +372,20 @@ void TestWindow::listsShowEightRowsAndSettingFromCodeIsNoPick() {
   list->hidePopup();
 
   QSignalSpy picks(list, &QComboBox::activated);
-  window->setMapTextureSelection(4);
+  window->setSelection(List::MapTexture, 4);
   QCOMPARE(picks.count(), 0);
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Down);
   QCOMPARE(picks.count(), 1);
-  QCOMPARE(window->mapTextureSelection(), 5);
-  window->closeFile();
+  QCOMPARE(window->selection(List::MapTexture), 5);
+  window->editor().close();
 }
 
 void TestWindow::previewsDrawPicturesAtTheirOwnSize() {
   auto* mapPreview = find<PreviewImage>("t__");
   auto* bankPreview = find<PreviewImage>("o__");
-  const QByteArray smallJpeg = jpegOf(QSize(40, 30), Qt::blue);
-  const JpegPicture small(std::span(reinterpret_cast<const unsigned char*>(smallJpeg.constData()),
-                                    static_cast<std::size_t>(smallJpeg.size())));
+  QImage small(QSize(40, 30), QImage::Format_RGB32);
+  small.fill(Qt::blue);
 
   mapPreview->setPicture(small);
   bankPreview->setPicture(small);
@@ -412,19 +394,18 @@ void TestWindow::previewsDrawPicturesAtTheirOwnSize() {
   // Drawn from the top-left corner at its own size, in window pixels.
   const QImage drawn = bankPreview->grab().toImage();
   const auto colourAt = [&](int x, int y) { return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio()); };
-  const QColor blue = small.image().pixelColor(0, 0);
-  QVERIFY(blue.blue() > 200 && blue.red() < 50);
+  const QColor blue = small.pixelColor(0, 0);
   QCOMPARE(colourAt(0, 0), blue);
   QCOMPARE(colourAt(39, 29), blue);
   QVERIFY(colourAt(40, 30) != blue);
 
   mapPreview->clear();
   QCOMPARE(mapPreview->size(), QSize(40, 30));
-  mapPreview->setPicture(window->findChild<PictureHolder*>("t05")->picture());
+  window->showPreview(List::MapTexture, *findPicture("t05"), "Map texture 5");
   QCOMPARE(mapPreview->size(), QSize(135, 120));
-  window->closeFile();
-  QVERIFY(mapPreview->picture().isEmpty());
-  QVERIFY(bankPreview->picture().isEmpty());
+  window->editor().close();
+  QVERIFY(mapPreview->picture().isNull());
+  QVERIFY(bankPreview->picture().isNull());
 }
 
 namespace {
@@ -482,7 +463,7 @@ void TestWindow::previewShowsThePickedEntrysPicture() {
 
   pickWithTheMouse(find<QComboBox>(qPrintable(list)), label);
   auto* shown = find<PreviewImage>(qPrintable(preview));
-  QCOMPARE(shown->picture().image(), carriedPicture(qPrintable(holder)));
+  QCOMPARE(shown->picture(), carriedPicture(qPrintable(holder)));
   QCOMPARE(shown->size(), size);
 }
 
@@ -493,7 +474,7 @@ void TestWindow::previewFollowsEveryArrowKeyStep() {
   list->setFocus();
   for (const char* holder : {"t09", "t0a", "t0b"}) {
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(preview->picture().image(), carriedPicture(holder));
+    QCOMPARE(preview->picture(), carriedPicture(holder));
   }
 }
 
@@ -512,7 +493,7 @@ void TestWindow::previewFollowsArrowKeysWhileTheListIsDropped() {
     QTest::keyClick(view, static_cast<Qt::Key>(key));
     QVERIFY(view->isVisible());
     QCOMPARE(list->currentText(), QString::number(list->currentIndex() + 1));
-    QCOMPARE(preview->picture().image(), carriedPicture(holder));
+    QCOMPARE(preview->picture(), carriedPicture(holder));
   }
   QTest::keyClick(view, Qt::Key_Escape);
   QTRY_VERIFY(!view->isVisible());
@@ -522,18 +503,18 @@ void TestWindow::previewFollowsArrowKeysWhileTheListIsDropped() {
 void TestWindow::previewWithNoEntryChosenKeepsWhatItShows() {
   pickWithTheMouse(find<QComboBox>("cbMapTexture"), "Q");
   pickWithTheMouse(find<QComboBox>("cbObjectBank"), "2");
-  window->setMapTextureSelection(-1);
-  window->setObjectBankSelection(-1);
-  window->showMapTexturePreview();
-  window->showObjectBankPreview();
-  QCOMPARE(find<PreviewImage>("t__")->picture().image(), carriedPicture("t1a"));
-  QCOMPARE(find<PreviewImage>("o__")->picture().image(), carriedPicture("o03"));
+  window->setSelection(List::MapTexture, -1);
+  window->setSelection(List::ObjectBank, -1);
+  window->editor().selectionChanged(List::MapTexture);
+  window->editor().selectionChanged(List::ObjectBank);
+  QCOMPARE(find<PreviewImage>("t__")->picture(), carriedPicture("t1a"));
+  QCOMPARE(find<PreviewImage>("o__")->picture(), carriedPicture("o03"));
 
-  window->closeFile();
-  window->showMapTexturePreview();
-  window->showObjectBankPreview();
-  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
-  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
+  window->editor().close();
+  window->editor().selectionChanged(List::MapTexture);
+  window->editor().selectionChanged(List::ObjectBank);
+  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
   QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
 }
 
@@ -560,7 +541,7 @@ void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
   QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpObjBank"))->text(QAccessible::Name),
            QString("Object Bank"));
 
-  window->closeFile();
+  window->editor().close();
   QCOMPARE(QAccessible::queryAccessibleInterface(find<PreviewImage>("t__"))->text(QAccessible::Description), QString());
 }
 
