@@ -25,8 +25,8 @@ std::string bitNumbers(std::uint32_t bits) {
   return text;
 }
 
-std::string failure(const std::string& path, const Message& message, const std::string& reason) {
-  return errorLine(path + ": " + message.text + ": " + reason);
+std::string failure(const std::string& path, const OutcomeMessage& told) {
+  return errorLine(path + ": " + told.message.text + ": " + told.reason);
 }
 
 }  // namespace
@@ -94,22 +94,13 @@ void appendViewChanges(std::string& text, std::string_view indent, const LevelSe
     appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
 }
 
-// The window's wording names its Reset button, which the command line has not.
-constexpr const char* kChangedSinceRead = "The file was replaced or shortened since it was read; nothing was written.";
-
+// A load that read the file, or that was declined, is no failure.
 std::string failureLine(const std::string& path, const ReadResult& result) {
-  const Message& message = result.outcome == ReadOutcome::CannotRead ? kCannotRead : kCannotOpen;
-  return failure(path, message, reasonText(result.error));
+  return failure(path, outcomeMessage(result).value_or(OutcomeMessage{kCannotOpen, reasonText(result.error)}));
 }
 
 std::string failureLine(const std::string& path, const WriteResult& result) {
-  switch (result.outcome) {
-    case WriteOutcome::CannotOpen: return failure(path, kCannotOpen, reasonText(result.error));
-    case WriteOutcome::Changed: return failure(path, kCannotWrite, kChangedSinceRead);
-    case WriteOutcome::CannotWrite:
-    case WriteOutcome::Written: break;
-  }
-  return failure(path, kCannotWrite, reasonText(result.error));
+  return failure(path, outcomeMessage(result, kChangedSinceReadReason));
 }
 
 std::string errorLine(const std::string& text) { return "morvane-hdr: " + text + "\n"; }
