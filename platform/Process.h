@@ -11,6 +11,10 @@ namespace mhe {
 // Makes the folder the current directory; false when that fails.
 bool setCurrentDirectory(const std::string& folder);
 
+// True when setCurrentDirectory(folder) would succeed now: folder names a
+// folder, or a link to one, that this process may enter.
+bool canEnterFolder(const std::string& folder);
+
 // The current directory; empty when it cannot be learned.
 std::string currentDirectory();
 

@@ -13,6 +13,12 @@ bool setCurrentDirectory(const std::string& folder) {
   return SetCurrentDirectoryW(toWide(folder).c_str()) != 0;
 }
 
+bool canEnterFolder(const std::string& folder) {
+  if (folder.empty() || folder.find('\0') != std::string::npos) return false;
+  const DWORD attributes = GetFileAttributesW(toWide(folder).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string currentDirectory() {
   // Asked for the length first; the folder may change in between, so ask
   // again while the buffer is too small.

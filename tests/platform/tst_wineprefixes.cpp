@@ -284,14 +284,10 @@ void TestWinePrefixes::startsInLevelsFolder() {
   qputenv("HOME", made.path().toLocal8Bit());
   winePrefixVariable.isEmpty() ? qunsetenv("WINEPREFIX")
                                : qputenv("WINEPREFIX", made.below(winePrefixVariable).toLocal8Bit());
-  const QString saved = QDir::currentPath();
-  QVERIFY(QDir::setCurrent(made.path()));  // neither of the answers
+  const mhe::StartFolder start = mhe::chooseStartFolder();
+  const QString current = QDir(QString::fromStdString(start.folder)).canonicalPath();
 
-  const std::optional<std::string> error = mhe::chooseStartFolder();
-  const QString current = QDir::currentPath();
-  QDir::setCurrent(saved);
-
-  QCOMPARE(error ? QString::fromStdString(*error) : QString(), expectedError);
+  QCOMPARE(start.message ? QString::fromStdString(start.message->text) : QString(), expectedError);
   QCOMPARE(current, expectedPrefix == "exe"
                         ? exeFolder_
                         : QDir(made.below(expectedPrefix) + "/drive_c/Games/Morvane/Levels").canonicalPath());

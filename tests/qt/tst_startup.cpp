@@ -1,7 +1,8 @@
 // The built program as the desktop starts it: with no display it says so and
 // fails; whatever arguments it is given, it reads none; whatever the Wine
 // prefix holds in place of the installation record, its window shows soon
-// and its memory stays small.
+// and its memory stays small; a record it cannot read is told before its
+// window shows.
 #include <sys/stat.h>
 
 #include <QDir>
@@ -148,6 +149,7 @@ class TestStartup : public QObject {
   void hostileRecordsLeaveStartUpQuickAndSmall_data();
   void hostileRecordsLeaveStartUpQuickAndSmall();
   void startsInTheLevelsFolderOfASteamPrefix();
+  void anUnreadableRecordIsToldBeforeTheWindowShows();
   void cleanupTestCase();
 
  private:
@@ -280,6 +282,22 @@ void TestStartup::startsInTheLevelsFolderOfASteamPrefix() {
 
   QCOMPARE(started.shown, "the window");
   QCOMPARE(started.current, QDir(levels).canonicalPath());
+}
+
+// An installation record whose value cannot be read is told in the error
+// box, which shows alone: the window waits for it. Start-up goes on in the
+// program's folder.
+void TestStartup::anUnreadableRecordIsToldBeforeTheWindowShows() {
+  const QString x = privateDisplay();
+  QVERIFY2(!x.isEmpty(), "cannot start Xvfb");
+  TempWinePrefix prefix;
+  prefix.writeSystemReg("\n[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=dword:00000007\n");
+  QProcessEnvironment env = environment("xcb");
+  env.insert("WINEPREFIX", prefix.prefix());
+  const Started started = startUntilTheWindowShows(x, env);
+
+  QCOMPARE(started.shown, "another window");
+  QCOMPARE(started.current, QFileInfo(PROGRAM).canonicalPath());
 }
 
 QTEST_MAIN(TestStartup)
