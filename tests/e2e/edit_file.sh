@@ -9,12 +9,13 @@
 set -euo pipefail
 program=$1
 
+source "$(dirname "$0")/../../tools/lib/private-xvfb.sh"
+
 work=$(mktemp -d)
 pid=""
-xvfb=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,10 +32,7 @@ wait_until() {
 }
 
 # --- a private X server
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-wait_until test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
+start_private_xvfb "$work" || fail "no X server"
 export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
 mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
 
