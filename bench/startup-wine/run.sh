@@ -57,12 +57,7 @@ for i in $(seq 0 "$runs"); do
   done
 done
 
-for name in editor bare text; do
-  ms=$(awk '{ print $4 }' "$work/$name" | median)
-  kb=$(awk '{ print $8 }' "$work/$name" | median)
-  printf '%-7s first paint %6.1f ms (median of %d), peak memory %6d kB\n' "$name" "$ms" "$(wc -l <"$work/$name")" "$kb"
-  eval "${name}_ms=$ms ${name}_kb=$kb"
-done
+for name in editor bare text; do summarize "$name" "$work/$name"; done
 ratio bare "$editor_ms" "$editor_kb" "$bare_ms" "$bare_kb"
 ratio text "$editor_ms" "$editor_kb" "$text_ms" "$text_kb"
 printf 'MorvaneHdrEdt.exe: %d bytes\n' "$(stat -c %s "$editor")"

@@ -9,7 +9,7 @@
 set -euo pipefail
 program=$1
 
-source "$(dirname "$0")/../../tools/lib/private-xvfb.sh"
+source "$(dirname "$0")/session.sh"
 
 work=$(mktemp -d)
 pid=""
@@ -22,19 +22,8 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# wait_until COMMAND...: retries for up to 15 s
-wait_until() {
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for: $*"
-}
-
-# --- a private X server
-start_private_xvfb "$work" || fail "no X server"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+# --- a private X server, home and runtime folder
+start_session
 
 # --- a Wine prefix whose installation record names C:\Games\Morvane
 export WINEPREFIX="$work/prefix"

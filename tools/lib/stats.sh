@@ -1,4 +1,4 @@
-# Medians and ratios for the benchmark scripts, sourced by them:
+# Medians and ratios for the start-up benchmark scripts, sourced by them:
 #   source tools/lib/stats.sh
 
 # median: the median of a column of numbers on standard input.
@@ -11,4 +11,16 @@ median() {
 ratio() {
   awk -v name="$1" -v a="$2" -v ka="$3" -v b="$4" -v kb="$5" \
     'BEGIN { printf "editor / %s: time %.2fx, memory %+.1f MB\n", name, a / b, (ka - kb) / 1024 }'
+}
+
+# summarize NAME FILE: the medians of the start-up lines firstframe wrote
+# to FILE (its 4th field the time to the first paint in ms, its 8th the
+# peak memory in kB): prints them in a line and sets NAME_ms and NAME_kb.
+summarize() {
+  local ms kb
+  ms=$(awk '{ print $4 }' "$2" | median)
+  kb=$(awk '{ print $8 }' "$2" | median)
+  printf '%-7s first paint %6.1f ms (median of %d), peak memory %6d kB\n' "$1" "$ms" "$(wc -l <"$2")" "$kb"
+  printf -v "${1}_ms" '%s' "$ms"
+  printf -v "${1}_kb" '%s' "$kb"
 }
