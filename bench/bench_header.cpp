@@ -63,17 +63,23 @@ void rawSave(const char* path) {
   close(fd);
 }
 
-void loadAndSaveHeader(benchmark::State& run) {
+// The header open in an editor, as Open leaves it; each load is a Reset.
+struct OpenHeader {
   PlainEditorView view;
-  Editor editor(view);
-  editor.openPickedFile(header().path);
+  Editor editor{view};
+
+  OpenHeader() { editor.openPickedFile(header().path); }
+};
+
+void loadAndSaveHeader(benchmark::State& run) {
+  OpenHeader open;
   for (auto _ : run) {
-    editor.reload();
-    editor.save();
-    view.messages.clear();
-    view.previewEvents.clear();
+    open.editor.reload();
+    open.editor.save();
+    open.view.messages.clear();
+    open.view.previewEvents.clear();
   }
-  if (editor.openPath().empty()) run.SkipWithError("the header did not load");
+  if (open.editor.openPath().empty()) run.SkipWithError("the header did not load");
 }
 
 void loadAndSaveFloor(benchmark::State& run) {
@@ -84,14 +90,12 @@ void loadAndSaveFloor(benchmark::State& run) {
 }
 
 void loadHeaderOnly(benchmark::State& run) {
-  PlainEditorView view;
-  Editor editor(view);
-  editor.openPickedFile(header().path);
+  OpenHeader open;
   for (auto _ : run) {
-    editor.reload();
-    view.previewEvents.clear();
+    open.editor.reload();
+    open.view.previewEvents.clear();
   }
-  if (!view.messages.empty()) run.SkipWithError("the header did not load silently");
+  if (!open.view.messages.empty()) run.SkipWithError("the header did not load silently");
 }
 
 void loadFloor(benchmark::State& run) {
