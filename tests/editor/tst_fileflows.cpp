@@ -143,6 +143,7 @@ const OpenFlow kOpenFlows[] = {
     {"empty, Yes", headerOfSize<0>, Answer::Yes, {kSizeWarning}, "", true},
     {"empty, No", headerOfSize<0>, Answer::No, {kSizeWarning}, "", false},
     {"97 bytes, Yes", headerOfSize<97>, Answer::Yes, {kSizeWarning}, "", true},
+    {"97 bytes, No", headerOfSize<97>, Answer::No, {kSizeWarning}, "", false},
     {"99 bytes, Yes", headerOfSize<99>, Answer::Yes, {kSizeWarning}, "", true},
     {"99 bytes, No", headerOfSize<99>, Answer::No, {kSizeWarning}, "", false},
     // Paths that are no header file open neither, say why, and nothing is
@@ -168,17 +169,6 @@ const OpenFlow kOpenFlows[] = {
      {kCannotOpen},
      "It is a folder, not a file.",
      false},
-    // Names outside ASCII (and outside any one ANSI code page) reach the file.
-    {"named outside ASCII",
-     [](const TempFolder& folder) {
-       const Path path = folder / "niveau \xC3\xA9t\xC3\xA9 \xE6\xB0\xB4.hdr";
-       writeBytes(path, headerFixture(616));
-       return path;
-     },
-     Answer::No,
-     {},
-     "",
-     true},
 #ifndef _WIN32  // Linux only: FIFOs, devices, locks and file modes
     // None of these blocks: a FIFO without a writer would hang a plain open.
     {"a FIFO",
@@ -342,6 +332,12 @@ const SaveFlow kSaveFlows[] = {
        std::filesystem::create_symlink(spare / "notes.txt", file);
      },
      kCannotWrite, kChangedReason},
+    {"moved away, a link to a device in its place", 616,
+     [](const Path& file, const Path& spare) {
+       std::filesystem::rename(file, spare / "level.hdr");
+       std::filesystem::create_symlink("/dev/null", file);
+     },
+     kCannotOpen, "It is not a regular file."},
     {"replaced by a FIFO", 616,
      [](const Path& file, const Path&) {
        std::filesystem::remove(file);
@@ -396,6 +392,33 @@ TEST_P(SaveFlows, Save) {
 
 INSTANTIATE_TEST_SUITE_P(FileFlows, SaveFlows, testing::ValuesIn(kSaveFlows),
                          [](const testing::TestParamInfo<SaveFlow>& row) { return testName(row.param.what); });
+
+// Names outside ASCII (and outside any one ANSI code page) reach the file.
+TEST_F(FileFlows, NamesOutsideAscii) {
+  const Path file = folder_ / "niveau \xC3\xA9t\xC3\xA9 \xE6\xB0\xB4.hdr";
+  const std::string before = headerFixture(616);
+  writeBytes(file, before);
+  openAndEdit(file);
+  editor_.save();
+  EXPECT_EQ(view_.messageTexts(), Texts{kSaved});
+  EXPECT_EQ(readBytes(file), afterSave(before, kEditedFields));
+}
+
+#ifndef _WIN32  // Linux only: links
+// A Levels folder may hold links to the levels: Open and Save go through the
+// link to the file it names, and the link stays a link.
+TEST_F(FileFlows, ThroughALink) {
+  const Path level = folder_ / "real.hdr";
+  const std::string before = headerFixture(616);
+  writeBytes(level, before);
+  std::filesystem::create_symlink(level, file_);
+  openAndEdit(file_);
+  editor_.save();
+  EXPECT_EQ(view_.messageTexts(), Texts{kSaved});
+  EXPECT_EQ(readBytes(level), afterSave(before, kEditedFields));
+  EXPECT_TRUE(std::filesystem::is_symlink(file_));
+}
+#endif
 
 // ---- Reset and Close
 
