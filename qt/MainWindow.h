@@ -54,7 +54,7 @@ class MainWindow : public QWidget, public EditorView {
   void connectHandlers();
   void followArrowKeysWhileDropped(List list);
 
-  Controls controls_;
+  Controls controls_{};
   PictureCache pictures_;
   Editor editor_{*this};
 
