@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace mhe {
 
@@ -134,21 +135,21 @@ inline constexpr const TickGroup& kSwitchGroup = kTickGroups[2];
 // its bits lie within the field's width, which the group's digits show, and
 // the bit it is written to is one it is read from.
 static_assert([] {
-  const TickBit* next = kTicks.data();
+  std::size_t next = 0;  // the first entry of kTicks that no group has yet
   for (const TickGroup& group : kTickGroups) {
-    if (group.ticks.data() != next) return false;
-    next += group.ticks.size();
-    const FieldPlace* place = nullptr;
-    for (const FieldPlace& candidate : kFieldPlaces)
-      if (candidate.field == group.field) place = &candidate;
-    if (place == nullptr || group.hexDigits != 2 * static_cast<int>(place->width)) return false;
-    const std::uint64_t fieldBits = (std::uint64_t{1} << (8 * place->width)) - 1;
-    for (const TickBit& tick : group.ticks)
+    std::uint32_t width = 0;
+    for (const FieldPlace& place : kFieldPlaces)
+      if (place.field == group.field) width = place.width;
+    if (width == 0 || group.hexDigits != 2 * static_cast<int>(width)) return false;
+    const std::uint64_t fieldBits = (std::uint64_t{1} << (8 * width)) - 1;
+    for (const TickBit& tick : group.ticks) {
+      if (next == kTicks.size() || std::string_view(tick.control) != kTicks[next++].control) return false;
       if (tick.field != group.field || (tick.readMask & ~fieldBits) != 0 || (tick.writeBit & ~tick.readMask) != 0 ||
           tick.writeBit == 0)
         return false;
+    }
   }
-  return next == kTicks.data() + kTicks.size();
+  return next == kTicks.size();
 }());
 
 // The map texture list: entry v stands for map texture v and is labelled
