@@ -57,7 +57,5 @@ for i in $(seq 0 "$runs"); do
   done
 done
 
-for name in editor bare text; do summarize "$name" "$work/$name"; done
-ratio bare "$editor_ms" "$editor_kb" "$bare_ms" "$bare_kb"
-ratio text "$editor_ms" "$editor_kb" "$text_ms" "$text_kb"
+report "$work"
 printf 'MorvaneHdrEdt.exe: %d bytes\n' "$(stat -c %s "$editor")"

@@ -24,3 +24,13 @@ summarize() {
   printf -v "${1}_ms" '%s' "$ms"
   printf -v "${1}_kb" '%s' "$kb"
 }
+
+# report FOLDER: sums up the runs of the editor and of the two baselines,
+# the bare window and the window with one line of text, in FOLDER/editor,
+# FOLDER/bare and FOLDER/text, and sets the editor beside each baseline.
+report() {
+  local name
+  for name in editor bare text; do summarize "$name" "$1/$name"; done
+  ratio bare "$editor_ms" "$editor_kb" "$bare_ms" "$bare_kb"
+  ratio text "$editor_ms" "$editor_kb" "$text_ms" "$text_kb"
+}
