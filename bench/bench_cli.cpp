@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "levelheader/LevelHeader.h"
+#include "tests/support/HeaderBytes.h"
 
 extern char** environ;
 
@@ -46,10 +47,8 @@ class HeadersOnDisk {
     if (mkdtemp(folder.data()) == nullptr) fail("mkdtemp");
     folder_ = folder;
     if (chdir(folder.c_str()) != 0) fail("chdir");
-    std::array<std::uint8_t, mhe::kLevelHeaderSize> bytes{};
     for (int i = 0; i < count; ++i) {
-      for (std::size_t b = 0; b < bytes.size(); ++b)
-        bytes[b] = static_cast<std::uint8_t>(b * 37 + static_cast<std::size_t>(i));
+      const std::string bytes = randomBytes(mhe::kLevelHeaderSize, static_cast<std::uint32_t>(i));
       char name[32];
       std::snprintf(name, sizeof name, "h%05d.hdr", i);
       const int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);

@@ -4,14 +4,14 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
-#include "editor/FileCommands.h"
-#include "support/PlainEditorState.h"
+#include "editor/Editor.h"
+#include "support/PlainEditorView.h"
+#include "tests/support/HeaderBytes.h"
 
 using namespace mhe;
 
@@ -25,10 +25,7 @@ class HeaderOnDisk {
     if (mkdtemp(folder.data()) == nullptr) std::abort();
     folder_ = folder;
     path = folder + "/level.hdr";
-    std::array<std::uint8_t, kLevelHeaderSize> bytes{};
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 37 + 11);
-    bytes[96] = 35;
-    bytes[97] = 6;
+    const std::string bytes = headerFixture(kLevelHeaderSize);
     const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
     close(fd);
@@ -66,15 +63,23 @@ void rawSave(const char* path) {
   close(fd);
 }
 
+// The header open in an editor, as Open leaves it; each load is a Reset.
+struct OpenHeader {
+  PlainEditorView view;
+  Editor editor{view};
+
+  OpenHeader() { editor.openPickedFile(header().path); }
+};
+
 void loadAndSaveHeader(benchmark::State& run) {
-  PlainEditorState state(header().path, "level.hdr");
+  OpenHeader open;
   for (auto _ : run) {
-    loadHeader(state);
-    saveHeader(state);
-    state.messages.clear();
-    state.events.clear();
+    open.editor.reload();
+    open.editor.save();
+    open.view.messages.clear();
+    open.view.previewEvents.clear();
   }
-  if (state.file.empty()) run.SkipWithError("the header did not load");
+  if (open.editor.openPath().empty()) run.SkipWithError("the header did not load");
 }
 
 void loadAndSaveFloor(benchmark::State& run) {
@@ -85,12 +90,12 @@ void loadAndSaveFloor(benchmark::State& run) {
 }
 
 void loadHeaderOnly(benchmark::State& run) {
-  PlainEditorState state(header().path, "level.hdr");
+  OpenHeader open;
   for (auto _ : run) {
-    loadHeader(state);
-    state.events.clear();
+    open.editor.reload();
+    open.view.previewEvents.clear();
   }
-  if (!state.messages.empty()) run.SkipWithError("the header did not load silently");
+  if (!open.view.messages.empty()) run.SkipWithError("the header did not load silently");
 }
 
 void loadFloor(benchmark::State& run) {

@@ -1,15 +1,14 @@
-// Showing a preview after a pick: the list's handler runs and the preview is
-// painted, which decodes its copy of the picture. Each step picks the next
-// entry, so every measured paint decodes afresh. Runs on Qt's offscreen
-// platform unless QT_QPA_PLATFORM says otherwise.
+// Showing a preview after a pick: the editor chooses the entry's picture,
+// the window takes it decoded from its cache (decoding it at its first
+// showing) and the preview is painted. Each step picks the next entry. Runs
+// on Qt's offscreen platform unless QT_QPA_PLATFORM says otherwise.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QWindow>
 
-#include "qt/PreviewImage.h"
+#include "editor/WindowLayout.h"
 #include "qt/MainWindow.h"
-#include "levelheader/LevelHeader.h"
 
 using namespace mhe;
 
@@ -17,35 +16,21 @@ namespace {
 
 MainWindow* window = nullptr;
 
-// A list with a preview: how to select an entry, its handler, its preview.
-struct PreviewedList {
-  void (MainWindow::*select)(int);
-  void (MainWindow::*handler)();
-  const char* preview;
-  int entries;
-};
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
 
-void pickToPaintedPreview(benchmark::State& state, const PreviewedList& list) {
-  auto* preview = window->findChild<PreviewImage*>(list.preview);
+void pickToPaintedPreview(benchmark::State& state, List list) {
+  QWidget* preview = window->findChild<QWidget*>(toQString(control(previewOf(list)).name));
   int entry = 0;
   for (auto _ : state) {
-    (window->*list.select)(entry);
-    (window->*list.handler)();
+    window->setSelection(list, entry);
+    window->editor().selectionChanged(list);
     preview->repaint();
-    entry = (entry + 1) % list.entries;
+    entry = (entry + 1) % entryCount(list);
   }
 }
 
-BENCHMARK_CAPTURE(pickToPaintedPreview, map_texture,
-                  PreviewedList{&MainWindow::setMapTextureSelection, &MainWindow::showMapTexturePreview, "t__",
-                                kMapTextureCount})
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
-BENCHMARK_CAPTURE(pickToPaintedPreview, object_bank,
-                  PreviewedList{&MainWindow::setObjectBankSelection, &MainWindow::showObjectBankPreview, "o__",
-                                static_cast<int>(kObjectBanks.size())})
-    ->Repetitions(10)
-    ->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(pickToPaintedPreview, map_texture, List::MapTexture)->Repetitions(10)->ReportAggregatesOnly(true);
+BENCHMARK_CAPTURE(pickToPaintedPreview, object_bank, List::ObjectBank)->Repetitions(10)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -2,7 +2,7 @@
 
 namespace mhe {
 
-HeaderView applyEdits(HeaderView view, const Edits& edits) {
+LevelSettings applyEdits(LevelSettings view, const Edits& edits) {
   for (std::size_t i = 0; i < kTickCount; ++i) view.ticks[i] = edits.ticks[i].value_or(view.ticks[i]);
   view.mapTexture = edits.mapTexture.value_or(view.mapTexture);
   view.objectBank = edits.objectBank.value_or(view.objectBank);

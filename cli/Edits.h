@@ -16,6 +16,6 @@ struct Edits {
 };
 
 // The window's ticks and selections after the edits.
-HeaderView applyEdits(HeaderView view, const Edits& edits);
+LevelSettings applyEdits(LevelSettings view, const Edits& edits);
 
 }  // namespace mhe

@@ -6,12 +6,6 @@
 
 namespace mhe {
 
-const std::array<TickGroup, 3> kTickGroups{{
-    {"spells", "spell", kSpellTicks, Field::Spells, 8},
-    {"buildings", "building", kBuildingTicks, Field::Buildings, 8},
-    {"switches", "switch", kMiscTicks, Field::MiscFlags, 4},
-}};
-
 namespace {
 
 std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
@@ -31,8 +25,8 @@ std::string bitNumbers(std::uint32_t bits) {
   return text;
 }
 
-std::string failure(const std::string& path, const Message& message, const std::string& reason) {
-  return errorLine(path + ": " + message.text + ": " + reason);
+std::string failure(const std::string& path, const OutcomeMessage& told) {
+  return errorLine(path + ": " + told.message.text + ": " + told.reason);
 }
 
 }  // namespace
@@ -43,7 +37,7 @@ void appendLine(std::string& text, std::string_view indent, std::initializer_lis
   text += '\n';
 }
 
-std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickGroup& group) {
+std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const TickGroup& group) {
   std::vector<std::string_view> captions;
   captions.reserve(group.ticks.size());
   for (const TickBit& tick : group.ticks)
@@ -51,15 +45,15 @@ std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickG
   return captions;
 }
 
-std::string mapTextureText(const HeaderView& view) { return mapTextureLabel(view.mapTexture); }
+std::string mapTextureText(const LevelSettings& view) { return mapTextureLabel(view.mapTexture); }
 
-std::string objectBankText(const HeaderView& view) {
+std::string objectBankText(const LevelSettings& view) {
   return kObjectBanks.at(static_cast<std::size_t>(view.objectBank)).label;
 }
 
-void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const HeaderView& saved,
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,
                      std::uint64_t size) {
-  const HeaderView shown = decodeHeader(read);
+  const LevelSettings shown = decodeHeader(read);
   const LevelHeader written = encodeHeader(saved);
   for (const TickGroup& group : kTickGroups)
     if (const std::uint32_t bits = unownedBits(read, group.field); bits != 0)
@@ -88,7 +82,8 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
     appendLine(text, indent, {"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"});
 }
 
-void appendViewChanges(std::string& text, std::string_view indent, const HeaderView& before, const HeaderView& after) {
+void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before,
+                       const LevelSettings& after) {
   const auto onOff = [](bool ticked) { return ticked ? "on" : "off"; };
   for (std::size_t i = 0; i < kTickCount; ++i)
     if (before.ticks[i] != after.ticks[i])
@@ -99,23 +94,13 @@ void appendViewChanges(std::string& text, std::string_view indent, const HeaderV
     appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
 }
 
-// The window's wording names its Reset button, which the command line has not.
-constexpr const char* kChangedSinceRead =
-    "The file was changed by another program since it was read; nothing was written.";
-
+// A load that read the file, or that was declined, is no failure.
 std::string failureLine(const std::string& path, const ReadResult& result) {
-  const Message& message = result.outcome == ReadOutcome::CannotRead ? kCannotRead : kCannotOpen;
-  return failure(path, message, reasonText(result.error));
+  return failure(path, outcomeMessage(result).value_or(OutcomeMessage{kCannotOpen, reasonText(result.error)}));
 }
 
 std::string failureLine(const std::string& path, const WriteResult& result) {
-  switch (result.outcome) {
-    case WriteOutcome::CannotOpen: return failure(path, kCannotOpen, reasonText(result.error));
-    case WriteOutcome::Changed: return failure(path, kCannotWrite, kChangedSinceRead);
-    case WriteOutcome::CannotWrite:
-    case WriteOutcome::Written: break;
-  }
-  return failure(path, kCannotWrite, reasonText(result.error));
+  return failure(path, outcomeMessage(result, kChangedSinceReadReason));
 }
 
 std::string errorLine(const std::string& text) { return "morvane-hdr: " + text + "\n"; }

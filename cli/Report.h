@@ -16,22 +16,12 @@
 
 namespace mhe {
 
-// The three groups of check boxes, as the window shows them.
-struct TickGroup {
-  const char* name;    // "spells"
-  const char* bitsOf;  // "spell", as in "spell bits"
-  std::span<const TickBit> ticks;
-  Field field;
-  int hexDigits;  // the field's width
-};
-extern const std::array<TickGroup, 3> kTickGroups;
-
 // The captions of the ticked boxes of group, top to bottom.
-std::vector<std::string_view> tickedCaptions(const HeaderView& view, const TickGroup& group);
+std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const TickGroup& group);
 
 // The labels of the lists' selected entries.
-std::string mapTextureText(const HeaderView& view);
-std::string objectBankText(const HeaderView& view);
+std::string mapTextureText(const LevelSettings& view);
+std::string objectBankText(const LevelSettings& view);
 
 // Lines are appended to text, each after indent and ending in a line end:
 // show writes thousands, so they go straight into each file's text.
@@ -41,12 +31,13 @@ void appendLine(std::string& text, std::string_view indent, std::initializer_lis
 // long changes beyond the ticks and picks themselves, one sentence a line:
 // bits without a check box, a building read from its second bit, list
 // values without an entry, a size other than 616.
-void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const HeaderView& saved,
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,
                      std::uint64_t size);
 
 // One line per tick or list that differs: "Volcano: off -> on",
 // "map texture: 3 -> Z".
-void appendViewChanges(std::string& text, std::string_view indent, const HeaderView& before, const HeaderView& after);
+void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before,
+                       const LevelSettings& after);
 
 // The line on stderr for a file that could not be read or written, in the
 // window's words: "morvane-hdr: a.hdr: Cannot Open File: No such file."

@@ -7,8 +7,8 @@ namespace mhe {
 namespace {
 
 // "a.hdr: written" and the changes, one a line.
-std::string changesText(const std::string& path, const char* outcome, const ReadResult& read, const HeaderView& before,
-                        const HeaderView& after) {
+std::string changesText(const std::string& path, const char* outcome, const ReadResult& read,
+                        const LevelSettings& before, const LevelSettings& after) {
   std::string text = path + ": " + outcome + "\n";
   const std::size_t changesStart = text.size();
   appendViewChanges(text, "  ", before, after);
@@ -39,8 +39,8 @@ bool setFile(const SetCommand& set, const std::string& path, std::ostream& out, 
     return false;
   }
 
-  const HeaderView before = decodeHeader(read.header);
-  const HeaderView after = applyEdits(before, set.edits);
+  const LevelSettings before = decodeHeader(read.header);
+  const LevelSettings after = applyEdits(before, set.edits);
   if (!set.dryRun) {
     const WriteResult written = file.write(encodeHeader(after));
     if (written.outcome != WriteOutcome::Written) {

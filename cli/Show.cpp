@@ -12,7 +12,7 @@ namespace {
 using Json = nlohmann::ordered_json;
 
 // "Blast, Fire Storm", or "none".
-std::string captionList(const HeaderView& view, const TickGroup& group) {
+std::string captionList(const LevelSettings& view, const TickGroup& group) {
   std::string text;
   for (const std::string_view caption : tickedCaptions(view, group)) (text += text.empty() ? "" : ", ") += caption;
   return text.empty() ? "none" : text;
@@ -20,7 +20,7 @@ std::string captionList(const HeaderView& view, const TickGroup& group) {
 
 // The block of one file, made as one string.
 std::string plainBlock(const std::string& path, const ReadResult& result) {
-  const HeaderView view = decodeHeader(result.header);
+  const LevelSettings view = decodeHeader(result.header);
   std::string text;
   text.reserve(1024);
   appendLine(text, "", {path});
@@ -42,7 +42,7 @@ std::string plainBlock(const std::string& path, const ReadResult& result) {
 void fillJson(Json& object, const std::string& path, const ReadResult& result) {
   const LevelHeader& read = result.header;
   const std::uint64_t size = result.file.size;
-  const HeaderView view = decodeHeader(read);
+  const LevelSettings view = decodeHeader(read);
   object["file"] = path;
   object["size"] = size;
   for (const TickGroup& group : kTickGroups) object[group.name] = tickedCaptions(view, group);

@@ -1,11 +1,26 @@
 #include "editor/Messages.h"
 
-namespace mhe {
+#include <utility>
 
-std::string messageText(const Message& message, const std::string& shownFileName) {
-  std::string text = message.text;
-  if (message.namesFile) text += " \"" + shownFileName + "\" !";
+namespace mhe {
+namespace {
+
+std::string withFullStop(std::string_view reason) {
+  std::string text(reason);
+  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
+}
+
+}  // namespace
+
+ShownMessage shownMessage(const Message& message, std::string_view subject, std::string detail) {
+  std::string text = message.text;
+  switch (message.subject) {
+    case Subject::None: break;
+    case Subject::FileName: text.append(" \"").append(subject).append("\" !"); break;
+    case Subject::Reason: text = withFullStop(subject); break;
+  }
+  return {std::move(text), std::move(detail), message.buttons, message.icon, message.defaultAnswer};
 }
 
 std::string reasonText(FileError error) {
@@ -26,10 +41,24 @@ std::string reasonText(FileError error) {
   return "The system reported an unexpected error.";
 }
 
-std::string errorBoxText(const std::string& message) {
-  std::string text = message;
-  if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
-  return text;
+std::optional<OutcomeMessage> outcomeMessage(const ReadResult& result) {
+  switch (result.outcome) {
+    case ReadOutcome::Read:
+    case ReadOutcome::Declined: return std::nullopt;
+    case ReadOutcome::CannotOpen: return OutcomeMessage{kCannotOpen, reasonText(result.error)};
+    case ReadOutcome::CannotRead: break;
+  }
+  return OutcomeMessage{kCannotRead, reasonText(result.error)};
+}
+
+OutcomeMessage outcomeMessage(const WriteResult& result, const char* changedReason) {
+  switch (result.outcome) {
+    case WriteOutcome::Written: return {kSaved, {}};
+    case WriteOutcome::CannotOpen: return {kCannotOpen, reasonText(result.error)};
+    case WriteOutcome::Changed: return {kCannotWrite, changedReason};
+    case WriteOutcome::CannotWrite: break;
+  }
+  return {kCannotWrite, reasonText(result.error)};
 }
 
 }  // namespace mhe

@@ -1,58 +1,91 @@
-// The editor's messages, as one table: text, icon, buttons and default
-// button. Styles keep the values of the classic Windows message box, so a
-// style reads as one number (0x134 is Yes/No, exclamation, No the default)
-// and the Windows front-end passes it on as it is.
+// The editor's messages, as one table: words, buttons, icon and the button
+// that Enter presses; and the one place that says which message tells the
+// user how a load or a save went, for the window and the command line alike.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 
+#include "levelheader/HeaderFileIO.h"
 #include "platform/HeaderFile.h"
 
 namespace mhe {
 
-inline constexpr unsigned MB_OK = 0x0;
-inline constexpr unsigned MB_YESNO = 0x4;
-inline constexpr unsigned MB_ICONERROR = 0x10;
-inline constexpr unsigned MB_ICONWARNING = 0x30;
-inline constexpr unsigned MB_ICONINFORMATION = 0x40;
-inline constexpr unsigned MB_DEFBUTTON2 = 0x100;
+enum class Buttons { Ok, YesNo };
+enum class Icon { Error, Warning, Information };
+// The button a box was closed with. A Yes/No box closed without a choice
+// answers No.
+enum class Answer { Ok, Yes, No };
 
-inline constexpr unsigned kButtonsMask = 0xF;
-inline constexpr unsigned kIconMask = 0xF0;
-inline constexpr unsigned kDefaultButtonMask = 0xF00;
-
-// The answers a box returns.
-inline constexpr int IDOK = 1;
-inline constexpr int IDYES = 6;
-inline constexpr int IDNO = 7;
+// What follows a message's words.
+enum class Subject {
+  None,
+  FileName,  // the shown file name in double quotes, then " !"
+  Reason,    // the words are the reason alone, given when the message is shown
+};
 
 struct Message {
   const char* text;
-  bool namesFile;  // followed by the shown file name in double quotes and " !"
-  unsigned style;
+  Subject subject;
+  Buttons buttons;
+  Icon icon;
+  Answer defaultAnswer;  // the button that has the focus when the box shows
 };
 
 // The texts are the program's own and are kept exactly as users know them.
-// "\r" starts a new line.
-inline constexpr Message kCannotOpen{"Cannot Open File", true, MB_OK | MB_ICONERROR};
-inline constexpr Message kCannotRead{"Cannot Read File", true, MB_OK | MB_ICONERROR};
-inline constexpr Message kCannotWrite{"Cannot Write File", true, MB_OK | MB_ICONERROR};
-inline constexpr Message kSizeMismatch{"Warning: File Size Mismatch!\rDo you want continue?", false,
-                                       MB_YESNO | MB_ICONWARNING | MB_DEFBUTTON2};
-inline constexpr Message kSaved{"Saved!", false, MB_OK | MB_ICONINFORMATION};
+// "\n" starts a new line.
+inline constexpr Message kCannotOpen{"Cannot Open File", Subject::FileName, Buttons::Ok, Icon::Error, Answer::Ok};
+inline constexpr Message kCannotRead{"Cannot Read File", Subject::FileName, Buttons::Ok, Icon::Error, Answer::Ok};
+inline constexpr Message kCannotWrite{"Cannot Write File", Subject::FileName, Buttons::Ok, Icon::Error, Answer::Ok};
+inline constexpr Message kSizeMismatch{"Warning: File Size Mismatch!\nDo you want continue?", Subject::None,
+                                       Buttons::YesNo, Icon::Warning, Answer::No};
+inline constexpr Message kSaved{"Saved!", Subject::None, Buttons::Ok, Icon::Information, Answer::Ok};
+// At start, when the game's installation record holds its folder in a value
+// that cannot be read: the reason is the whole text ("Invalid data type for
+// 'InstallPath'").
+inline constexpr Message kUnreadableRecord{"", Subject::Reason, Buttons::Ok, Icon::Error, Answer::Ok};
 
-// The message's text, naming shownFileName where it names the file:
-// Cannot Open File "level.hdr" !
-std::string messageText(const Message& message, const std::string& shownFileName);
+// A message as a box shows it: the text, and beneath it the detail when that
+// is not empty.
+struct ShownMessage {
+  std::string text;
+  std::string detail;
+  Buttons buttons;
+  Icon icon;
+  Answer defaultAnswer;
+
+  friend bool operator==(const ShownMessage&, const ShownMessage&) = default;
+};
+
+// The message with its subject: the shown file name for Subject::FileName
+// (Cannot Open File "level.hdr" !), the reason for Subject::Reason, which
+// gets a full stop when its last character sorts after '.', so "Access
+// denied" gets one and "'InstallPath'" does not.
+ShownMessage shownMessage(const Message& message, std::string_view subject = {}, std::string detail = {});
 
 // The sentence shown beneath a failure's main text, saying why.
 std::string reasonText(FileError error);
+
+// Why a save found that the file is no longer as it was loaded, in the
+// window's words, which name its Reset button, and in the words of the
+// command line, which has none.
 inline constexpr const char* kChangedReason =
     "The file was changed by another program since it was opened; use Reset to open it again.";
+inline constexpr const char* kChangedSinceReadReason =
+    "The file was changed by another program since it was read; nothing was written.";
 
-// The text of the application's own error box for an error's message: a
-// full stop is added when the message's last character sorts after '.', so
-// "Access denied" gets one and "'InstallPath'" does not.
-std::string errorBoxText(const std::string& message);
+// What the user is told of a load or a save: the message, and the reason
+// shown beneath it (empty when there is none to give).
+struct OutcomeMessage {
+  Message message;
+  std::string reason;
+};
+
+// Nothing for a load that read the file or that the user declined.
+std::optional<OutcomeMessage> outcomeMessage(const ReadResult& result);
+// "Saved!" for a save that was written; changedReason says why when the file
+// was changed.
+OutcomeMessage outcomeMessage(const WriteResult& result, const char* changedReason = kChangedReason);
 
 }  // namespace mhe

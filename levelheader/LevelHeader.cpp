@@ -51,26 +51,26 @@ std::optional<int> objectBankEntry(std::uint8_t code) {
   return std::nullopt;
 }
 
-HeaderView decodeHeader(const LevelHeader& header) {
-  HeaderView view;
+LevelSettings decodeHeader(const LevelHeader& header) {
+  LevelSettings settings;
   for (std::size_t i = 0; i < kTickCount; ++i)
-    view.ticks[i] = (fieldValue(header, kTicks[i].field) & kTicks[i].readMask) != 0;
-  view.mapTexture = mapTextureEntry(header.mapTexture).value_or(1);
-  view.objectBank = objectBankEntry(header.objectBank).value_or(0);
-  return view;
+    settings.ticks[i] = (fieldValue(header, kTicks[i].field) & kTicks[i].readMask) != 0;
+  settings.mapTexture = mapTextureEntry(header.mapTexture).value_or(1);
+  settings.objectBank = objectBankEntry(header.objectBank).value_or(0);
+  return settings;
 }
 
-LevelHeader encodeHeader(const HeaderView& view) {
+LevelHeader encodeHeader(const LevelSettings& settings) {
   LevelHeader header;
   for (std::size_t i = 0; i < kTickCount; ++i) {
-    if (!view.ticks[i]) continue;
+    if (!settings.ticks[i]) continue;
     const Field field = kTicks[i].field;
     setFieldValue(header, field, fieldValue(header, field) | kTicks[i].writeBit);
   }
-  if (view.mapTexture >= 0 && view.mapTexture < kMapTextureCount)
-    header.mapTexture = static_cast<std::uint8_t>(view.mapTexture);
-  if (view.objectBank >= 0 && view.objectBank < static_cast<int>(kObjectBanks.size()))
-    header.objectBank = kObjectBanks[static_cast<std::size_t>(view.objectBank)].code;
+  if (settings.mapTexture >= 0 && settings.mapTexture < kMapTextureCount)
+    header.mapTexture = static_cast<std::uint8_t>(settings.mapTexture);
+  if (settings.objectBank >= 0 && settings.objectBank < static_cast<int>(kObjectBanks.size()))
+    header.objectBank = kObjectBanks[static_cast<std::size_t>(settings.objectBank)].code;
   return header;
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 namespace mhe {
 
@@ -108,9 +109,48 @@ inline constexpr std::array<TickBit, 27> kTicks{{
 }};
 
 inline constexpr std::size_t kTickCount = kTicks.size();
-inline constexpr std::span<const TickBit> kSpellTicks = std::span(kTicks).subspan(0, 17);
-inline constexpr std::span<const TickBit> kBuildingTicks = std::span(kTicks).subspan(17, 8);
-inline constexpr std::span<const TickBit> kMiscTicks = std::span(kTicks).subspan(25, 2);
+
+// The three groups of check boxes, each the ticks of one field, in the order
+// of kTicks: the window shows each in a group box of its own, and the command
+// line reports each on a line of its own.
+struct TickGroup {
+  const char* name;    // "spells"
+  const char* bitsOf;  // "spell", as in "spell bits"
+  std::span<const TickBit> ticks;
+  Field field;
+  int hexDigits;  // the field's width, two digits a byte
+};
+
+inline constexpr std::array<TickGroup, 3> kTickGroups{{
+    {"spells", "spell", std::span(kTicks).subspan(0, 17), Field::Spells, 8},
+    {"buildings", "building", std::span(kTicks).subspan(17, 8), Field::Buildings, 8},
+    {"switches", "switch", std::span(kTicks).subspan(25, 2), Field::MiscFlags, 4},
+}};
+
+inline constexpr const TickGroup& kSpellGroup = kTickGroups[0];
+inline constexpr const TickGroup& kBuildingGroup = kTickGroups[1];
+inline constexpr const TickGroup& kSwitchGroup = kTickGroups[2];
+
+// The groups cover kTicks in order, each tick belongs to its group's field,
+// its bits lie within the field's width, which the group's digits show, and
+// the bit it is written to is one it is read from.
+static_assert([] {
+  std::size_t next = 0;  // the first entry of kTicks that no group has yet
+  for (const TickGroup& group : kTickGroups) {
+    std::uint32_t width = 0;
+    for (const FieldPlace& place : kFieldPlaces)
+      if (place.field == group.field) width = place.width;
+    if (width == 0 || group.hexDigits != 2 * static_cast<int>(width)) return false;
+    const std::uint64_t fieldBits = (std::uint64_t{1} << (8 * width)) - 1;
+    for (const TickBit& tick : group.ticks) {
+      if (next == kTicks.size() || std::string_view(tick.control) != kTicks[next++].control) return false;
+      if (tick.field != group.field || (tick.readMask & ~fieldBits) != 0 || (tick.writeBit & ~tick.readMask) != 0 ||
+          tick.writeBit == 0)
+        return false;
+    }
+  }
+  return next == kTicks.size();
+}());
 
 // The map texture list: entry v stands for map texture v and is labelled
 // with v as one base-36 digit, "0" to "9" then "A" to "Z".
@@ -135,23 +175,23 @@ inline constexpr std::array<ObjectBankEntry, 5> kObjectBanks{{
 // that no entry is written as (1, 2, 7 to 255).
 std::optional<int> objectBankEntry(std::uint8_t code);
 
-// What the window shows of a header: one tick per entry of kTicks and the
-// selected entries of the two lists (-1 for none).
-struct HeaderView {
+// What a level offers, as the window shows it and a save writes it: one tick
+// per entry of kTicks and the selected entries of the two lists (-1 for none).
+struct LevelSettings {
   std::array<bool, kTickCount> ticks{};
   int mapTexture = -1;
   int objectBank = -1;
 
-  friend bool operator==(const HeaderView&, const HeaderView&) = default;
+  friend bool operator==(const LevelSettings&, const LevelSettings&) = default;
 };
 
 // Every tick is set or cleared and both lists get a selection: a map texture
 // above 35 selects entry 1, an unknown object bank code selects entry 0.
-HeaderView decodeHeader(const LevelHeader& header);
+LevelSettings decodeHeader(const LevelHeader& header);
 
 // Bits without a check box are written as 0. A list without a selection
 // (which cannot happen while a file is open) is written as its entry 0.
-LevelHeader encodeHeader(const HeaderView& view);
+LevelHeader encodeHeader(const LevelSettings& settings);
 
 // What a save changes in a header that was loaded and saved with no tick or
 // selection changed. Besides these, a map texture without an entry is written

@@ -1,5 +1,7 @@
 #include "platform/Process.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -10,6 +12,12 @@ namespace mhe {
 bool setCurrentDirectory(const std::string& folder) {
   if (folder.find('\0') != std::string::npos) return false;
   return ::chdir(folder.c_str()) == 0;
+}
+
+bool canEnterFolder(const std::string& folder) {
+  struct stat status {};
+  return folder.find('\0') == std::string::npos && ::stat(folder.c_str(), &status) == 0 && S_ISDIR(status.st_mode) &&
+         ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
 std::string currentDirectory() {
@@ -24,6 +32,11 @@ std::string executableFolder() {
   const std::size_t lastSlash = executable.rfind('/');
   if (error || lastSlash == std::string::npos) return {};
   return executable.substr(0, lastSlash + 1);
+}
+
+std::string fileNameOf(const std::string& path) {
+  const std::size_t lastSeparator = path.rfind('/');
+  return lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
 }
 
 std::vector<std::string> commandLineArguments(int argc, char* argv[]) {

@@ -13,6 +13,12 @@ bool setCurrentDirectory(const std::string& folder) {
   return SetCurrentDirectoryW(toWide(folder).c_str()) != 0;
 }
 
+bool canEnterFolder(const std::string& folder) {
+  if (folder.empty() || folder.find('\0') != std::string::npos) return false;
+  const DWORD attributes = GetFileAttributesW(toWide(folder).c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string currentDirectory() {
   // Asked for the length first; the folder may change in between, so ask
   // again while the buffer is too small.
@@ -50,6 +56,11 @@ std::string executableFolder() {
 
 // argv holds the arguments in the ANSI code page, which cannot hold every
 // file name; the wide command line can.
+std::string fileNameOf(const std::string& path) {
+  const std::size_t lastSeparator = path.find_last_of("\\/");
+  return lastSeparator == std::string::npos ? path : path.substr(lastSeparator + 1);
+}
+
 std::vector<std::string> commandLineArguments(int /*argc*/, char* /*argv*/[]) {
   int count = 0;
   LPWSTR* wide = CommandLineToArgvW(GetCommandLineW(), &count);

@@ -1,11 +1,9 @@
 #include "qt/ControlBuilder.h"
 
-#include <algorithm>
-
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFont>
 #include <QCoreApplication>
+#include <QFont>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -58,15 +56,14 @@ QStyle* listStyle() {
   return scrolling;
 }
 
-QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
-  const QString caption = QString::fromUtf8(place.caption);
-  switch (place.kind) {
+QString textOf(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+QWidget* makeControl(const WindowControl& control, QWidget* parent) {
+  const QString caption = textOf(control.caption);
+  switch (control.kind) {
     case ControlKind::GroupBox: {
       auto* group = new QGroupBox(caption, parent);
       if (QStyle* classic = groupBoxStyle()) group->setStyle(classic);
-      // Captions are padded with spaces to stand off the frame; a screen
-      // reader gets the words alone.
-      group->setAccessibleName(caption.trimmed());
       return group;
     }
     case ControlKind::CheckBox: return new QCheckBox(caption, parent);
@@ -76,47 +73,48 @@ QWidget* makeControl(const ControlPlace& place, QWidget* parent) {
       list->setStyle(listStyle());
       return list;
     }
-    case ControlKind::EditBox: return new QLineEdit(caption, parent);
+    case ControlKind::EditBox: {
+      // Only code sets the text; the box keeps the window's colour.
+      auto* edit = new QLineEdit(caption, parent);
+      edit->setReadOnly(true);
+      QPalette palette = edit->palette();
+      palette.setColor(QPalette::Base, palette.color(QPalette::Button));
+      edit->setPalette(palette);
+      return edit;
+    }
     case ControlKind::Button: {
       auto* button = new QPushButton(caption, parent);
       button->setAutoDefault(false);
       return button;
     }
-    case ControlKind::Label: return new QLabel(caption, parent);
+    case ControlKind::Label: {
+      auto* label = new QLabel(caption, parent);
+      if (control.sizing == Sizing::ToContentRightEdge) label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      return label;
+    }
     case ControlKind::Preview:
       return new PreviewImage(
-          place.sizing == Sizing::ToContent ? PreviewImage::Sizing::FollowsPicture : PreviewImage::Sizing::Fixed,
+          control.sizing == Sizing::ToContent ? PreviewImage::Sizing::FollowsPicture : PreviewImage::Sizing::Fixed,
           parent);
   }
   return nullptr;
 }
 
-void placeControl(QWidget& control, const ControlPlace& place) {
-  control.setObjectName(QString::fromUtf8(place.name));
-  control.setGeometry(place.left, place.top, place.width, place.height);
-  if (place.kind != ControlKind::Label) return;
-  // A label is as wide as its text and at least as high as designed.
-  const QSize text = control.sizeHint();
-  control.resize(text.width(), std::max(place.height, text.height()));
-  if (place.sizing == Sizing::ToContentRightEdge) {
-    static_cast<QLabel&>(control).setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    control.move(place.left + place.width - control.width(), place.top);
+void placeControl(QWidget& widget, const WindowControl& control) {
+  const Rect& place = control.inParent;
+  widget.setObjectName(textOf(control.name));
+  widget.setGeometry(place.left, place.top, place.width, place.height);
+  if (!control.accessibleName.empty()) widget.setAccessibleName(textOf(control.accessibleName));
+  if (control.textColour) {
+    QPalette palette = widget.palette();
+    palette.setColor(QPalette::WindowText,
+                     QColor(control.textColour->red, control.textColour->green, control.textColour->blue));
+    widget.setPalette(palette);
   }
-}
-
-QWidget* parentOf(QWidget& window, const ControlPlace& place) {
-  if (place.parent == nullptr) return &window;
-  return window.findChild<QWidget*>(QString::fromUtf8(place.parent));
-}
-
-void buildTickColumn(const TickColumn& column, QWidget& group) {
-  int top = column.top;
-  for (const TickBit& tick : column.ticks) {
-    const ControlPlace place{tick.control, ControlKind::CheckBox, column.group,  column.left,
-                             top,          column.width,          column.height, tick.caption};
-    placeControl(*makeControl(place, &group), place);
-    top += column.step;
-  }
+  if (control.kind != ControlKind::Label) return;
+  const QSize text = widget.sizeHint();
+  const Rect fitted = fittedToText(place, control.sizing, text.width(), text.height());
+  widget.setGeometry(fitted.left, fitted.top, fitted.width, fitted.height);
 }
 
 }  // namespace
@@ -129,13 +127,16 @@ QFont windowFont() {
   return font;
 }
 
-void buildControls(QWidget& window) {
-  for (const ControlPlace& place : kControls) {
-    QWidget* control = makeControl(place, parentOf(window, place));
-    placeControl(*control, place);
-    for (const TickColumn& column : kTickColumns)
-      if (std::string_view(column.group) == place.name) buildTickColumn(column, *control);
+Controls buildControls(QWidget& window) {
+  Controls controls{};
+  for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
+    const WindowControl& control = kWindowControls[i];
+    QWidget* parent = control.parent ? controls[control.parent->index] : &window;
+    QWidget* widget = makeControl(control, parent);
+    placeControl(*widget, control);
+    controls[i] = widget;
   }
+  return controls;
 }
 
 }  // namespace mhe

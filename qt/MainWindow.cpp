@@ -1,36 +1,28 @@
 #include "qt/MainWindow.h"
 
 #include <optional>
+#include <string>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
-#include <QFileInfo>
-#include <QGuiApplication>
 #include <QKeyEvent>
-#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
 
-#include "editor/FileCommands.h"
-#include "editor/Previews.h"
 #include "editor/WindowLayout.h"
 #include "qt/Accessibility.h"
-#include "qt/ControlBuilder.h"
 #include "qt/MessageBox.h"
 #include "qt/OpenDialog.h"
-#include "qt/PictureHolder.h"
 #include "qt/PreviewImage.h"
-#include "resources/Pictures.h"
 
 namespace mhe {
 namespace {
 
 // Texts are 8-bit in the locale's encoding, as file names are.
 QString fromLocal8Bit(const std::string& text) { return QFile::decodeName(QByteArray::fromStdString(text)); }
-std::string toLocal8Bit(const QString& text) { return QFile::encodeName(text).toStdString(); }
 
 // Keys that move the highlight of a dropped-down list.
 bool isStepKey(const QEvent* event) {
@@ -50,100 +42,68 @@ bool isStepKey(const QEvent* event) {
 
 }  // namespace
 
-template <typename Control>
-Control* MainWindow::control(const char* name) const {
-  return findChild<Control*>(QString::fromUtf8(name));
+template <typename Widget>
+Widget* MainWindow::widget(ControlId id) const {
+  return static_cast<Widget*>(controls_[id.index]);
 }
+
+QComboBox* MainWindow::listWidget(List list) const { return widget<QComboBox>(listBox(list)); }
+PreviewImage* MainWindow::previewWidget(List list) const { return widget<PreviewImage>(previewOf(list)); }
 
 MainWindow::MainWindow(const std::function<void()>& onCreate)
     : QWidget(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                            Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint) {
   installAccessibleRoles();
-  setObjectName(QStringLiteral("MorvaneHdrEdt"));
+  setObjectName(QString::fromUtf8(kWindowName));
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(windowFont());
   setFixedSize(kClientWidth, kClientHeight);
 
-  buildControls(*this);
-  fileNameBox_ = control<QLineEdit>("edtFileName");
-  openButton_ = control<QPushButton>("btnOpen");
-  saveButton_ = control<QPushButton>("btnSave");
-  resetButton_ = control<QPushButton>("btnReset");
-  closeButton_ = control<QPushButton>("btnClose");
-  objectBankList_ = control<QComboBox>("cbObjectBank");
-  mapTextureList_ = control<QComboBox>("cbMapTexture");
-  objectBankPreview_ = control<PreviewImage>("o__");
-  mapTexturePreview_ = control<PreviewImage>("t__");
-  objectBankPreview_->setAccessibleName(QStringLiteral("Object bank preview"));
-  mapTexturePreview_->setAccessibleName(QStringLiteral("Map texture preview"));
-  warningLabel_ = control<QLabel>("txtWarn");
-  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = control<QCheckBox>(kTicks[i].control);
-
-  // Only code sets the file name; the box keeps the window's colour.
-  fileNameBox_->setReadOnly(true);
-  QPalette namePalette = fileNameBox_->palette();
-  namePalette.setColor(QPalette::Base, namePalette.color(QPalette::Button));
-  fileNameBox_->setPalette(namePalette);
-
-  QPalette warnPalette = warningLabel_->palette();
-  warnPalette.setColor(QPalette::WindowText, Qt::red);
-  warningLabel_->setPalette(warnPalette);
-
+  controls_ = buildControls(*this);
   fillLists();
-  makePictureHolders();
   connectHandlers();
-  fileNameBox_->setFocus();
+  widget<QWidget>(kFileNameBox)->setFocus();
 
   if (const QScreen* shown = screen()) move(shown->availableGeometry().center() - rect().center());
 
   if (onCreate) onCreate();
 }
 
+// Adding the first entry selects it; the lists start with nothing chosen.
 void MainWindow::fillLists() {
-  for (const ObjectBankEntry& bank : kObjectBanks) objectBankList_->addItem(QString::fromUtf8(bank.label));
-  for (int entry = 0; entry < kMapTextureCount; ++entry)
-    mapTextureList_->addItem(QString::fromStdString(mapTextureLabel(entry)));
-  // Adding the first entry selects it; the lists start with nothing chosen.
-  objectBankList_->setCurrentIndex(-1);
-  mapTextureList_->setCurrentIndex(-1);
-}
-
-void MainWindow::makePictureHolders() {
-  for (const EmbeddedPicture& picture : embeddedPictures()) new PictureHolder(picture, this);
-}
-
-// Holder names are compared without regard to case: "t0A" finds t0a.
-const PictureHolder* MainWindow::pictureHolder(const std::string& name) const {
-  const QString wanted = QString::fromStdString(name);
-  for (const PictureHolder* holder : findChildren<const PictureHolder*>(Qt::FindDirectChildrenOnly))
-    if (holder->objectName().compare(wanted, Qt::CaseInsensitive) == 0) return holder;
-  return nullptr;
+  for (const List list : kLists) {
+    QComboBox* box = listWidget(list);
+    for (int entry = 0; entry < entryCount(list); ++entry)
+      box->addItem(QString::fromStdString(entryLabel(list, entry)));
+    box->setCurrentIndex(-1);
+  }
 }
 
 // Only a pick by the user runs a list's handler (activated); a selection set
 // by code does not.
 void MainWindow::connectHandlers() {
-  connect(openButton_, &QPushButton::clicked, this, &MainWindow::openFile);
-  connect(saveButton_, &QPushButton::clicked, this, &MainWindow::saveFile);
-  connect(resetButton_, &QPushButton::clicked, this, &MainWindow::reloadFile);
-  connect(closeButton_, &QPushButton::clicked, this, &MainWindow::closeFile);
-  connect(mapTextureList_, &QComboBox::activated, this, &MainWindow::showMapTexturePreview);
-  connect(objectBankList_, &QComboBox::activated, this, &MainWindow::showObjectBankPreview);
-  followArrowKeysWhileDropped(mapTextureList_, &MainWindow::showMapTexturePreview);
-  followArrowKeysWhileDropped(objectBankList_, &MainWindow::showObjectBankPreview);
+  connect(widget<QPushButton>(kOpenButton), &QPushButton::clicked, this, &MainWindow::openFile);
+  connect(widget<QPushButton>(kSaveButton), &QPushButton::clicked, this, [this] { editor_.save(); });
+  connect(widget<QPushButton>(kResetButton), &QPushButton::clicked, this, [this] { editor_.reload(); });
+  connect(widget<QPushButton>(kCloseButton), &QPushButton::clicked, this, [this] { editor_.close(); });
+  for (const List list : kLists) {
+    connect(listWidget(list), &QComboBox::activated, this, [this, list] { editor_.selectionChanged(list); });
+    followArrowKeysWhileDropped(list);
+  }
 }
 
 // Qt moves only the highlight of a dropped-down list and picks on Enter. As
 // on Windows, each arrow step here picks the entry it lands on and the
 // preview follows at once; a mouse passing over the entries picks nothing.
-void MainWindow::followArrowKeysWhileDropped(QComboBox* list, void (MainWindow::*showPreview)()) {
-  QAbstractItemView* view = list->view();
+void MainWindow::followArrowKeysWhileDropped(List list) {
+  QComboBox* box = listWidget(list);
+  QAbstractItemView* view = box->view();
   view->installEventFilter(this);
   connect(view->selectionModel(), &QItemSelectionModel::currentChanged, this,
-          [this, list, showPreview](const QModelIndex& current) {
-            if (!steppingByKey_ || !current.isValid() || current.row() == list->currentIndex()) return;
-            list->setCurrentIndex(current.row());
-            (this->*showPreview)();
+          [this, box, list](const QModelIndex& current) {
+            if (!steppingByKey_ || !current.isValid() || current.row() == box->currentIndex()) return;
+            box->setCurrentIndex(current.row());
+            editor_.selectionChanged(list);
           });
 }
 
@@ -157,65 +117,32 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MainWindow::openFile() {
-  const std::optional<std::string> picked = pickHeaderFile(this);
-  if (!picked) return;
-  const QString name = QFileInfo(fromLocal8Bit(*picked)).fileName();
-  openPickedFile(*this, *picked, toLocal8Bit(name));
+  if (const std::optional<std::string> picked = pickHeaderFile(this)) editor_.openPickedFile(*picked);
 }
 
-void MainWindow::saveFile() { saveHeader(*this); }
-void MainWindow::reloadFile() { mhe::reloadFile(*this); }
-void MainWindow::closeFile() { mhe::closeFile(*this); }
-
-// The preview shows the chosen entry's picture. With no entry chosen it keeps
-// what it showed.
-void MainWindow::showMapTexturePreview() {
-  const int entry = mapTextureList_->currentIndex();
-  showPicture(*mapTexturePreview_, mapTexturePictureName(entry), mapTextureDescription(entry));
+void MainWindow::showFileName(const std::string& name) {
+  widget<QLineEdit>(kFileNameBox)->setText(fromLocal8Bit(name));
 }
 
-void MainWindow::showObjectBankPreview() {
-  const int entry = objectBankList_->currentIndex();
-  showPicture(*objectBankPreview_, objectBankPictureName(entry), objectBankDescription(entry));
+bool MainWindow::isChecked(std::size_t tick) const { return widget<QCheckBox>(tickBox(tick))->isChecked(); }
+void MainWindow::setChecked(std::size_t tick, bool checked) { widget<QCheckBox>(tickBox(tick))->setChecked(checked); }
+
+int MainWindow::selection(List list) const { return listWidget(list)->currentIndex(); }
+void MainWindow::setSelection(List list, int entry) { listWidget(list)->setCurrentIndex(entry); }
+
+void MainWindow::showPreview(List list, const EmbeddedPicture& picture, const std::string& description) {
+  PreviewImage* preview = previewWidget(list);
+  preview->setPicture(pictures_.image(picture));
+  preview->setAccessibleDescription(QString::fromStdString(description));
 }
-
-void MainWindow::showPicture(PreviewImage& preview, const std::optional<std::string>& name,
-                             const std::string& description) {
-  const PictureHolder* holder = name ? pictureHolder(*name) : nullptr;
-  if (holder == nullptr) return;
-  preview.setPicture(holder->picture());
-  preview.setAccessibleDescription(QString::fromStdString(description));
-}
-
-std::string MainWindow::currentFile() const { return currentFile_; }
-void MainWindow::setCurrentFile(const std::string& path) { currentFile_ = path; }
-
-LoadedFile MainWindow::loadedFile() const { return loadedFile_; }
-void MainWindow::setLoadedFile(const LoadedFile& file) { loadedFile_ = file; }
-
-std::string MainWindow::shownFileName() const { return toLocal8Bit(fileNameBox_->text()); }
-void MainWindow::setShownFileName(const std::string& name) { fileNameBox_->setText(fromLocal8Bit(name)); }
-
-bool MainWindow::ticked(std::size_t tick) const { return tickBoxes_.at(tick)->isChecked(); }
-void MainWindow::setTicked(std::size_t tick, bool on) { tickBoxes_.at(tick)->setChecked(on); }
-
-int MainWindow::mapTextureSelection() const { return mapTextureList_->currentIndex(); }
-void MainWindow::setMapTextureSelection(int entry) { mapTextureList_->setCurrentIndex(entry); }
-int MainWindow::objectBankSelection() const { return objectBankList_->currentIndex(); }
-void MainWindow::setObjectBankSelection(int entry) { objectBankList_->setCurrentIndex(entry); }
-
-void MainWindow::fireMapTextureChange() { showMapTexturePreview(); }
-void MainWindow::fireObjectBankChange() { showObjectBankPreview(); }
 
 void MainWindow::clearPreviews() {
-  for (PreviewImage* preview : {objectBankPreview_, mapTexturePreview_}) {
-    preview->clear();
-    preview->setAccessibleDescription({});
+  for (const List list : kLists) {
+    previewWidget(list)->clear();
+    previewWidget(list)->setAccessibleDescription({});
   }
 }
 
-int MainWindow::showMessage(const std::string& text, const std::string& detail, unsigned style) {
-  return showMessageBox(this, text, detail, QGuiApplication::applicationDisplayName().toStdString(), style);
-}
+Answer MainWindow::showMessage(const ShownMessage& message) { return showMessageBox(this, message); }
 
 }  // namespace mhe

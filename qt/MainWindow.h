@@ -1,29 +1,23 @@
-// The editor's one window over Qt: the controls that hold what is being
-// edited, the four file commands and the two previews.
+// The editor's one window over Qt: the controls that show what is being
+// edited, the two previews and the message boxes, over the editor core.
 #pragma once
 
-#include <array>
 #include <functional>
-#include <optional>
-#include <string>
 
 #include <QWidget>
 
-#include "editor/EditorState.h"
-#include "levelheader/LevelHeader.h"
+#include "editor/Editor.h"
+#include "editor/EditorView.h"
+#include "qt/ControlBuilder.h"
+#include "qt/PictureCache.h"
 
-class QCheckBox;
 class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
 
 namespace mhe {
 
-class PictureHolder;
 class PreviewImage;
 
-class MainWindow : public QWidget, public EditorState {
+class MainWindow : public QWidget, public EditorView {
   Q_OBJECT
 
  public:
@@ -31,63 +25,38 @@ class MainWindow : public QWidget, public EditorState {
   // start-up binds, before the window is shown.
   explicit MainWindow(const std::function<void()>& onCreate = {});
 
-  // EditorState, over the controls.
-  std::string currentFile() const override;
-  void setCurrentFile(const std::string& path) override;
-  LoadedFile loadedFile() const override;
-  void setLoadedFile(const LoadedFile& file) override;
-  std::string shownFileName() const override;
-  void setShownFileName(const std::string& name) override;
-  bool ticked(std::size_t tick) const override;
-  void setTicked(std::size_t tick, bool on) override;
-  int mapTextureSelection() const override;
-  void setMapTextureSelection(int entry) override;
-  int objectBankSelection() const override;
-  void setObjectBankSelection(int entry) override;
-  void fireMapTextureChange() override;
-  void fireObjectBankChange() override;
+  // The file commands and list events, which the controls call.
+  Editor& editor() { return editor_; }
+
+  // EditorView, over the controls.
+  void showFileName(const std::string& name) override;
+  bool isChecked(std::size_t tick) const override;
+  void setChecked(std::size_t tick, bool checked) override;
+  int selection(List list) const override;
+  void setSelection(List list, int entry) override;
+  void showPreview(List list, const EmbeddedPicture& picture, const std::string& description) override;
   void clearPreviews() override;
-  int showMessage(const std::string& text, const std::string& detail, unsigned style) override;
+  Answer showMessage(const ShownMessage& message) override;
 
  public slots:
+  // Open: the open dialog, then the editor opens the picked file.
   void openFile();
-  void saveFile();
-  void reloadFile();
-  void closeFile();
-  void showMapTexturePreview();
-  void showObjectBankPreview();
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  template <typename Control>
-  Control* control(const char* name) const;
+  template <typename Widget>
+  Widget* widget(ControlId id) const;
+  QComboBox* listWidget(List list) const;
+  PreviewImage* previewWidget(List list) const;
   void fillLists();
   void connectHandlers();
-  void followArrowKeysWhileDropped(QComboBox* list, void (MainWindow::*showPreview)());
-  void makePictureHolders();
-  const PictureHolder* pictureHolder(const std::string& name) const;
-  // Shows the named holder's picture; with no entry chosen (no name) the
-  // preview keeps what it showed.
-  void showPicture(PreviewImage& preview, const std::optional<std::string>& name, const std::string& description);
+  void followArrowKeysWhileDropped(List list);
 
-  QLineEdit* fileNameBox_;
-  QPushButton* openButton_;
-  QPushButton* saveButton_;
-  QPushButton* resetButton_;
-  QPushButton* closeButton_;
-  QComboBox* objectBankList_;
-  QComboBox* mapTextureList_;
-  PreviewImage* objectBankPreview_;  // o__
-  PreviewImage* mapTexturePreview_;  // t__
-  QLabel* warningLabel_;
-  std::array<QCheckBox*, kTickCount> tickBoxes_;  // in kTicks order
-
-  // Full path of the open header file, 8-bit as the file system holds it;
-  // empty while no file is open.
-  std::string currentFile_;
-  LoadedFile loadedFile_;
+  Controls controls_{};
+  PictureCache pictures_;
+  Editor editor_{*this};
 
   // While a list is dropped down, an arrow key steps its selection.
   bool steppingByKey_ = false;

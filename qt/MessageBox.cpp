@@ -1,17 +1,19 @@
 #include "qt/MessageBox.h"
 
+#include <string>
+
 #include <QFile>
-#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
 
-#include "editor/Messages.h"
+#include "editor/WindowLayout.h"
 
 namespace mhe {
 namespace {
 
 // Texts are 8-bit in the locale's encoding, as file names are. A carriage
-// return alone or before a line feed ends a line.
+// return, alone or before a line feed, ends a line, as it does in the Windows
+// program's boxes: a file name may hold one.
 QString boxText(const std::string& text) {
   QString shown = QFile::decodeName(QByteArray::fromStdString(text));
   shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
@@ -19,46 +21,45 @@ QString boxText(const std::string& text) {
   return shown;
 }
 
-QMessageBox::Icon boxIcon(unsigned style) {
-  switch (style & kIconMask) {
-    case MB_ICONERROR: return QMessageBox::Critical;
-    case MB_ICONWARNING: return QMessageBox::Warning;
-    case MB_ICONINFORMATION: return QMessageBox::Information;
-    default: return QMessageBox::NoIcon;
+QMessageBox::Icon boxIcon(Icon icon) {
+  switch (icon) {
+    case Icon::Error: return QMessageBox::Critical;
+    case Icon::Warning: return QMessageBox::Warning;
+    case Icon::Information: break;
   }
+  return QMessageBox::Information;
+}
+
+QMessageBox::StandardButton boxButton(Answer answer) {
+  switch (answer) {
+    case Answer::Yes: return QMessageBox::Yes;
+    case Answer::No: return QMessageBox::No;
+    case Answer::Ok: break;
+  }
+  return QMessageBox::Ok;
 }
 
 }  // namespace
 
-int showMessageBox(QWidget* owner, const std::string& text, const std::string& detail, const std::string& caption,
-                   unsigned style) {
+Answer showMessageBox(QWidget* owner, const ShownMessage& message) {
   QMessageBox box(owner);
   box.setWindowModality(Qt::ApplicationModal);
-  box.setWindowTitle(QFile::decodeName(QByteArray::fromStdString(caption)));
+  box.setWindowTitle(QString::fromUtf8(kApplicationTitle));
   // Plain text: a file name with '<' in it is shown as it is.
   box.setTextFormat(Qt::PlainText);
-  box.setText(boxText(text));
-  if (!detail.empty()) box.setInformativeText(boxText(detail));
-  box.setIcon(boxIcon(style));
-
-  const bool yesNo = (style & kButtonsMask) == MB_YESNO;
-  if (!yesNo) {
+  box.setText(boxText(message.text));
+  if (!message.detail.empty()) box.setInformativeText(boxText(message.detail));
+  box.setIcon(boxIcon(message.icon));
+  if (message.buttons == Buttons::YesNo) {
+    box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+  } else {
     box.setStandardButtons(QMessageBox::Ok);
-    box.setDefaultButton(QMessageBox::Ok);
-    box.exec();
-    return IDOK;
   }
-  box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  const bool noIsDefault = (style & kDefaultButtonMask) == MB_DEFBUTTON2;
-  box.setDefaultButton(noIsDefault ? QMessageBox::No : QMessageBox::Yes);
+  box.setDefaultButton(boxButton(message.defaultAnswer));
   box.exec();
-  return box.clickedButton() == box.button(QMessageBox::Yes) ? IDYES : IDNO;
-}
-
-void showErrorBox(const std::string& message) {
-  showMessageBox(nullptr, errorBoxText(message), {}, QGuiApplication::applicationDisplayName().toStdString(),
-                 MB_OK | MB_ICONERROR);
+  if (message.buttons != Buttons::YesNo) return Answer::Ok;
+  return box.clickedButton() == box.button(QMessageBox::Yes) ? Answer::Yes : Answer::No;
 }
 
 }  // namespace mhe

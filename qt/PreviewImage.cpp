@@ -6,22 +6,21 @@ namespace mhe {
 
 PreviewImage::PreviewImage(Sizing sizing, QWidget* parent) : QWidget(parent), sizing_(sizing) {}
 
-void PreviewImage::setPicture(const JpegPicture& picture) {
+void PreviewImage::setPicture(const QImage& picture) {
   picture_ = picture;
-  const QSize size = picture_.size();
-  if (sizing_ == Sizing::FollowsPicture && size.width() > 0 && size.height() > 0) resize(size);
+  if (sizing_ == Sizing::FollowsPicture && !picture_.isNull()) resize(picture_.size());
   update();
 }
 
 void PreviewImage::clear() {
-  picture_ = JpegPicture();
+  picture_ = QImage();
   update();
 }
 
 void PreviewImage::paintEvent(QPaintEvent*) {
-  if (picture_.isEmpty()) return;
+  if (picture_.isNull()) return;
   QPainter painter(this);
-  painter.drawImage(0, 0, picture_.image());
+  painter.drawImage(0, 0, picture_);
 }
 
 }  // namespace mhe

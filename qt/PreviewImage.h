@@ -2,9 +2,8 @@
 // corner, with no stretching and no centring.
 #pragma once
 
+#include <QImage>
 #include <QWidget>
-
-#include "qt/JpegPicture.h"
 
 namespace mhe {
 
@@ -16,20 +15,20 @@ class PreviewImage : public QWidget {
 
   PreviewImage(Sizing sizing, QWidget* parent);
 
-  // Shows a copy of picture, decoded when it is first drawn. A preview that
-  // follows its picture takes the picture's size whenever both sides are
-  // above 0.
-  void setPicture(const JpegPicture& picture);
+  // Shows picture. A preview that follows its picture takes the picture's
+  // size, keeping its top-left corner.
+  void setPicture(const QImage& picture);
   // Shows nothing; the preview keeps its size.
   void clear();
-  const JpegPicture& picture() const { return picture_; }
+  // What it shows; a null image for nothing.
+  const QImage& picture() const { return picture_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
 
  private:
   Sizing sizing_;
-  JpegPicture picture_;
+  QImage picture_;
 };
 
 }  // namespace mhe

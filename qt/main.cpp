@@ -9,11 +9,13 @@
 #include <QApplication>
 #include <QRegularExpression>
 
+#include "editor/StartFolder.h"
 #include "editor/WindowLayout.h"
+#include "platform/Process.h"
 #include "qt/AppIcon.h"
 #include "qt/ControlBuilder.h"
-#include "qt/EnterStartFolder.h"
 #include "qt/MainWindow.h"
+#include "qt/MessageBox.h"
 #include "qt/SessionBus.h"
 #include "resources/Version.h"
 
@@ -67,6 +69,15 @@ std::unique_ptr<QApplication> startApplication(int& argc, char** argv) {
   return app;
 }
 
+// The window's creation handler: the folder the first Open starts in, and
+// the error box, owned by no window, when the installation record could not
+// be read; before the window shows.
+void enterStartFolder() {
+  const mhe::StartFolder start = mhe::chooseStartFolder();
+  mhe::setCurrentDirectory(start.folder);  // a failure leaves it where it was
+  if (start.message) mhe::showMessageBox(nullptr, *start.message);
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
@@ -88,7 +99,7 @@ int main(int argc, char* argv[]) {
   // start-up loads one font, not two.
   QApplication::setFont(mhe::windowFont());
 
-  mhe::MainWindow window(mhe::enterStartFolder);
+  mhe::MainWindow window(enterStartFolder);
   window.show();
   QApplication::exec();
   return 0;

@@ -38,21 +38,19 @@ bash tools/build-windows.sh build-windows -DMHE_WERROR=ON
 # nothing here needs), and a private X server on a free display for anything
 # that makes a window; both end with the run. ctest runs each test .exe
 # through Wine.
+source tools/lib/private-xvfb.sh
 windows_run=$(mktemp -d)
-xvfb_pid=""
 end_windows_run() {
   WINEPREFIX="$windows_run/prefix" wineserver -k 2>/dev/null || true
-  [ -z "$xvfb_pid" ] || kill "$xvfb_pid" 2>/dev/null || true
+  stop_private_xvfb
   rm -rf "$windows_run"
 }
 trap end_windows_run EXIT
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$windows_run/display" 2>/dev/null &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$windows_run/display" ] && break; sleep 0.1; done
+start_private_xvfb "$windows_run"
 # Wine names Linux files in the locale's character set: UTF-8, so that file
 # names outside ASCII work whatever locale the machine starts with.
 export LC_ALL=C.UTF-8
-export DISPLAY=":$(cat "$windows_run/display")" WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
+export WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
 

@@ -3,9 +3,9 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
-#include "platform/Text.h"
 #include "platform/WideText.h"
 #include "win32/Dpi.h"
 #include "win32/PreviewControl.h"
@@ -13,16 +13,14 @@
 namespace mhe {
 namespace {
 
-constexpr int kFontPoints = 8;
-
 struct WindowKind {
   const wchar_t* className;
   DWORD style;
   DWORD extendedStyle;
 };
 
-WindowKind windowKindOf(const ControlPlace& place) {
-  switch (place.kind) {
+WindowKind windowKindOf(const WindowControl& control) {
+  switch (control.kind) {
     case ControlKind::GroupBox: return {WC_BUTTONW, BS_GROUPBOX, 0};
     case ControlKind::CheckBox: return {WC_BUTTONW, BS_AUTOCHECKBOX | WS_TABSTOP, 0};
     case ControlKind::List: return {WC_COMBOBOXW, CBS_DROPDOWNLIST | WS_VSCROLL | WS_TABSTOP, 0};
@@ -30,45 +28,17 @@ WindowKind windowKindOf(const ControlPlace& place) {
     case ControlKind::Button: return {WC_BUTTONW, BS_PUSHBUTTON | WS_TABSTOP, 0};
     case ControlKind::Label:
       return {WC_STATICW,
-              static_cast<DWORD>(SS_NOPREFIX | (place.sizing == Sizing::ToContentRightEdge ? SS_RIGHT : SS_LEFT)), 0};
+              static_cast<DWORD>(SS_NOPREFIX | (control.sizing == Sizing::ToContentRightEdge ? SS_RIGHT : SS_LEFT)), 0};
     case ControlKind::Preview: return {kPreviewClass, 0, 0};
   }
   return {WC_STATICW, 0, 0};
 }
 
-// The controls in the order they are made: each of kControls, a group box's
-// check boxes right after it. Places are moved from the parent's client area
-// into the window's, since Win32 controls sit beside their group box, not in
-// it: a group box passes no notification on.
-std::vector<ControlPlace> placesInWindow() {
-  std::vector<ControlPlace> places;
-  const auto parentOf = [&places](const char* name) {
-    return std::ranges::find_if(places, [name](const ControlPlace& p) { return std::string_view(p.name) == name; });
-  };
-  for (ControlPlace place : kControls) {
-    if (place.parent != nullptr) {
-      const auto parent = parentOf(place.parent);
-      place.left += parent->left;
-      place.top += parent->top;
-    }
-    places.push_back(place);
-    for (const TickColumn& column : kTickColumns) {
-      if (std::string_view(column.group) != place.name) continue;
-      int top = place.top + column.top;
-      for (const TickBit& tick : column.ticks) {
-        places.push_back({tick.control, ControlKind::CheckBox, column.group, place.left + column.left, top,
-                          column.width, column.height, tick.caption});
-        top += column.step;
-      }
-    }
-  }
-  return places;
-}
-
 // Arrow keys move the focus within a group: one starts at every control of
 // the window itself and at the first control of each group box.
-bool startsGroup(const ControlPlace& place, const ControlPlace* previous) {
-  return place.parent == nullptr || previous == nullptr || std::string_view(previous->name) == place.parent;
+bool startsGroup(std::size_t index) {
+  const std::optional<ControlId> parent = kWindowControls[index].parent;
+  return !parent || parent->index + 1 == index;
 }
 
 // The size a label needs for its text on one line. Some renderers (Wine's)
@@ -109,60 +79,58 @@ HFONT makeWindowFont(UINT dpi) {
                      DEFAULT_PITCH | FF_DONTCARE, toWide(kFontName).c_str());
 }
 
+// Win32 controls sit beside their group box, not in it (a group box passes
+// no notification on), so each is placed within the window.
 bool Controls::build(HWND window, HINSTANCE instance) {
-  const std::vector<ControlPlace> places = placesInWindow();
-  const ControlPlace* previous = nullptr;
-  for (const ControlPlace& place : places) {
-    const WindowKind kind = windowKindOf(place);
-    const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | (startsGroup(place, previous) ? WS_GROUP : 0);
-    PreviewSetup preview{place.sizing == Sizing::ToContent, place.width, place.height};
-    const int id = kFirstControlId + static_cast<int>(controls_.size());
+  for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
+    const WindowControl& control = kWindowControls[i];
+    const WindowKind kind = windowKindOf(control);
+    const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | (startsGroup(i) ? WS_GROUP : 0);
+    const Rect& place = control.inWindow;
+    PreviewSetup preview{control.sizing == Sizing::ToContent, place.width, place.height};
+    const int id = kFirstControlId + static_cast<int>(i);
     // A preview shows no text; its name stands in its place, for tools that find controls by text.
-    const char* text = place.kind == ControlKind::Preview ? place.name : place.caption;
-    HWND handle =
+    const std::string_view text = control.kind == ControlKind::Preview ? control.name : control.caption;
+    handles_[i] =
         CreateWindowExW(kind.extendedStyle, kind.className, toWide(text).c_str(), style, place.left, place.top,
                         place.width, place.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
-                        place.kind == ControlKind::Preview ? &preview : nullptr);
-    if (handle == nullptr) return false;
-    controls_.push_back({place, handle});
-    previous = &place;
+                        control.kind == ControlKind::Preview ? &preview : nullptr);
+    if (handles_[i] == nullptr) return false;
   }
   return true;
 }
 
-HWND Controls::find(std::string_view name) const {
-  const auto found = std::ranges::find_if(
-      controls_, [name](const Control& control) { return equalsIgnoringAsciiCase(control.place.name, name); });
-  return found == controls_.end() ? nullptr : found->handle;
+std::optional<ControlId> Controls::idOf(HWND handle) const {
+  const auto found = std::ranges::find(handles_, handle);
+  if (handle == nullptr || found == handles_.end()) return std::nullopt;
+  return ControlId{static_cast<std::size_t>(found - handles_.begin())};
 }
 
 void Controls::layOut(UINT dpi, HFONT font) const {
-  for (const Control& control : controls_) {
-    const ControlPlace& place = control.place;
-    SendMessageW(control.handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    int left = scaledToDpi(place.left, dpi);
-    const int top = scaledToDpi(place.top, dpi);
-    int width = scaledToDpi(place.width, dpi);
-    int height = scaledToDpi(place.height, dpi);
-    switch (place.kind) {
+  for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
+    const WindowControl& control = kWindowControls[i];
+    const HWND handle = handles_[i];
+    SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    const Rect& design = control.inWindow;
+    Rect place{scaledToDpi(design.left, dpi), scaledToDpi(design.top, dpi), scaledToDpi(design.width, dpi),
+               scaledToDpi(design.height, dpi)};
+    switch (control.kind) {
       case ControlKind::Label: {
-        // one line, as wide as its text; a right-aligned label keeps its right edge
-        const SIZE text = labelSize(control.handle, font);
-        if (place.sizing == Sizing::ToContentRightEdge) left += width - text.cx;
-        width = text.cx;
-        height = std::max(height, static_cast<int>(text.cy));
+        // one line, as wide as its text
+        const SIZE text = labelSize(handle, font);
+        place = fittedToText(place, control.sizing, text.cx, text.cy);
         break;
       }
-      case ControlKind::List: height = droppedListHeight(control.handle, width, dpi); break;
+      case ControlKind::List: place.height = droppedListHeight(handle, place.width, dpi); break;
       case ControlKind::Preview: {
-        const SIZE design = previewDesignSize(control.handle);
-        width = scaledToDpi(design.cx, dpi);
-        height = scaledToDpi(design.cy, dpi);
+        const SIZE own = previewDesignSize(handle);
+        place.width = scaledToDpi(own.cx, dpi);
+        place.height = scaledToDpi(own.cy, dpi);
         break;
       }
       default: break;
     }
-    SetWindowPos(control.handle, nullptr, left, top, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(handle, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

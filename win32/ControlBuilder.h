@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include <string_view>
-#include <vector>
+#include <array>
+#include <optional>
 
 #include "editor/WindowLayout.h"
 
@@ -14,18 +14,19 @@ namespace mhe {
 // The font the layout is drawn for, "MS Sans Serif" at 8 points, at dpi.
 HFONT makeWindowFont(UINT dpi);
 
-// Every control of the window, by its name in the layout table.
+// Every control of the window, by its ControlId.
 class Controls {
  public:
-  // Makes every control of kControls and kTickColumns as a child of window,
-  // in table order, which is the Tab order. Each control's ID is its
-  // position in that order plus kFirstControlId (no control is IDOK or
-  // IDCANCEL, which Enter and Escape send). False when one cannot be made.
+  // Makes every control of kWindowControls as a child of window, in table
+  // order, which is the Tab order. Each control's ID is the index of its
+  // ControlId plus kFirstControlId (no control is IDOK or IDCANCEL, which
+  // Enter and Escape send). False when one cannot be made.
   bool build(HWND window, HINSTANCE instance);
 
-  // The control of that name, ASCII letters compared without regard to case;
-  // nullptr when there is none.
-  HWND find(std::string_view name) const;
+  HWND handle(ControlId id) const { return handles_[id.index]; }
+
+  // The control of a window handle; nothing for a window that is none.
+  std::optional<ControlId> idOf(HWND handle) const;
 
   // Gives every control the font and its place and size at dpi: labels fit
   // their text, lists drop down kListRowsShown rows, previews keep their own
@@ -35,11 +36,7 @@ class Controls {
   static constexpr int kFirstControlId = 1000;
 
  private:
-  struct Control {
-    ControlPlace place;  // left and top within the window's client area
-    HWND handle;
-  };
-  std::vector<Control> controls_;
+  std::array<HWND, kControlCount> handles_{};
 };
 
 }  // namespace mhe

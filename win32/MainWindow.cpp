@@ -5,11 +5,8 @@
 #include <cstddef>
 #include <optional>
 
-#include "editor/FileCommands.h"
-#include "editor/Previews.h"
 #include "editor/WindowLayout.h"
 #include "platform/WideText.h"
-#include "resources/Pictures.h"
 #include "win32/Dpi.h"
 #include "win32/MessageBox.h"
 #include "win32/OpenDialog.h"
@@ -25,33 +22,25 @@ constexpr const wchar_t* kWindowClass = L"TMorvaneHdrEdt";
 // maximise: the user cannot resize the window.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// The warning label's red.
-constexpr COLORREF kWarningColour = RGB(255, 0, 0);
-
 // Which handler a control's notification runs. A list's CBN_SELCHANGE comes
 // with every pick and every arrow-key step, the list dropped down or not, and
 // never when code sets the selection.
 struct CommandBinding {
-  const char* control;
+  ControlId control;
   UINT notification;
-  void (MainWindow::*handler)();
+  void (*handler)(MainWindow& window);
 };
 
 constexpr std::array<CommandBinding, 6> kCommandBindings{{
-    {"btnOpen", BN_CLICKED, &MainWindow::openFile},
-    {"btnSave", BN_CLICKED, &MainWindow::saveFile},
-    {"btnReset", BN_CLICKED, &MainWindow::reloadFile},
-    {"btnClose", BN_CLICKED, &MainWindow::closeFile},
-    {"cbMapTexture", CBN_SELCHANGE, &MainWindow::showMapTexturePreview},
-    {"cbObjectBank", CBN_SELCHANGE, &MainWindow::showObjectBankPreview},
+    {kOpenButton, BN_CLICKED, [](MainWindow& window) { window.openFile(); }},
+    {kSaveButton, BN_CLICKED, [](MainWindow& window) { window.editor().save(); }},
+    {kResetButton, BN_CLICKED, [](MainWindow& window) { window.editor().reload(); }},
+    {kCloseButton, BN_CLICKED, [](MainWindow& window) { window.editor().close(); }},
+    {listBox(List::MapTexture), CBN_SELCHANGE,
+     [](MainWindow& window) { window.editor().selectionChanged(List::MapTexture); }},
+    {listBox(List::ObjectBank), CBN_SELCHANGE,
+     [](MainWindow& window) { window.editor().selectionChanged(List::ObjectBank); }},
 }};
-
-std::wstring windowText(HWND control) {
-  const int length = GetWindowTextLengthW(control);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  text.resize(static_cast<std::size_t>(GetWindowTextW(control, text.data(), length + 1)));
-  return text;
-}
 
 void addEntry(HWND list, const std::string& label) {
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(label).c_str()));
@@ -74,8 +63,6 @@ bool MainWindow::registerClasses(HINSTANCE instance) {
 }
 
 MainWindow::MainWindow(HINSTANCE instance, const std::function<void(MainWindow&)>& onCreate) : instance_(instance) {
-  for (const EmbeddedPicture& picture : embeddedPictures()) pictureHolders_.emplace_back(picture);
-
   // Made on the primary screen, where it is then centred, so that it takes
   // that screen's dots per inch.
   MONITORINFO primary{};
@@ -114,9 +101,9 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_CREATE: return buildControls() ? 0 : -1;
     case WM_COMMAND: runCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); return 0;
     case WM_CTLCOLORSTATIC:
-      if (reinterpret_cast<HWND>(lParam) == warningLabel_) {
+      if (const std::optional<Colour> colour = textColourOf(reinterpret_cast<HWND>(lParam))) {
         HDC dc = reinterpret_cast<HDC>(wParam);
-        SetTextColor(dc, kWarningColour);
+        SetTextColor(dc, RGB(colour->red, colour->green, colour->blue));
         SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       }
@@ -145,30 +132,30 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 
 bool MainWindow::buildControls() {
   if (!controls_.build(window_, instance_)) return false;
-  fileNameBox_ = controls_.find("edtFileName");
-  objectBankList_ = controls_.find("cbObjectBank");
-  mapTextureList_ = controls_.find("cbMapTexture");
-  objectBankPreview_ = controls_.find("o__");
-  mapTexturePreview_ = controls_.find("t__");
-  warningLabel_ = controls_.find("txtWarn");
-  for (std::size_t i = 0; i < kTickCount; ++i) tickBoxes_[i] = controls_.find(kTicks[i].control);
   fillLists();
   useDpi(GetDpiForWindow(window_));
   // The first control in Tab order that takes the focus.
-  focusedControl_ = fileNameBox_;
+  focusedControl_ = controls_.handle(kFileNameBox);
   return true;
 }
 
 // Entries in the order given, unsorted; no entry is selected at first.
 void MainWindow::fillLists() {
-  for (const ObjectBankEntry& bank : kObjectBanks) addEntry(objectBankList_, bank.label);
-  for (int entry = 0; entry < kMapTextureCount; ++entry) addEntry(mapTextureList_, mapTextureLabel(entry));
+  for (const List list : kLists)
+    for (int entry = 0; entry < entryCount(list); ++entry)
+      addEntry(controls_.handle(listBox(list)), entryLabel(list, entry));
+}
+
+// A control's own text colour, from the layout; nothing for the system's.
+std::optional<Colour> MainWindow::textColourOf(HWND handle) const {
+  const std::optional<ControlId> id = controls_.idOf(handle);
+  return id ? control(*id).textColour : std::nullopt;
 }
 
 void MainWindow::runCommand(HWND control, UINT notification) {
   if (control == nullptr) return;  // Enter and Escape send IDOK and IDCANCEL with no control
   for (const CommandBinding& binding : kCommandBindings)
-    if (binding.notification == notification && controls_.find(binding.control) == control) (this->*binding.handler)();
+    if (binding.notification == notification && controls_.handle(binding.control) == control) binding.handler(*this);
 }
 
 // The font and every place and size at the screen's dots per inch.
@@ -193,75 +180,37 @@ void MainWindow::centreOnScreen() {
 }
 
 void MainWindow::openFile() {
-  const std::optional<PickedFile> picked = pickHeaderFile(window_);
-  if (!picked) return;
-  openPickedFile(*this, picked->path, picked->name);
+  if (const std::optional<std::string> picked = pickHeaderFile(window_)) editor_.openPickedFile(*picked);
 }
 
-void MainWindow::saveFile() { saveHeader(*this); }
-void MainWindow::reloadFile() { mhe::reloadFile(*this); }
-void MainWindow::closeFile() { mhe::closeFile(*this); }
-
-// Holder names are compared without regard to case: "t0A" finds t0a.
-const PictureHolder* MainWindow::pictureHolder(std::string_view name) const {
-  const EmbeddedPicture* picture = findPicture(name);
-  if (picture == nullptr) return nullptr;
-  return &pictureHolders_.at(static_cast<std::size_t>(picture - embeddedPictures().data()));
+void MainWindow::showFileName(const std::string& name) {
+  SetWindowTextW(controls_.handle(kFileNameBox), toWide(name).c_str());
 }
 
-// The preview shows the chosen entry's picture. With no entry chosen it keeps
-// what it showed.
-void MainWindow::showMapTexturePreview() {
-  if (const std::optional<std::string> name = mapTexturePictureName(mapTextureSelection()))
-    if (const PictureHolder* holder = pictureHolder(*name)) showPreviewPicture(mapTexturePreview_, *holder);
+bool MainWindow::isChecked(std::size_t tick) const {
+  return SendMessageW(controls_.handle(tickBox(tick)), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
-
-void MainWindow::showObjectBankPreview() {
-  if (const std::optional<std::string> name = objectBankPictureName(objectBankSelection()))
-    if (const PictureHolder* holder = pictureHolder(*name)) showPreviewPicture(objectBankPreview_, *holder);
-}
-
-std::string MainWindow::currentFile() const { return currentFile_; }
-void MainWindow::setCurrentFile(const std::string& path) { currentFile_ = path; }
-
-LoadedFile MainWindow::loadedFile() const { return loadedFile_; }
-void MainWindow::setLoadedFile(const LoadedFile& file) { loadedFile_ = file; }
-
-std::string MainWindow::shownFileName() const { return toUtf8(windowText(fileNameBox_)); }
-void MainWindow::setShownFileName(const std::string& name) { SetWindowTextW(fileNameBox_, toWide(name).c_str()); }
-
-bool MainWindow::ticked(std::size_t tick) const {
-  return SendMessageW(tickBoxes_.at(tick), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-void MainWindow::setTicked(std::size_t tick, bool on) {
-  SendMessageW(tickBoxes_.at(tick), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+void MainWindow::setChecked(std::size_t tick, bool checked) {
+  SendMessageW(controls_.handle(tickBox(tick)), BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // CB_GETCURSEL gives CB_ERR, -1, for no selection; CB_SETCURSEL with -1
 // clears it.
-int MainWindow::mapTextureSelection() const {
-  return static_cast<int>(SendMessageW(mapTextureList_, CB_GETCURSEL, 0, 0));
+int MainWindow::selection(List list) const {
+  return static_cast<int>(SendMessageW(controls_.handle(listBox(list)), CB_GETCURSEL, 0, 0));
 }
-void MainWindow::setMapTextureSelection(int entry) {
-  SendMessageW(mapTextureList_, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
-}
-int MainWindow::objectBankSelection() const {
-  return static_cast<int>(SendMessageW(objectBankList_, CB_GETCURSEL, 0, 0));
-}
-void MainWindow::setObjectBankSelection(int entry) {
-  SendMessageW(objectBankList_, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+void MainWindow::setSelection(List list, int entry) {
+  SendMessageW(controls_.handle(listBox(list)), CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
 }
 
-void MainWindow::fireMapTextureChange() { showMapTexturePreview(); }
-void MainWindow::fireObjectBankChange() { showObjectBankPreview(); }
+void MainWindow::showPreview(List list, const EmbeddedPicture& picture, const std::string&) {
+  showPreviewPicture(controls_.handle(previewOf(list)), picture, pictures_.pixels(picture));
+}
 
 void MainWindow::clearPreviews() {
-  clearPreview(objectBankPreview_);
-  clearPreview(mapTexturePreview_);
+  for (const List list : kLists) clearPreview(controls_.handle(previewOf(list)));
 }
 
-int MainWindow::showMessage(const std::string& text, const std::string& detail, unsigned style) {
-  return showMessageBox(window_, text, detail, style);
-}
+Answer MainWindow::showMessage(const ShownMessage& message) { return showMessageBox(window_, message); }
 
 }  // namespace mhe

@@ -1,13 +1,35 @@
 #include "win32/MessageBox.h"
 
+#include <string>
+
 #include "editor/WindowLayout.h"
 #include "platform/WideText.h"
 
 namespace mhe {
+namespace {
 
-int showMessageBox(HWND owner, const std::string& text, const std::string& detail, unsigned style) {
-  const std::string shown = detail.empty() ? text : text + "\n\n" + detail;
-  return MessageBoxW(owner, toWide(shown).c_str(), toWide(kApplicationTitle).c_str(), style);
+UINT boxStyle(const ShownMessage& message) {
+  UINT style = message.buttons == Buttons::YesNo ? MB_YESNO : MB_OK;
+  switch (message.icon) {
+    case Icon::Error: style |= MB_ICONERROR; break;
+    case Icon::Warning: style |= MB_ICONWARNING; break;
+    case Icon::Information: style |= MB_ICONINFORMATION; break;
+  }
+  // No is the second button of a Yes/No box.
+  if (message.defaultAnswer == Answer::No) style |= MB_DEFBUTTON2;
+  return style;
+}
+
+}  // namespace
+
+Answer showMessageBox(HWND owner, const ShownMessage& message) {
+  const std::string shown = message.detail.empty() ? message.text : message.text + "\n\n" + message.detail;
+  switch (MessageBoxW(owner, toWide(shown).c_str(), toWide(kApplicationTitle).c_str(), boxStyle(message))) {
+    case IDYES: return Answer::Yes;
+    case IDNO: return Answer::No;
+    default: break;
+  }
+  return message.buttons == Buttons::YesNo ? Answer::No : Answer::Ok;
 }
 
 }  // namespace mhe

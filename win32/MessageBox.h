@@ -3,14 +3,13 @@
 
 #include <windows.h>
 
-#include <string>
+#include "editor/Messages.h"
 
 namespace mhe {
 
 // A modal box owned by owner, captioned with the application title, showing
-// text and, a blank line below it, detail when that is not empty. style is
-// the box's MB_* style; returns the button chosen (IDOK, IDYES, IDNO), or 0
-// when the box could not be shown.
-int showMessageBox(HWND owner, const std::string& text, const std::string& detail, unsigned style);
+// the text and, a blank line below it, the detail when that is not empty.
+// Returns the button chosen; a Yes/No box that could not be shown answers No.
+Answer showMessageBox(HWND owner, const ShownMessage& message);
 
 }  // namespace mhe

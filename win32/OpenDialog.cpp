@@ -36,7 +36,7 @@ GetOpenFileNameFunction systemOpenDialog() {
 
 }  // namespace
 
-std::optional<PickedFile> pickHeaderFile(HWND owner) {
+std::optional<std::string> pickHeaderFile(HWND owner) {
   const GetOpenFileNameFunction getOpenFileName = systemOpenDialog();
   if (getOpenFileName == nullptr) return std::nullopt;
   useCom();
@@ -63,7 +63,7 @@ std::optional<PickedFile> pickHeaderFile(HWND owner) {
   // Not every dialog moves the current directory to the picked file's
   // folder; Wine's does not. A failure leaves it where it was.
   setCurrentDirectory(toUtf8(path.substr(0, dialog.nFileOffset)));
-  return PickedFile{toUtf8(path), toUtf8(path.substr(dialog.nFileOffset))};
+  return toUtf8(path);
 }
 
 }  // namespace mhe

@@ -1,10 +1,9 @@
 #include "win32/PreviewControl.h"
 
 #include <memory>
-#include <optional>
 
 #include "win32/Dpi.h"
-#include "win32/PictureHolder.h"
+#include "win32/PictureCache.h"
 
 namespace mhe {
 namespace {
@@ -12,7 +11,8 @@ namespace {
 struct PreviewState {
   bool followsPicture;
   SIZE designSize;
-  const PictureHolder* picture = nullptr;
+  const EmbeddedPicture* picture = nullptr;
+  const BitmapPixels* pixels = nullptr;
 };
 
 PreviewState* stateOf(HWND preview) {
@@ -24,7 +24,7 @@ PreviewState* stateOf(HWND preview) {
 void paint(HWND preview, const PreviewState& state) {
   PAINTSTRUCT paintInfo;
   HDC dc = BeginPaint(preview, &paintInfo);
-  const BitmapPixels* pixels = state.picture != nullptr ? state.picture->pixels() : nullptr;
+  const BitmapPixels* pixels = state.pixels;
   if (pixels != nullptr) {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -86,18 +86,16 @@ bool registerPreviewClass(HINSTANCE instance) {
   return RegisterClassExW(&windowClass) != 0;
 }
 
-void showPreviewPicture(HWND preview, const PictureHolder& picture) {
+void showPreviewPicture(HWND preview, const EmbeddedPicture& picture, const BitmapPixels* pixels) {
   PreviewState* state = stateOf(preview);
   if (state == nullptr) return;
   state->picture = &picture;
-  if (state->followsPicture) {
-    const std::optional<PictureSize> size = picture.size();
-    if (size && size->width > 0 && size->height > 0) {
-      state->designSize = {size->width, size->height};
-      const UINT dpi = GetDpiForWindow(preview);
-      SetWindowPos(preview, nullptr, 0, 0, scaledToDpi(size->width, dpi), scaledToDpi(size->height, dpi),
-                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
+  state->pixels = pixels;
+  if (state->followsPicture && pixels != nullptr) {
+    state->designSize = {pixels->width, pixels->height};
+    const UINT dpi = GetDpiForWindow(preview);
+    SetWindowPos(preview, nullptr, 0, 0, scaledToDpi(pixels->width, dpi), scaledToDpi(pixels->height, dpi),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
   InvalidateRect(preview, nullptr, FALSE);
 }
@@ -106,12 +104,18 @@ void clearPreview(HWND preview) {
   PreviewState* state = stateOf(preview);
   if (state == nullptr) return;
   state->picture = nullptr;
+  state->pixels = nullptr;
   InvalidateRect(preview, nullptr, FALSE);
 }
 
 SIZE previewDesignSize(HWND preview) {
   const PreviewState* state = stateOf(preview);
   return state != nullptr ? state->designSize : SIZE{0, 0};
+}
+
+const EmbeddedPicture* shownPicture(HWND preview) {
+  const PreviewState* state = stateOf(preview);
+  return state != nullptr ? state->picture : nullptr;
 }
 
 }  // namespace mhe

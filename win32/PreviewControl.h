@@ -7,7 +7,8 @@
 
 namespace mhe {
 
-class PictureHolder;
+struct BitmapPixels;
+struct EmbeddedPicture;
 
 inline constexpr const wchar_t* kPreviewClass = L"MorvaneHdrEdtPreview";
 
@@ -21,14 +22,18 @@ struct PreviewSetup {
 
 bool registerPreviewClass(HINSTANCE instance);
 
-// Shows the holder's picture; a preview that follows its picture first takes
-// the picture's size, keeping its top-left corner.
-void showPreviewPicture(HWND preview, const PictureHolder& picture);
+// Shows picture, decoded as pixels (nullptr when it cannot be decoded: the
+// preview then shows nothing); a preview that follows its picture first
+// takes the picture's size, keeping its top-left corner.
+void showPreviewPicture(HWND preview, const EmbeddedPicture& picture, const BitmapPixels* pixels);
 
 // Shows nothing; the preview keeps its size.
 void clearPreview(HWND preview);
 
 // The preview's size at 96 dpi.
 SIZE previewDesignSize(HWND preview);
+
+// The picture the preview shows; nullptr for none.
+const EmbeddedPicture* shownPicture(HWND preview);
 
 }  // namespace mhe

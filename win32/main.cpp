@@ -5,10 +5,9 @@
 #include <commctrl.h>
 
 #include <cstdlib>
-#include <optional>
-#include <string>
 
-#include "win32/EnterStartFolder.h"
+#include "editor/StartFolder.h"
+#include "platform/Process.h"
 #include "win32/MainWindow.h"
 #include "win32/MessageBox.h"
 
@@ -17,8 +16,9 @@ namespace {
 // The window's creation handler: the start folder, and the error box when
 // the installation record could not be read, before the window shows.
 void onWindowCreated(mhe::MainWindow& window) {
-  if (const std::optional<std::string> error = mhe::enterStartFolder())
-    mhe::showMessageBox(window.handle(), *error, {}, MB_OK | MB_ICONERROR);
+  const mhe::StartFolder start = mhe::chooseStartFolder();
+  mhe::setCurrentDirectory(start.folder);  // a failure leaves it where it was
+  if (start.message) mhe::showMessageBox(window.handle(), *start.message);
 }
 
 // Enter and Escape press no button: no button is the default or the cancel

@@ -25,17 +25,17 @@ bare="$PWD/$winbuild/bench/startup-wine/BareWin32Window.exe"
 text="$PWD/$winbuild/bench/startup-wine/BareTextWin32Window.exe"
 firstframe="$PWD/$linbuild/bench/startup/firstframe"
 
+source tools/lib/private-xvfb.sh
+source tools/lib/stats.sh
+
 work=$(mktemp -d)
 cleanup() {
   wineserver -k 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-while [ ! -s "$work/display" ]; do sleep 0.05; done
-export DISPLAY=":$(cat "$work/display")"
+start_private_xvfb "$work" 1280x1024x24
 # a fresh prefix with no installation record: the editor starts in its own
 # folder; its server stays up between runs, as it does on a desktop
 export WINEPREFIX="$work/prefix" WINEDEBUG=-all XDG_RUNTIME_DIR="$work"
@@ -44,8 +44,6 @@ wineserver -p
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 
 runs=${RUNS:-20}
-# median of a column of numbers
-median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
 # one start of each first, unmeasured, so that all meet a warm cache; then
 # take turns, so that all meet the same machine
@@ -59,18 +57,5 @@ for i in $(seq 0 "$runs"); do
   done
 done
 
-for name in editor bare text; do
-  ms=$(awk '{ print $4 }' "$work/$name" | median)
-  kb=$(awk '{ print $8 }' "$work/$name" | median)
-  printf '%-7s first paint %6.1f ms (median of %d), peak memory %6d kB\n' "$name" "$ms" "$(wc -l <"$work/$name")" "$kb"
-  eval "${name}_ms=$ms ${name}_kb=$kb"
-done
-# ratio BASELINE: the editor's time and memory beside a baseline's
-ratio() {
-  local ms="${1}_ms" kb="${1}_kb"
-  awk -v a="$editor_ms" -v b="${!ms}" -v ka="$editor_kb" -v kb="${!kb}" -v name="$1" \
-    'BEGIN { printf "editor / %s: time %.2fx, memory %+.1f MB\n", name, a / b, (ka - kb) / 1024 }'
-}
-ratio bare
-ratio text
+report "$work"
 printf 'MorvaneHdrEdt.exe: %d bytes\n' "$(stat -c %s "$editor")"

@@ -11,10 +11,11 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "editor/FileCommands.h"
-#include "support/PlainEditorState.h"
-#include "tests/support/HeaderFiles.h"
+#include "editor/Editor.h"
+#include "support/PlainEditorView.h"
+#include "tests/support/HeaderBytes.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/TempFolder.h"
 
 namespace {
 
@@ -41,15 +42,31 @@ Run run(const QDir& folder, const QStringList& arguments) {
 // The twelve known bytes 0-7 and 96-99, as a row writes them.
 QByteArray twelve(const char* hex) { return QByteArray::fromHex(hex); }
 
+// The fields that the twelve known bytes stand for.
+mhe::LevelHeader fieldsIn(const QByteArray& known) {
+  std::string bytes(100, '\0');
+  bytes.replace(0, 8, known.left(8).toStdString());
+  bytes.replace(96, 4, known.mid(8, 4).toStdString());
+  return fieldsOf(bytes);
+}
+
 // A header of size bytes: random bytes with the twelve known ones put in,
 // as far as the file reaches.
 QByteArray header(const QByteArray& known, qsizetype size, quint32 seed = 1) {
-  QByteArray bytes = randomBytes(size, seed);
-  for (qsizetype i = 0; i < known.size(); ++i) {
-    const qsizetype at = i < 8 ? i : 96 + i - 8;
-    if (at < size) bytes[at] = known[i];
-  }
-  return bytes;
+  return QByteArray::fromStdString(withFields(randomBytes(static_cast<std::size_t>(size), seed), fieldsIn(known)));
+}
+
+// What a file holds after a save that wrote the twelve known bytes.
+QByteArray afterSave(const QByteArray& before, const QByteArray& known) {
+  return QByteArray::fromStdString(::afterSave(before.toStdString(), fieldsIn(known)));
+}
+
+// Whole files, with Qt's types.
+void writeBytes(const QString& path, const QByteArray& bytes) {
+  ::writeBytes(std::filesystem::path(path.toStdString()), bytes.toStdString());
+}
+QByteArray readBytes(const QString& path) {
+  return QByteArray::fromStdString(::readBytes(std::filesystem::path(path.toStdString())).value_or(""));
 }
 
 // Blast, Hut, map texture "3", object bank "2", no switch: nothing that a
@@ -303,7 +320,7 @@ void TestCli::show() {
 
   // Another program reading the good file does not keep show out: show
   // opens files for reading alone.
-  LockHolder reader(path(kGood), F_RDLCK);
+  LockHolder reader(path(kGood).toStdString(), F_RDLCK);
   QVERIFY(reader.locked());
   const Run asJson = run(folder(), {"show", "--json", kFixture, kGood});
   const Run asText = run(folder(), {"show", kFixture, kGood});
@@ -429,7 +446,7 @@ void TestCli::setGoesOnPastALockedFile() {
   for (const QString& name : names) writeBytes(path(name), before);
   Run result;
   {
-    LockHolder other(path("b.hdr"), lockType);
+    LockHolder other(path("b.hdr").toStdString(), lockType);
     QVERIFY(other.locked());
     result = run(folder(), QStringList{"set", "--on", "Volcano"} << names);
   }
@@ -472,17 +489,18 @@ void TestCli::setWritesWhatTheWindowWrites() {
   QFETCH(int, mapTexture);
   QFETCH(int, objectBank);
 
-  const QByteArray original = randomBytes(616, seed);
+  const QByteArray original = QByteArray::fromStdString(randomBytes(616, seed));
   writeBytes(path("window.hdr"), original);
   writeBytes(path("cli.hdr"), original);
 
-  PlainEditorState window(path("window.hdr").toStdString(), "window.hdr");
-  mhe::loadHeader(window);
-  for (const QString& control : on) window.setTicked(tickIndex(control), true);
-  for (const QString& control : off) window.setTicked(tickIndex(control), false);
-  if (mapTexture >= 0) window.setMapTextureSelection(mapTexture);
-  if (objectBank >= 0) window.setObjectBankSelection(objectBank);
-  mhe::saveHeader(window);
+  PlainEditorView window;
+  mhe::Editor editor(window);
+  editor.openPickedFile(path("window.hdr").toStdString());
+  for (const QString& control : on) window.setChecked(tickIndex(control), true);
+  for (const QString& control : off) window.setChecked(tickIndex(control), false);
+  if (mapTexture >= 0) window.setSelection(mhe::List::MapTexture, mapTexture);
+  if (objectBank >= 0) window.setSelection(mhe::List::ObjectBank, objectBank);
+  editor.save();
   QCOMPARE(window.messageTexts(), std::vector<std::string>{"Saved!"});
 
   QStringList options{"set"};
@@ -507,7 +525,7 @@ void TestCli::setWritesWhatTheWindowWrites() {
 // before set reads it again to check it) is seen, and nothing is written.
 void TestCli::setHoldsTheFileFromReadToWrite() {
   const QByteArray before = header(twelve(kPlainFields), 616);
-  const QByteArray other = randomBytes(616, 9);
+  const QByteArray other = QByteArray::fromStdString(randomBytes(616, 9));
   writeBytes(path("other.bin"), other);
   for (const bool changedMeanwhile : {false, true}) {
     writeBytes(path("a.hdr"), before);

@@ -9,34 +9,21 @@
 set -euo pipefail
 program=$1
 
+source "$(dirname "$0")/session.sh"
+
 work=$(mktemp -d)
 pid=""
-xvfb=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# wait_until COMMAND...: retries for up to 15 s
-wait_until() {
-  for _ in $(seq 150); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for: $*"
-}
-
-# --- a private X server
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-wait_until test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+# --- a private X server, home and runtime folder
+start_session
 
 # --- a Wine prefix whose installation record names C:\Games\Morvane
 export WINEPREFIX="$work/prefix"

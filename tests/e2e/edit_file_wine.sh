@@ -12,13 +12,14 @@
 set -euo pipefail
 program=$(realpath "$1")
 
+source "$(dirname "$0")/session.sh"
+
 work=$(mktemp -d)
 pid=""
-xvfb=""
 cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   [ -d "$work/prefix" ] && wineserver -k 2>/dev/null
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -29,23 +30,11 @@ fail() {
   exit 1
 }
 
-# wait_until COMMAND...: retries for up to 30 s; Wine can take seconds to
-# show or take down a window.
-wait_until() {
-  for _ in $(seq 300); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for: $*"
-}
+# Wine can take seconds to show or take down a window.
+wait_seconds=30
 
-# --- a private X server
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-wait_until test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
-mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+# --- a private X server, home and runtime folder
+start_session
 
 # --- a fresh Wine prefix whose installation record names the game's folder,
 # written where a 32-bit installer writes it; drive Z: is the root folder

@@ -1,6 +1,6 @@
 # Real mouse input into the editor's window, shared by the end-to-end
 # scripts, which source it once they know the program's pid, its main window
-# and the window's client area at left, top; they also give wait_until.
+# and the window's client area at left, top; wait_until comes from session.sh.
 
 # click X Y: a left click at a place of the window's client area
 click() {

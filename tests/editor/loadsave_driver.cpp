@@ -1,97 +1,99 @@
-// Runs one load or save of a header file with the editor's state in plain
-// variables and prints what the user would see, for running under fault
-// injection:
+// Runs one Open or one Save of a header file with a plain view and prints
+// what the user would see, for running under fault injection:
 //
-//   loadsave_driver load|save <file>
+//   loadsave_driver open|save <file> [libfiu command]...
 //
-// A save writes every other tick, map texture "Z" and object bank "5". The
-// size question is answered No.
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/syscall.h>
-#include <unistd.h>
+// The commands ("enable name=posix/io/rw/pwrite,failinfo=28") take effect
+// just before the command under test, so that a save's file is first opened
+// as the user opens it, answering Yes to the size question. A save writes
+// editedSettings(). An open answers the size question No.
+#include <fiu-control.h>
+#include <fiu.h>
 
-#include <algorithm>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
-#include "editor/FileCommands.h"
-#include "support/PlainEditorState.h"
+#include "editor/Editor.h"
+#include "support/PlainEditorView.h"
+#include "tests/support/HeaderBytes.h"
 
 using namespace mhe;
 
 namespace {
 
-std::string bareName(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
+const char* iconName(Icon icon) {
+  switch (icon) {
+    case Icon::Error: return "error";
+    case Icon::Warning: return "warning";
+    case Icon::Information: break;
+  }
+  return "information";
 }
 
 std::string escaped(const std::string& text) {
   std::string out;
-  for (char c : text) out += c == '\r' ? std::string("\\r") : std::string(1, c);
+  for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);
   return out;
 }
 
-std::string ticksOf(const HeaderView& view) {
+std::string ticksOf(const LevelSettings& settings) {
   std::string ticks;
-  for (bool on : view.ticks) ticks += on ? '1' : '0';
+  for (bool on : settings.ticks) ticks += on ? '1' : '0';
   return ticks;
 }
 
-// The file as a load leaves it in the state, read past the fault injection:
-// stat() and bare system calls, which libfiu's wrappers of the C library do
-// not reach, so that a failing open() or close() hits only the operation
-// under test (a close() that failed here would keep the descriptor, and its
-// lock, for the rest of the run).
-LoadedFile asLoaded(const char* path) {
-  LoadedFile loaded;
-  struct stat status {};
-  if (stat(path, &status) != 0) return loaded;
-  loaded.identity = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
-  loaded.size = static_cast<std::uint64_t>(status.st_size);
-  loaded.bytes.resize(static_cast<std::size_t>(std::min(loaded.size, kLevelHeaderSize)));
-  const long fd = syscall(SYS_openat, AT_FDCWD, path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0 ||
-      syscall(SYS_pread64, fd, loaded.bytes.data(), loaded.bytes.size(), 0) != static_cast<long>(loaded.bytes.size())) {
-    std::fprintf(stderr, "loadsave_driver: cannot read %s\n", path);
-    std::exit(2);
+// False when a command is not one libfiu understands.
+bool injectFaults(int count, char* commands[]) {
+  if (count > 0 && fiu_init(0) != 0) return false;
+  for (int i = 0; i < count; ++i) {
+    char* error = nullptr;
+    if (fiu_rc_string(commands[i], &error) != 0) {
+      std::fprintf(stderr, "loadsave_driver: %s: %s\n", commands[i], error != nullptr ? error : "rejected");
+      return false;
+    }
   }
-  syscall(SYS_close, fd);
-  return loaded;
+  return true;
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const bool load = argc == 3 && std::strcmp(argv[1], "load") == 0;
-  const bool save = argc == 3 && std::strcmp(argv[1], "save") == 0;
-  if (!load && !save) {
-    std::fprintf(stderr, "usage: loadsave_driver load|save <file>\n");
+  const bool open = argc >= 3 && std::strcmp(argv[1], "open") == 0;
+  const bool save = argc >= 3 && std::strcmp(argv[1], "save") == 0;
+  if (!open && !save) {
+    std::fprintf(stderr, "usage: loadsave_driver open|save <file> [libfiu command]...\n");
     return 2;
   }
-  PlainEditorState state;
-  state.file = argv[2];
-  state.shownName = bareName(argv[2]);
-  state.loaded = asLoaded(argv[2]);
-  if (load) {
-    loadHeader(state);
+  PlainEditorView view;
+  Editor editor(view);
+  if (save) {
+    view.questionAnswer = Answer::Yes;
+    editor.openPickedFile(argv[2]);
+    if (editor.openPath().empty()) {
+      std::fprintf(stderr, "loadsave_driver: %s does not open\n", argv[2]);
+      return 2;
+    }
+    view.settings = editedSettings();
+    view.previewEvents.clear();
+    view.messages.clear();
+    view.questionAnswer = Answer::No;
+  }
+  if (!injectFaults(argc - 3, argv + 3)) return 2;
+  if (open) {
+    editor.openPickedFile(argv[2]);
   } else {
-    for (std::size_t i = 0; i < kTickCount; i += 2) state.view.ticks[i] = true;
-    state.view.mapTexture = 35;
-    state.view.objectBank = 4;
-    saveHeader(state);
+    editor.save();
   }
 
-  for (const PlainEditorState::ShownMessage& message : state.messages) {
-    std::printf("message 0x%x: %s\n", message.style, escaped(message.text).c_str());
+  for (const ShownMessage& message : view.messages) {
+    std::printf("%s: %s\n", iconName(message.icon), escaped(message.text).c_str());
     if (!message.detail.empty()) std::printf("reason: %s\n", message.detail.c_str());
   }
-  for (const std::string& event : state.events) std::printf("event: %s\n", event.c_str());
-  std::printf("current: %s\n", state.file.c_str());
-  if (load) std::printf("view: %s %d %d\n", ticksOf(state.view).c_str(), state.view.mapTexture, state.view.objectBank);
+  for (const std::string& event : view.previewEvents) std::printf("preview: %s\n", event.c_str());
+  std::printf("open: %s\n", editor.openPath().c_str());
+  if (open)
+    std::printf("settings: %s %d %d\n", ticksOf(view.settings).c_str(), view.settings.mapTexture,
+                view.settings.objectBank);
   return 0;
 }

@@ -1,162 +1,135 @@
 // The start folder: the executable's folder, or the game's Levels folder when
-// the installation record in a small Wine prefix names one that exists.
-#include <grp.h>
+// the installation record in a small Wine prefix names one that exists. The
+// rule only reads, so it is asked here and its answer checked; nothing
+// changes the current directory.
+#include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <QtTest>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+#include <iterator>
+#include <string>
 
 #include "editor/StartFolder.h"
+#include "tests/support/AsUserNobody.h"
 #include "tests/support/TempWinePrefix.h"
 
 using namespace mhe;
 
 namespace {
 
-const QByteArray kKey = "[Software\\\\Skarvel\\\\Morvane] 1797151550\n";
+const std::string kKey = "[Software\\\\Skarvel\\\\Morvane] 1797151550\n";
 
-QByteArray installPath(const QByteArray& data) { return kKey + "\"InstallPath\"=" + data + "\n"; }
+// The record's key with an InstallPath of data, as system.reg writes it
+// after the '='.
+std::string installPath(const std::string& data) { return kKey + "\"InstallPath\"=" + data + "\n"; }
 
-QByteArray registryFile(const QByteArray& body) { return "WINE REGISTRY Version 2\n" + body; }
+std::string wineWrittenRegistry() {
+  std::ifstream file(MHE_TEST_DATA "/wine-system.reg", std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(file), {});
+}
 
-QString qs(const std::string& path) { return QString::fromStdString(path); }
+// This test's own folder, as the executable's folder.
+std::filesystem::path ownFolder() { return std::filesystem::canonical("/proc/self/exe").parent_path(); }
 
-// Runs chooseStartFolder() in a child process, as user nobody when this test
-// runs as root, and tells what came of it: "error", "levels" when `levels` is
-// the current directory afterwards, else "other". With `newRoot` the child
-// first makes that folder its root.
-QString chooseInChild(const QString& levels, const QByteArray& newRoot = {}) {
-  const pid_t child = fork();
-  if (child == 0) {
-    if (!newRoot.isEmpty() && (chroot(newRoot.constData()) != 0 || chdir("/") != 0)) _exit(2);
-    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0)) _exit(2);
-    const bool error = chooseStartFolder().has_value();
-    _exit(error ? 3 : (QDir::currentPath() == levels ? 4 : 5));
-  }
-  int status = 0;
-  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status)) return "child failed";
-  switch (WEXITSTATUS(status)) {
-    case 3: return "error";
-    case 4: return "levels";
-    case 5: return "other";
-    default: return "child could not change root or user";
+// Both name the same folder; false when either names none.
+bool sameFolder(const std::filesystem::path& a, const std::filesystem::path& b) {
+  std::error_code error;
+  return std::filesystem::equivalent(a, b, error);
+}
+
+struct Row {
+  const char* what;
+  std::string systemReg;     // "none" for no file
+  std::string levelsOnDisk;  // below drive_c
+  std::string folder;        // "exe", or below drive_c
+  std::string message;       // the error box's text, if any
+};
+
+const std::string kLevels = "Games/Morvane/Levels";
+const std::string kInvalidType = "Invalid data type for 'InstallPath'";
+const std::string kFailedData = "Failed to get data for 'InstallPath'";
+
+const Row kRows[] = {
+    {"no record", "none", kLevels, "exe", ""},
+    {"key missing", systemRegFile("[Software\\\\Skarvel] 1\n"), kLevels, "exe", ""},
+    {"value missing", systemRegFile(kKey + "\"Path\"=\"C:\\\\Games\\\\Morvane\"\n"), kLevels, "exe", ""},
+    {"found", systemRegFile(installPath("\"C:\\\\Games\\\\Morvane\"")), kLevels, kLevels, ""},
+    {"no Levels folder", systemRegFile(installPath("\"C:\\\\Games\\\\Morvane\"")), "Games/Morvane", "exe", ""},
+    {"trailing backslash", systemRegFile(installPath("\"C:\\\\Games\\\\Morvane\\\\\"")), kLevels, kLevels, ""},
+    {"other case on disk", systemRegFile(installPath("\"c:\\\\GAMES\\\\morvane\"")), "Games/Morvane/LEVELS",
+     "Games/Morvane/LEVELS", ""},
+    {"dword", systemRegFile(installPath("dword:00000001")), kLevels, "exe", kInvalidType},
+    {"multi-string", systemRegFile(installPath("str(7):\"C:\\\\Games\\\\Morvane\\0\"")), kLevels, "exe", kInvalidType},
+    {"broken hex(1) string", systemRegFile(installPath("hex(1):43,00,3a,00,zz")), kLevels, "exe", kFailedData},
+    {"str(2) with %VAR% not expanded", systemRegFile(installPath("str(2):\"%SystemDrive%\\\\Games\\\\Morvane\"")),
+     kLevels, "exe", ""},
+    {"str(2) taken literally", systemRegFile(installPath("str(2):\"C:\\\\%GAME%\"")), "%GAME%/Levels", "%GAME%/Levels",
+     ""},
+    {"win64, key under Wow6432Node",
+     systemRegFile("#arch=win64\n\n[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1\n"
+                   "\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n"),
+     kLevels, kLevels, ""},
+    {"system.reg written by Wine", wineWrittenRegistry(), kLevels, kLevels, ""},
+};
+
+TEST(StartFolder, ChoosesTheFolder) {
+  for (const Row& row : kRows) {
+    SCOPED_TRACE(row.what);
+    TempWinePrefix prefix;
+    if (row.systemReg != "none") writeBytes(prefix.systemReg(), row.systemReg);
+    prefix.makeFolder(row.levelsOnDisk);
+
+    const StartFolder start = chooseStartFolder();
+
+    const std::filesystem::path expected =
+        row.folder == "exe" ? ownFolder() : std::filesystem::path(prefix.driveC() + "/" + row.folder);
+    EXPECT_TRUE(sameFolder(start.folder, expected)) << start.folder;
+    EXPECT_EQ(start.message.has_value(), !row.message.empty());
+    if (start.message) {
+      EXPECT_EQ(start.message->text, row.message);
+      EXPECT_EQ(start.message->icon, Icon::Error);
+    }
   }
 }
 
-// Lets user nobody into the prefix's folders.
-void openToAll(const TempWinePrefix& prefix, const QStringList& below) {
-  for (const QString& folder :
-       QStringList{qs(prefix.root()), qs(prefix.prefix()), qs(prefix.prefix() + "/dosdevices"), qs(prefix.driveC())} +
-           below) {
-    QFile::setPermissions(folder, QFile::permissions(folder) | QFile::ReadOther | QFile::ExeOther);
+// The record's path with "\Levels" added, mapped onto the prefix's drives:
+// an empty path gives the folder Levels at the root, and a relative one lies
+// in the executable's folder.
+TEST(StartFolder, LevelsFolderOfTheRecordsPath) {
+  TempWinePrefix prefix;
+  const std::string origin = prefix.prefix();
+  const std::string own = prefix.root() + "/editor/";
+  EXPECT_EQ(levelsFolderOf("", origin, own), "/Levels");
+  EXPECT_EQ(levelsFolderOf("Games\\Morvane", origin, own), own + "Games/Morvane/Levels");
+  EXPECT_EQ(levelsFolderOf("C:\\Games", origin, own), origin + "/dosdevices/c:/Games/Levels");
+}
+
+// The record is only read: a system.reg the user may read but not write is
+// enough, and one the user may not read counts as no record, without a
+// message. As root the rule is asked as user "nobody".
+TEST(StartFolder, AReadableSystemRegIsEnough) {
+  for (const mode_t mode : {mode_t{0444}, mode_t{0}}) {
+    SCOPED_TRACE(mode == 0 ? "unreadable" : "read-only");
+    TempWinePrefix prefix;
+    prefix.writeSystemReg(installPath("\"C:\\\\Games\\\\Morvane\""));
+    const std::string levels = prefix.makeFolder(kLevels);
+    for (const std::string& folder : {prefix.root(), prefix.prefix(), prefix.prefix() + "/dosdevices", prefix.driveC(),
+                                      prefix.driveC() + "/Games", prefix.driveC() + "/Games/Morvane", levels})
+      std::filesystem::permissions(folder, std::filesystem::perms::others_read | std::filesystem::perms::others_exec,
+                                   std::filesystem::perm_options::add);
+    ASSERT_EQ(chmod(prefix.systemReg().c_str(), mode), 0);
+
+    StartFolder start;
+    {
+      const AsUserNobody nobody;
+      start = chooseStartFolder();
+    }
+    const bool inLevels = sameFolder(start.folder, levels);
+    EXPECT_EQ(inLevels, mode != 0) << start.folder;
+    EXPECT_FALSE(start.message.has_value());
   }
 }
 
 }  // namespace
-
-class TestStartFolder : public QObject {
-  Q_OBJECT
-
- private slots:
-  void choosesFolder_data();
-  void choosesFolder();
-  void emptyInstallPathMeansLevelsAtRoot();
-  void readableSystemRegIsEnough_data();
-  void readableSystemRegIsEnough();
-
- private:
-  QString exeFolder_ = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
-};
-
-void TestStartFolder::choosesFolder_data() {
-  QTest::addColumn<QByteArray>("systemReg");    // "none" for no file
-  QTest::addColumn<QString>("levelsOnDisk");    // below drive_c
-  QTest::addColumn<QString>("expectedFolder");  // "exe", or below drive_c
-  QTest::addColumn<QString>("expectedError");
-
-  const QString levels = "Games/Morvane/Levels";
-  const auto row = [&](const char* name, const QByteArray& systemReg, const QString& onDisk, const QString& folder,
-                       const QString& error = {}) { QTest::newRow(name) << systemReg << onDisk << folder << error; };
-  const QString invalidType = "Invalid data type for 'InstallPath'";
-  const QString failedData = "Failed to get data for 'InstallPath'";
-
-  row("no record", "none", levels, "exe");
-  row("key missing", registryFile("[Software\\\\Skarvel] 1\n"), levels, "exe");
-  row("value missing", registryFile(kKey + "\"Path\"=\"C:\\\\Games\\\\Morvane\"\n"), levels, "exe");
-  row("found", registryFile(installPath("\"C:\\\\Games\\\\Morvane\"")), levels, levels);
-  row("no Levels folder", registryFile(installPath("\"C:\\\\Games\\\\Morvane\"")), "Games/Morvane", "exe");
-  row("trailing backslash", registryFile(installPath("\"C:\\\\Games\\\\Morvane\\\\\"")), levels, levels);
-  row("other case on disk", registryFile(installPath("\"c:\\\\GAMES\\\\morvane\"")), "Games/Morvane/LEVELS",
-      "Games/Morvane/LEVELS");
-  row("dword", registryFile(installPath("dword:00000001")), levels, "exe", invalidType);
-  row("multi-string", registryFile(installPath("str(7):\"C:\\\\Games\\\\Morvane\\0\"")), levels, "exe", invalidType);
-  row("broken hex(1) string", registryFile(installPath("hex(1):43,00,3a,00,zz")), levels, "exe", failedData);
-  row("str(2) with %VAR% not expanded", registryFile(installPath("str(2):\"%SystemDrive%\\\\Games\\\\Morvane\"")),
-      levels, "exe");
-  row("str(2) taken literally", registryFile(installPath("str(2):\"C:\\\\%GAME%\"")), "%GAME%/Levels", "%GAME%/Levels");
-  row("win64, key under Wow6432Node",
-      registryFile("#arch=win64\n\n[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1\n"
-                   "\"InstallPath\"=\"C:\\\\Games\\\\Morvane\"\n"),
-      levels, levels);
-  QFile wineWritten(MHE_TEST_DATA "/wine-system.reg");
-  QVERIFY(wineWritten.open(QIODevice::ReadOnly));
-  row("system.reg written by Wine", wineWritten.readAll(), levels, levels);
-}
-
-void TestStartFolder::choosesFolder() {
-  QFETCH(QByteArray, systemReg);
-  QFETCH(QString, levelsOnDisk);
-  QFETCH(QString, expectedFolder);
-  QFETCH(QString, expectedError);
-  TempWinePrefix prefix;
-  if (systemReg != "none") writeBytes(prefix.systemReg(), systemReg.toStdString());
-  prefix.makeFolder(levelsOnDisk.toStdString());
-  const QString saved = QDir::currentPath();
-  QVERIFY(QDir::setCurrent(qs(prefix.root())));  // neither of the two answers
-
-  const std::optional<std::string> error = chooseStartFolder();
-  const QString current = QDir::currentPath();
-  QDir::setCurrent(saved);
-
-  QCOMPARE(error ? QString::fromStdString(*error) : QString(), expectedError);
-  QCOMPARE(current,
-           expectedFolder == "exe" ? exeFolder_ : QDir(qs(prefix.driveC()) + "/" + expectedFolder).canonicalPath());
-}
-
-// An empty InstallPath gives "\Levels": the folder Levels at the root. The
-// child makes a folder of ours its root (chroot, which needs root) so that
-// nothing is written to the machine's own root.
-void TestStartFolder::emptyInstallPathMeansLevelsAtRoot() {
-  if (getuid() != 0) QSKIP("needs root to give a child process a root folder of its own");
-  TempWinePrefix prefix;
-  prefix.writeSystemReg(installPath("\"\"").toStdString());
-  QVERIFY(QDir(qs(prefix.root())).mkdir("Levels"));
-  openToAll(prefix, {qs(prefix.root()) + "/Levels"});
-  qputenv("WINEPREFIX", "/prefix");  // as the child sees it
-  const QString outcome = chooseInChild("/Levels", QByteArray::fromStdString(prefix.root()));
-  QCOMPARE(outcome, "levels");
-}
-
-// The record is only read: a system.reg the user may read but not write is
-// enough, and one the user may not read counts as no record, without a message.
-void TestStartFolder::readableSystemRegIsEnough_data() {
-  QTest::addColumn<int>("mode");
-  QTest::addColumn<QString>("expected");
-  QTest::newRow("read-only") << 0444 << "levels";
-  QTest::newRow("unreadable") << 0 << "other";
-}
-
-void TestStartFolder::readableSystemRegIsEnough() {
-  QFETCH(int, mode);
-  QFETCH(QString, expected);
-  TempWinePrefix prefix;
-  prefix.writeSystemReg(installPath("\"C:\\\\Games\\\\Morvane\"").toStdString());
-  const QString levels = qs(prefix.makeFolder("Games/Morvane/Levels"));
-  openToAll(prefix, {qs(prefix.driveC()) + "/Games", qs(prefix.driveC()) + "/Games/Morvane", levels});
-  QCOMPARE(chmod(prefix.systemReg().c_str(), static_cast<mode_t>(mode)), 0);
-  QCOMPARE(chooseInChild(QDir(levels).canonicalPath()), expected);
-}
-
-QTEST_GUILESS_MAIN(TestStartFolder)
-#include "tst_startfolder.moc"

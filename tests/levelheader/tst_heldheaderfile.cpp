@@ -8,14 +8,12 @@
 
 #include "levelheader/HeaderFileIO.h"
 #include "tests/support/FileChanges.h"
-#include "tests/support/HeaderFixtures.h"
+#include "tests/support/HeaderBytes.h"
 #include "tests/support/TempFolder.h"
 
 using namespace mhe;
 
 namespace {
-
-const LevelHeader kEditedFields = encodeHeader(editedView());
 
 // The file written is the file that was read, and it is written only over
 // the bytes that were read: a change in place in between is seen and nothing
@@ -47,7 +45,7 @@ TEST(HeldHeaderFile, WritesOnlyOverWhatWasRead) {
     switch (expected) {
       case SaveOutcome::Writes:
         EXPECT_EQ(written.outcome, WriteOutcome::Written);
-        EXPECT_EQ(readBytes(file), afterSave(changed, kEditedBytes));
+        EXPECT_EQ(readBytes(file), afterSave(changed, kEditedFields));
         break;
       case SaveOutcome::WritesTheFileRead:
         EXPECT_EQ(written.outcome, WriteOutcome::Written);
@@ -83,7 +81,7 @@ TEST(HeldHeaderFile, CallerStepBetweenReadAndWrite) {
   writeBytes(folder / "level.hdr.bak", std::string(reinterpret_cast<const char*>(copy->data()), copy->size()));
   EXPECT_EQ(held.write(kEditedFields).outcome, WriteOutcome::Written);
   EXPECT_EQ(readBytes(folder / "level.hdr.bak"), loaded);
-  EXPECT_EQ(readBytes(file), afterSave(loaded, kEditedBytes));
+  EXPECT_EQ(readBytes(file), afterSave(loaded, kEditedFields));
 }
 
 }  // namespace

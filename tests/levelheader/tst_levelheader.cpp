@@ -38,7 +38,7 @@ LevelHeader fields(std::uint32_t spells, std::uint32_t buildings, std::uint16_t 
   return header;
 }
 
-Names tickedControls(const HeaderView& view) {
+Names tickedControls(const LevelSettings& view) {
   Names names;
   for (std::size_t i = 0; i < kTickCount; ++i)
     if (view.ticks[i]) names.emplace_back(kTicks[i].control);
@@ -169,7 +169,7 @@ class DecodeAndEncode : public testing::TestWithParam<CodingRow> {};
 
 TEST_P(DecodeAndEncode, Row) {
   const CodingRow& row = GetParam();
-  const HeaderView view = decodeHeader(row.file);
+  const LevelSettings view = decodeHeader(row.file);
   EXPECT_EQ(tickedControls(view), row.ticked);
   EXPECT_EQ(view.mapTexture, row.mapTexture);
   EXPECT_EQ(view.objectBank, row.objectBank);
@@ -183,17 +183,17 @@ INSTANTIATE_TEST_SUITE_P(LevelHeader, DecodeAndEncode, testing::ValuesIn(codingR
 // all spell patterns, and all building and misc patterns with every pair of
 // list selections, cover every state.
 TEST(LevelHeader, DecodeGivesBackEveryEncodedState) {
-  const auto survives = [](const HeaderView& view) { return decodeHeader(encodeHeader(view)) == view; };
-  HeaderView view;
+  const auto survives = [](const LevelSettings& view) { return decodeHeader(encodeHeader(view)) == view; };
+  LevelSettings view;
   view.mapTexture = 0;
   view.objectBank = 0;
-  for (std::uint32_t pattern = 0; pattern < (1u << kSpellTicks.size()); ++pattern) {
-    for (std::size_t i = 0; i < kSpellTicks.size(); ++i) view.ticks[i] = (pattern >> i & 1) != 0;
+  for (std::uint32_t pattern = 0; pattern < (1u << kSpellGroup.ticks.size()); ++pattern) {
+    for (std::size_t i = 0; i < kSpellGroup.ticks.size(); ++i) view.ticks[i] = (pattern >> i & 1) != 0;
     ASSERT_TRUE(survives(view)) << "spell pattern 0x" << std::hex << pattern;
   }
 
-  const std::size_t firstBuilding = kSpellTicks.size();
-  const std::size_t otherTicks = kBuildingTicks.size() + kMiscTicks.size();
+  const std::size_t firstBuilding = kSpellGroup.ticks.size();
+  const std::size_t otherTicks = kBuildingGroup.ticks.size() + kSwitchGroup.ticks.size();
   for (std::uint32_t pattern = 0; pattern < (1u << otherTicks); ++pattern) {
     for (std::size_t i = 0; i < otherTicks; ++i) view.ticks[firstBuilding + i] = (pattern >> i & 1) != 0;
     for (view.mapTexture = 0; view.mapTexture < kMapTextureCount; ++view.mapTexture)

@@ -7,26 +7,21 @@
 #include <string>
 #include <vector>
 
-// The editor's message constants first: windows.h defines macros of the
-// same names.
-#include "editor/FileCommands.h"
-#include "platform/HeaderFile.h"
-#include "platform/WideText.h"
-#include "support/PlainEditorState.h"
-#include "tests/support/HeaderFixtures.h"
-#include "tests/support/TempFolder.h"
-
 #include <windows.h>
 
+#include "editor/Editor.h"
+#include "platform/HeaderFile.h"
+#include "platform/WideText.h"
 #include "platform/WindowsFileCalls.h"
+#include "support/PlainEditorView.h"
+#include "tests/support/HeaderBytes.h"
+#include "tests/support/TempFolder.h"
 
 using namespace mhe;
 
 namespace {
 
 using Texts = std::vector<std::string>;
-
-const std::string kName = "level.hdr";
 
 // Another program's handle on a file, open while this lives.
 class OtherHandle {
@@ -60,8 +55,10 @@ std::optional<HeaderFile> openHeader(Access access, const std::filesystem::path&
 class HeaderFileWindows : public testing::Test {
  protected:
   TempFolder folder_;
-  std::filesystem::path file_ = folder_ / kName;
+  std::filesystem::path file_ = folder_ / "level.hdr";
   std::string before_ = headerFixture(616);
+  PlainEditorView view_;
+  Editor editor_{view_};
 
   void SetUp() override { writeBytes(file_, before_); }
 };
@@ -108,19 +105,22 @@ TEST_F(HeaderFileWindows, TheEditorIsKeptOutWhileAnotherProgramHoldsTheFile) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    PlainEditorView view;
+    Editor editor(view);
+    // A save writes into the file the editor opened before the other program.
+    if (c.editor == Access::Save) editor.openPickedFile(utf8(file_));
     const OtherHandle other(file_, c.otherRights, c.otherSharing);
     ASSERT_TRUE(other.opened());
-    PlainEditorState state(utf8(file_), kName);
     if (c.editor == Access::Load) {
-      loadHeader(state);
+      editor.openPickedFile(utf8(file_));
     } else {
-      saveHeader(state);
+      editor.save();
     }
     if (c.editorOpens) {
-      EXPECT_EQ(state.messageTexts(), Texts{});
+      EXPECT_EQ(view.messageTexts(), Texts{});
     } else {
-      EXPECT_EQ(state.messageTexts(), Texts{"Cannot Open File \"level.hdr\" !"});
-      EXPECT_EQ(state.messages.at(0).detail, "The file is locked by another program.");
+      EXPECT_EQ(view.messageTexts(), Texts{"Cannot Open File \"level.hdr\" !"});
+      EXPECT_EQ(view.messages.at(0).detail, "The file is locked by another program.");
     }
   }
   EXPECT_EQ(readBytes(file_), before_);
@@ -240,19 +240,23 @@ TEST_F(HeaderFileWindows, SaveReportsEveryFailingCall) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(size) + " bytes");
       writeBytes(file_, before);
-      PlainEditorState state(utf8(file_), kName);
-      state.view = editedView();
+      PlainEditorView view;
+      Editor editor(view);
+      view.questionAnswer = Answer::Yes;
+      editor.openPickedFile(utf8(file_));
+      view.settings = editedSettings();
+      view.messages.clear();
       {
         const ReplacedCalls replaced(c.replace);
-        saveHeader(state);
+        editor.save();
       }
       if (c.reason == nullptr) {
-        EXPECT_EQ(state.messageTexts(), Texts{"Saved!"});
+        EXPECT_EQ(view.messageTexts(), Texts{"Saved!"});
       } else {
-        EXPECT_EQ(state.messageTexts(), Texts{"Cannot Write File \"level.hdr\" !"});
-        EXPECT_EQ(state.messages.at(0).detail, c.reason);
+        EXPECT_EQ(view.messageTexts(), Texts{"Cannot Write File \"level.hdr\" !"});
+        EXPECT_EQ(view.messages.at(0).detail, c.reason);
       }
-      EXPECT_EQ(readBytes(file_), c.fileAsItWas ? before : afterSave(before, kEditedBytes));
+      EXPECT_EQ(readBytes(file_), c.fileAsItWas ? before : afterSave(before, kEditedFields));
       // The handle is closed whatever happened: the file opens exclusively.
       EXPECT_TRUE(OtherHandle(file_, GENERIC_WRITE, 0).opened());
     }
@@ -262,26 +266,25 @@ TEST_F(HeaderFileWindows, SaveReportsEveryFailingCall) {
 // A read that fails ends in "Cannot Read File" with the reason, changes no
 // control and leaves no file open; one that goes a byte at a time loads.
 TEST_F(HeaderFileWindows, LoadReportsAFailingRead) {
-  PlainEditorState failing(utf8(file_), kName);
-  failing.view = earlierView();
+  view_.settings = earlierSettings();
   {
     const ReplacedCalls replaced([](WindowsFileCalls& calls) { calls.readFile = readFailsCrc; });
-    loadHeader(failing);
+    editor_.openPickedFile(utf8(file_));
   }
-  EXPECT_EQ(failing.messageTexts(), Texts{"Cannot Read File \"level.hdr\" !"});
-  EXPECT_EQ(failing.messages.at(0).detail, "Input/output error.");
-  EXPECT_EQ(failing.view, earlierView());
-  EXPECT_TRUE(failing.file.empty());
+  EXPECT_EQ(view_.messageTexts(), Texts{"Cannot Read File \"level.hdr\" !"});
+  EXPECT_EQ(view_.messages.at(0).detail, "Input/output error.");
+  EXPECT_EQ(view_.settings, earlierSettings());
+  EXPECT_EQ(editor_.openPath(), "");
 
-  PlainEditorState whole(utf8(file_), kName);
-  loadHeader(whole);
-  PlainEditorState slow(utf8(file_), kName);
+  PlainEditorView whole;
+  Editor(whole).openPickedFile(utf8(file_));
+  PlainEditorView slow;
   {
     const ReplacedCalls replaced([](WindowsFileCalls& calls) { calls.readFile = readOneByte; });
-    loadHeader(slow);
+    Editor(slow).openPickedFile(utf8(file_));
   }
   EXPECT_EQ(slow.messageTexts(), Texts{});
-  EXPECT_EQ(slow.view, whole.view);
+  EXPECT_EQ(slow.settings, whole.settings);
 }
 
 }  // namespace

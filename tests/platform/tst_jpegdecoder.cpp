@@ -1,11 +1,12 @@
 // Our libjpeg decoder against TurboJPEG's decode of the same bytes, and its
 // behaviour on data that is not a whole JPEG file.
-#include <QtTest>
-
+#include <gtest/gtest.h>
 #include <turbojpeg.h>
 
 #include <cstdint>
 #include <optional>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "platform/JpegDecoder.h"
@@ -35,21 +36,21 @@ std::optional<DecodedPicture> referenceDecode(std::span<const unsigned char> jpe
   return picture;
 }
 
-QByteArray pictureBytes(const char* name) {
+std::string pictureBytes(const char* name) {
   const EmbeddedPicture* picture = findPicture(name);
   if (!picture) return {};
-  return QByteArray(reinterpret_cast<const char*>(picture->jpeg.data()), static_cast<qsizetype>(picture->jpeg.size()));
+  return std::string(reinterpret_cast<const char*>(picture->jpeg.data()), picture->jpeg.size());
 }
 
-std::span<const unsigned char> asBytes(const QByteArray& data) {
-  return {reinterpret_cast<const unsigned char*>(data.constData()), static_cast<std::size_t>(data.size())};
+std::span<const unsigned char> asBytes(const std::string& data) {
+  return {reinterpret_cast<const unsigned char*>(data.data()), data.size()};
 }
 
 // Where the frame header (SOF0) of a JPEG file begins.
-qsizetype frameHeaderAt(const QByteArray& jpeg) { return jpeg.indexOf(QByteArray("\xFF\xC0", 2)); }
+std::size_t frameHeaderAt(const std::string& jpeg) { return jpeg.find("\xFF\xC0"); }
 
-QByteArray noise(qsizetype size) {
-  QByteArray data(size, '\0');
+std::string noise(std::size_t size) {
+  std::string data(size, '\0');
   std::uint32_t state = 12345;
   for (char& c : data) {
     state = state * 1664525U + 1013904223U;
@@ -58,70 +59,60 @@ QByteArray noise(qsizetype size) {
   return data;
 }
 
-}  // namespace
-
-class TestJpegDecoder : public QObject {
-  Q_OBJECT
-
- private slots:
-  void matchesReferenceDecode_data() {
-    QTest::addColumn<QByteArray>("jpeg");
-    for (const EmbeddedPicture& picture : embeddedPictures()) {
-      QTest::newRow(picture.name) << pictureBytes(picture.name);
-    }
-  }
-
-  void matchesReferenceDecode() {
-    QFETCH(QByteArray, jpeg);
-    std::optional<DecodedPicture> ours = decodeJpeg(asBytes(jpeg));
-    std::optional<DecodedPicture> reference = referenceDecode(asBytes(jpeg));
-    QVERIFY(reference);
-    QVERIFY(ours);
-    QCOMPARE(ours->width, reference->width);
-    QCOMPARE(ours->height, reference->height);
-    QCOMPARE(ours->rgb.size(), reference->rgb.size());
-    const std::optional<PictureSize> size = readJpegSize(asBytes(jpeg));
-    QVERIFY(size);
-    QCOMPARE(size->width, reference->width);
-    QCOMPARE(size->height, reference->height);
+TEST(JpegDecoder, MatchesTheReferenceDecode) {
+  for (const EmbeddedPicture& picture : embeddedPictures()) {
+    SCOPED_TRACE(picture.name);
+    const std::optional<DecodedPicture> ours = decodeJpeg(picture.jpeg);
+    const std::optional<DecodedPicture> reference = referenceDecode(picture.jpeg);
+    ASSERT_TRUE(reference.has_value());
+    ASSERT_TRUE(ours.has_value());
+    EXPECT_EQ(ours->width, reference->width);
+    EXPECT_EQ(ours->height, reference->height);
+    const std::optional<PictureSize> size = readJpegSize(picture.jpeg);
+    ASSERT_TRUE(size.has_value());
+    EXPECT_EQ(size->width, reference->width);
+    EXPECT_EQ(size->height, reference->height);
+    ASSERT_EQ(ours->rgb.size(), reference->rgb.size());
     for (std::size_t i = 0; i < ours->rgb.size(); ++i) {
-      if (ours->rgb[i] != reference->rgb[i]) {
-        std::size_t pixel = i / 3;
-        QFAIL(qPrintable(QString("pixel (%1, %2) differs")
-                             .arg(pixel % static_cast<std::size_t>(ours->width))
-                             .arg(pixel / static_cast<std::size_t>(ours->width))));
-      }
+      if (ours->rgb[i] == reference->rgb[i]) continue;
+      const std::size_t pixel = i / 3;
+      const auto width = static_cast<std::size_t>(ours->width);
+      FAIL() << "pixel (" << pixel % width << ", " << pixel / width << ") differs";
     }
   }
+}
 
-  void refusesDamagedData_data() {
-    QTest::addColumn<QByteArray>("data");
-    const QByteArray whole = pictureBytes("t00");
-    QVERIFY(frameHeaderAt(whole) > 0);
-    QByteArray zeroWidth = whole;
-    zeroWidth[frameHeaderAt(whole) + 7] = '\0';  // the width's two bytes follow length, precision and height
-    zeroWidth[frameHeaderAt(whole) + 8] = '\0';
+TEST(JpegDecoder, RefusesDamagedData) {
+  const std::string whole = pictureBytes("t00");
+  const std::size_t frame = frameHeaderAt(whole);
+  ASSERT_NE(frame, std::string::npos);
+  std::string zeroWidth = whole;
+  zeroWidth[frame + 7] = '\0';  // the width's two bytes follow length, precision and height
+  zeroWidth[frame + 8] = '\0';
 
-    QTest::newRow("empty") << QByteArray();
-    QTest::newRow("one byte") << QByteArray("\xFF", 1);
-    QTest::newRow("start of image only") << QByteArray("\xFF\xD8", 2);
-    QTest::newRow("text") << QByteArray("this is not a picture\n");
-    QTest::newRow("PNG signature") << QByteArray("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16);
-    QTest::newRow("noise") << noise(4096);
-    QTest::newRow("start of image, then noise") << QByteArray("\xFF\xD8", 2) + noise(4096);
-    QTest::newRow("cut inside the headers") << whole.left(frameHeaderAt(whole) + 6);
-    QTest::newRow("cut in the middle of the scan") << whole.left(whole.size() / 2);
-    QTest::newRow("scan cut short, then end of image") << whole.left(whole.size() / 2) + QByteArray("\xFF\xD9", 2);
-    QTest::newRow("end of image missing") << whole.left(whole.size() - 2);
-    QTest::newRow("zero width") << zeroWidth;
+  struct Row {
+    const char* what;
+    std::string data;
+  };
+  const Row rows[] = {
+      {"empty", ""},
+      {"one byte", std::string("\xFF", 1)},
+      {"start of image only", std::string("\xFF\xD8", 2)},
+      {"text", "this is not a picture\n"},
+      {"PNG signature", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16)},
+      {"noise", noise(4096)},
+      {"start of image, then noise", std::string("\xFF\xD8", 2) + noise(4096)},
+      {"cut inside the headers", whole.substr(0, frame + 6)},
+      {"cut in the middle of the scan", whole.substr(0, whole.size() / 2)},
+      {"scan cut short, then end of image", whole.substr(0, whole.size() / 2) + std::string("\xFF\xD9", 2)},
+      {"end of image missing", whole.substr(0, whole.size() - 2)},
+      {"zero width", zeroWidth},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_FALSE(decodeJpeg(asBytes(row.data)).has_value());
+    readJpegSize(asBytes(row.data));  // may or may not find a size, but returns
   }
+}
 
-  void refusesDamagedData() {
-    QFETCH(QByteArray, data);
-    QVERIFY(!decodeJpeg(asBytes(data)));
-    readJpegSize(asBytes(data));  // may or may not find a size, but returns
-  }
-};
-
-QTEST_APPLESS_MAIN(TestJpegDecoder)
-#include "tst_jpegdecoder.moc"
+}  // namespace

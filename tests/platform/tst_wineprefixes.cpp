@@ -222,14 +222,10 @@ void TestWinePrefixes::startsInLevelsFolder() {
   winePrefixVariable.isEmpty()
       ? qunsetenv("WINEPREFIX")
       : qputenv("WINEPREFIX", QByteArray::fromStdString(made.below(winePrefixVariable.toStdString())));
-  const QString saved = QDir::currentPath();
-  QVERIFY(QDir::setCurrent(toQt(made.path())));  // neither of the answers
+  const mhe::StartFolder start = mhe::chooseStartFolder();
+  const QString current = QDir(QString::fromStdString(start.folder)).canonicalPath();
 
-  const std::optional<std::string> error = mhe::chooseStartFolder();
-  const QString current = QDir::currentPath();
-  QDir::setCurrent(saved);
-
-  QCOMPARE(error ? QString::fromStdString(*error) : QString(), expectedError);
+  QCOMPARE(start.message ? QString::fromStdString(start.message->text) : QString(), expectedError);
   QCOMPARE(
       current,
       expectedPrefix == "exe"

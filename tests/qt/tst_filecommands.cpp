@@ -10,12 +10,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "tests/support/ModalAnswerer.h"
-#include "qt/PictureHolder.h"
-#include "qt/PreviewImage.h"
 #include "editor/WindowLayout.h"
-#include "qt/ControlBuilder.h"
 #include "qt/MainWindow.h"
+#include "qt/PictureCache.h"
+#include "qt/PreviewImage.h"
+#include "resources/Pictures.h"
+#include "tests/support/HeaderBytes.h"
+#include "tests/support/ModalAnswerer.h"
 
 using namespace mhe;
 
@@ -25,17 +26,10 @@ constexpr qsizetype kHeaderSize = 616;
 
 // A header with Blast (spell bit 2) and Hut (building bit 1) on, fog of war
 // on, map texture 10 ("A") and object bank code 4 (entry "3"); every other
-// byte is a pattern that must survive.
+// byte is random and must survive.
 QByteArray sampleHeader(qsizetype size = kHeaderSize) {
-  QByteArray bytes(size, '\0');
-  for (qsizetype i = 0; i < size; ++i) bytes[i] = char(i * 7 + 1);
-  const auto put = [&](qsizetype at, char value) {
-    if (at < size) bytes[at] = value;
-  };
-  put(0, 0x04), put(1, 0), put(2, 0), put(3, 0);
-  put(4, 0x02), put(5, 0), put(6, 0), put(7, 0);
-  put(96, 10), put(97, 4), put(98, 0x01), put(99, 0);
-  return bytes;
+  return QByteArray::fromStdString(
+      withFields(randomBytes(static_cast<std::size_t>(size), 7), mhe::LevelHeader{0x04, 0x02, 10, 4, 0x0001}));
 }
 
 QByteArray contents(const QString& path) {
@@ -72,7 +66,7 @@ class TestFileCommands : public QObject {
   QComboBox* list(const char* name) const;
   QString shownName() const;
   PreviewImage* preview(const char* name) const;
-  const PictureHolder* holder(const char* name) const;
+  QImage carried(const char* name);
   void openTyped(const QString& name);
 
   QTemporaryDir emptyWinePrefix;
@@ -80,6 +74,7 @@ class TestFileCommands : public QObject {
   std::unique_ptr<QTemporaryDir> folder;
   std::unique_ptr<MainWindow> window;
   std::unique_ptr<ModalAnswerer> answerer;
+  PictureCache pictures;
 };
 
 void TestFileCommands::initTestCase() {
@@ -135,9 +130,8 @@ QComboBox* TestFileCommands::list(const char* name) const { return window->findC
 QString TestFileCommands::shownName() const { return window->findChild<QLineEdit*>("edtFileName")->text(); }
 
 PreviewImage* TestFileCommands::preview(const char* name) const { return window->findChild<PreviewImage*>(name); }
-const PictureHolder* TestFileCommands::holder(const char* name) const {
-  return window->findChild<PictureHolder*>(name);
-}
+// A preview picture carried inside the program, decoded.
+QImage TestFileCommands::carried(const char* name) { return pictures.image(*findPicture(name)); }
 
 void TestFileCommands::openTyped(const QString& name) {
   answerer->typeInOpenDialog(name);
@@ -147,7 +141,7 @@ void TestFileCommands::openTyped(const QString& name) {
 void TestFileCommands::openLoadsThePickedFile() {
   const QString path = writeHeader("first.hdr", sampleHeader());
   openTyped("first.hdr");
-  QCOMPARE(QString::fromStdString(window->currentFile()), path);
+  QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
   QCOMPARE(shownName(), QString("first.hdr"));
   QVERIFY(tick("chkBlast")->isChecked());
   QVERIFY(tick("chkHut")->isChecked());
@@ -156,9 +150,9 @@ void TestFileCommands::openLoadsThePickedFile() {
   QCOMPARE(list("cbMapTexture")->currentText(), QString("A"));
   QCOMPARE(list("cbObjectBank")->currentText(), QString("3"));
   // The load brings both previews up to date.
-  QCOMPARE(preview("t__")->picture(), holder("t0a")->picture());
-  QCOMPARE(preview("o__")->picture(), holder("o04")->picture());
-  QVERIFY(!preview("t__")->picture().isEmpty());
+  QCOMPARE(preview("t__")->picture(), carried("t0a"));
+  QCOMPARE(preview("o__")->picture(), carried("o04"));
+  QVERIFY(!preview("t__")->picture().isNull());
   QVERIFY(answerer->boxes().isEmpty());
 }
 
@@ -171,7 +165,7 @@ void TestFileCommands::openThenCancelKeepsEverything() {
   answerer->cancelOpenDialog();
   click("btnOpen");
 
-  QCOMPARE(QString::fromStdString(window->currentFile()), path);
+  QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
   QCOMPARE(shownName(), QString("kept.hdr"));
   QVERIFY(tick("chkGodMode")->isChecked());
   QVERIFY(!tick("chkBlast")->isChecked());
@@ -193,7 +187,7 @@ void TestFileCommands::openingAMissingTypedNameReportsOnceAndLeavesNoFileOpen() 
   QCOMPARE(box.text, QString("Cannot Open File \"missing.hdr\" !"));
   QCOMPARE(box.informativeText, QString("No such file."));
   QCOMPARE(box.icon, QMessageBox::Critical);
-  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(window->editor().openPath(), std::string());
   QCOMPARE(shownName(), QString());
   QVERIFY(!QFileInfo::exists(folder->filePath("missing.hdr")));
   QVERIFY(!QFileInfo::exists(folder->filePath("missing")));
@@ -208,7 +202,7 @@ void TestFileCommands::nameTypedWithoutExtensionGetsHdr() {
   const QString path = writeHeader("level7.hdr", sampleHeader());
   writeHeader("level7", QByteArray(3, 'x'));  // a file without the extension is not the one meant
   openTyped("level7");
-  QCOMPARE(QString::fromStdString(window->currentFile()), path);
+  QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
   QCOMPARE(shownName(), QString("level7.hdr"));
   QVERIFY(tick("chkBlast")->isChecked());
   QVERIFY(answerer->boxes().isEmpty());
@@ -236,12 +230,12 @@ void TestFileCommands::resetRestoresWhatTheFileHolds() {
   tick("chkBlast")->click();
   tick("chkMagicalShield")->click();
   tick("chkFogOfWar")->click();
-  window->setMapTextureSelection(3);
-  window->setObjectBankSelection(0);
+  window->setSelection(List::MapTexture, 3);
+  window->setSelection(List::ObjectBank, 0);
   preview("t__")->clear();
 
   click("btnReset");
-  QCOMPARE(preview("t__")->picture(), holder("t0a")->picture());
+  QCOMPARE(preview("t__")->picture(), carried("t0a"));
 
   QVERIFY(tick("chkBlast")->isChecked());
   QVERIFY(!tick("chkMagicalShield")->isChecked());
@@ -261,13 +255,13 @@ void TestFileCommands::closeClearsEverythingAndTouchesNothing() {
 
   click("btnClose");
 
-  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(window->editor().openPath(), std::string());
   QCOMPARE(shownName(), QString());
   for (QCheckBox* box : window->findChildren<QCheckBox*>()) QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
   QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
   QCOMPARE(list("cbObjectBank")->currentIndex(), -1);
-  QVERIFY(preview("t__")->picture().isEmpty());
-  QVERIFY(preview("o__")->picture().isEmpty());
+  QVERIFY(preview("t__")->picture().isNull());
+  QVERIFY(preview("o__")->picture().isNull());
 
   // Save and Reset after Close neither write nor read.
   tick("chkSwamp")->click();
@@ -297,18 +291,17 @@ void TestFileCommands::sizeWarningAsksBeforeLoading() {
   QCOMPARE(answerer->boxes().size(), 1);
   const SeenBox& box = answerer->boxes().first();
   QCOMPARE(box.caption, QString("Morvane HDR Editor"));
-  // A carriage return alone, as the message has it, shows as a line break.
   QCOMPARE(box.text, QString("Warning: File Size Mismatch!\nDo you want continue?"));
   QCOMPARE(box.icon, QMessageBox::Warning);
   QCOMPARE(box.defaultButton, QString("No"));
 
   if (answer == QMessageBox::Yes) {
-    QCOMPARE(QString::fromStdString(window->currentFile()), path);
+    QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
     QCOMPARE(shownName(), QString("short.hdr"));
     QVERIFY(tick("chkBlast")->isChecked());
     QVERIFY(!tick("chkGodMode")->isChecked());
   } else {
-    QCOMPARE(window->currentFile(), std::string());
+    QCOMPARE(window->editor().openPath(), std::string());
     QCOMPARE(shownName(), QString());
     QVERIFY(tick("chkGodMode")->isChecked());
     QVERIFY(!tick("chkBlast")->isChecked());
@@ -321,7 +314,7 @@ void TestFileCommands::saveAndResetWithNoFileOpenDoNothing() {
   click("btnSave");
   click("btnReset");
   QVERIFY(tick("chkHut")->isChecked());
-  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(window->editor().openPath(), std::string());
   QVERIFY(QDir(folder->path()).isEmpty());
   QVERIFY(answerer->boxes().isEmpty());
 }

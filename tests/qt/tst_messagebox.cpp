@@ -1,53 +1,61 @@
-// The message boxes: what each style value shows, what each answer returns,
-// and the application's own error box.
+// The message boxes: what each message's buttons, icon and default show,
+// what each answer returns, and text shown as it stands.
 #include <QTest>
 #include <QWidget>
 
-#include "tests/support/ModalAnswerer.h"
-#include "qt/MessageBox.h"
 #include "editor/Messages.h"
+#include "qt/MessageBox.h"
+#include "tests/support/ModalAnswerer.h"
 
 using namespace mhe;
 
 Q_DECLARE_METATYPE(QMessageBox::Icon)
+Q_DECLARE_METATYPE(mhe::Answer)
 
 class TestMessageBox : public QObject {
   Q_OBJECT
 
  private slots:
-  void initTestCase();
-  void styleSetsIconButtonsAndAnswer_data();
-  void styleSetsIconButtonsAndAnswer();
+  void messageSetsIconButtonsAndAnswer_data();
+  void messageSetsIconButtonsAndAnswer();
   void textIsShownAsItStands_data();
   void textIsShownAsItStands();
-  void errorBoxEndsWithAFullStopOnlyAfterLetters_data();
-  void errorBoxEndsWithAFullStopOnlyAfterLetters();
 };
 
-void TestMessageBox::initTestCase() { QApplication::setApplicationDisplayName(QStringLiteral("Morvane HDR Editor")); }
-
-void TestMessageBox::styleSetsIconButtonsAndAnswer_data() {
-  QTest::addColumn<unsigned>("style");
+void TestMessageBox::messageSetsIconButtonsAndAnswer_data() {
+  QTest::addColumn<QString>("message");
   QTest::addColumn<QString>("answer");  // a button's text, or "close"
   QTest::addColumn<QMessageBox::Icon>("icon");
   QTest::addColumn<QString>("defaultButton");
-  QTest::addColumn<int>("returned");
+  QTest::addColumn<mhe::Answer>("returned");
 
-  QTest::newRow("error, OK") << 0x10u << "OK" << QMessageBox::Critical << "OK" << IDOK;
-  QTest::newRow("error, closed") << 0x10u << "close" << QMessageBox::Critical << "OK" << IDOK;
-  QTest::newRow("information, OK") << 0x40u << "OK" << QMessageBox::Information << "OK" << IDOK;
-  QTest::newRow("question, Yes") << 0x134u << "Yes" << QMessageBox::Warning << "No" << IDYES;
-  QTest::newRow("question, No") << 0x134u << "No" << QMessageBox::Warning << "No" << IDNO;
-  QTest::newRow("question, closed") << 0x134u << "close" << QMessageBox::Warning << "No" << IDNO;
+  QTest::newRow("error, OK") << "cannot open"
+                             << "OK" << QMessageBox::Critical << "OK" << Answer::Ok;
+  QTest::newRow("error, closed") << "cannot open"
+                                 << "close" << QMessageBox::Critical << "OK" << Answer::Ok;
+  QTest::newRow("information, OK") << "saved"
+                                   << "OK" << QMessageBox::Information << "OK" << Answer::Ok;
+  QTest::newRow("question, Yes") << "size"
+                                 << "Yes" << QMessageBox::Warning << "No" << Answer::Yes;
+  QTest::newRow("question, No") << "size"
+                                << "No" << QMessageBox::Warning << "No" << Answer::No;
+  QTest::newRow("question, closed") << "size"
+                                    << "close" << QMessageBox::Warning << "No" << Answer::No;
+  QTest::newRow("installation record") << "record"
+                                       << "OK" << QMessageBox::Critical << "OK" << Answer::Ok;
 }
 
-void TestMessageBox::styleSetsIconButtonsAndAnswer() {
-  QFETCH(unsigned, style);
+void TestMessageBox::messageSetsIconButtonsAndAnswer() {
+  QFETCH(QString, message);
   QFETCH(QString, answer);
   QFETCH(QMessageBox::Icon, icon);
   QFETCH(QString, defaultButton);
-  QFETCH(int, returned);
+  QFETCH(mhe::Answer, returned);
 
+  const ShownMessage shown = message == "cannot open" ? shownMessage(kCannotOpen, "level.hdr", "No such file.")
+                             : message == "saved"     ? shownMessage(kSaved)
+                             : message == "size"      ? shownMessage(kSizeMismatch)
+                                                      : shownMessage(kUnreadableRecord, "Access denied");
   QWidget owner;
   owner.show();
   ModalAnswerer answerer;
@@ -60,10 +68,12 @@ void TestMessageBox::styleSetsIconButtonsAndAnswer() {
   else
     answerer.answerBox(QMessageBox::Ok);
 
-  QCOMPARE(showMessageBox(&owner, "Saved!", {}, "Caption", style), returned);
+  QCOMPARE(showMessageBox(&owner, shown), returned);
   QCOMPARE(answerer.boxes().size(), 1);
   const SeenBox& seen = answerer.boxes().first();
-  QCOMPARE(seen.caption, QString("Caption"));
+  QCOMPARE(seen.caption, QString("Morvane HDR Editor"));
+  QCOMPARE(seen.text, QString::fromStdString(shown.text));
+  QCOMPARE(seen.informativeText, QString::fromStdString(shown.detail));
   QCOMPARE(seen.icon, icon);
   QCOMPARE(seen.defaultButton, defaultButton);
   QCOMPARE(seen.owner, &owner);
@@ -73,6 +83,9 @@ void TestMessageBox::styleSetsIconButtonsAndAnswer() {
 void TestMessageBox::textIsShownAsItStands_data() {
   QTest::addColumn<QByteArray>("text");
   QTest::addColumn<QString>("shown");
+  QTest::newRow("line feed") << QByteArray("Mismatch!\nGo on?") << "Mismatch!\nGo on?";
+  // A file name may hold a carriage return; it ends a line, as in the
+  // Windows program's boxes.
   QTest::newRow("carriage return alone") << QByteArray("Mismatch!\rGo on?") << "Mismatch!\nGo on?";
   QTest::newRow("carriage return, line feed") << QByteArray("a\r\nb") << "a\nb";
   QTest::newRow("markup in a file name") << QByteArray("Cannot Open File \"<b>x</b>.hdr\" !")
@@ -85,39 +98,9 @@ void TestMessageBox::textIsShownAsItStands() {
   QFETCH(QString, shown);
   ModalAnswerer answerer;
   answerer.answerBox(QMessageBox::Ok);
-  showMessageBox(nullptr, text.toStdString(), {}, "Caption", MB_OK | MB_ICONERROR);
+  showMessageBox(nullptr, ShownMessage{text.toStdString(), {}, Buttons::Ok, Icon::Error, Answer::Ok});
   QCOMPARE(answerer.boxes().size(), 1);
   QCOMPARE(answerer.boxes().first().text, shown);
-}
-
-void TestMessageBox::errorBoxEndsWithAFullStopOnlyAfterLetters_data() {
-  QTest::addColumn<QString>("message");
-  QTest::addColumn<QString>("shown");
-  QTest::newRow("letter") << "Access denied"
-                          << "Access denied.";
-  QTest::newRow("quote") << "Invalid data type for 'InstallPath'"
-                         << "Invalid data type for 'InstallPath'";
-  QTest::newRow("full stop") << "Done."
-                             << "Done.";
-  QTest::newRow("exclamation mark") << "Stop!"
-                                    << "Stop!";
-  QTest::newRow("slash sorts after '.'") << "in /tmp/"
-                                         << "in /tmp/.";
-  QTest::newRow("digit") << "code 5"
-                         << "code 5.";
-}
-
-void TestMessageBox::errorBoxEndsWithAFullStopOnlyAfterLetters() {
-  QFETCH(QString, message);
-  QFETCH(QString, shown);
-  ModalAnswerer answerer;
-  answerer.answerBox(QMessageBox::Ok);
-  showErrorBox(message.toStdString());
-  QCOMPARE(answerer.boxes().size(), 1);
-  const SeenBox& seen = answerer.boxes().first();
-  QCOMPARE(seen.text, shown);
-  QCOMPARE(seen.caption, QString("Morvane HDR Editor"));
-  QCOMPARE(seen.icon, QMessageBox::Critical);
 }
 
 QTEST_MAIN(TestMessageBox)

@@ -2,7 +2,8 @@
 // plugin it fails with Qt's reason; whatever arguments it is given, it reads
 // none; whatever the Wine prefix holds in place of the installation record,
 // or the home folder in its launchers' files and prefixes, its window shows
-// soon and its memory stays small.
+// soon and its memory stays small; a record it cannot read is told before
+// its window shows.
 #include <sys/stat.h>
 
 #include <QDir>
@@ -150,6 +151,7 @@ class TestStartup : public QObject {
   void startsInTheLevelsFolderOfASteamPrefix();
   void homesLeaveStartUpQuickAndSmall_data();
   void homesLeaveStartUpQuickAndSmall();
+  void anUnreadableRecordIsToldBeforeTheWindowShows();
   void cleanupTestCase();
 
  private:
@@ -339,6 +341,22 @@ void TestStartup::homesLeaveStartUpQuickAndSmall() {
   QCOMPARE(started.current, levels);
   QVERIFY2(started.peak - plain.peak < 20 * kMiB,
            qPrintable(QStringLiteral("%1 MB more than in an empty home").arg((started.peak - plain.peak) / kMiB)));
+}
+
+// An installation record whose value cannot be read is told in the error
+// box, which shows alone: the window waits for it. Start-up goes on in the
+// program's folder.
+void TestStartup::anUnreadableRecordIsToldBeforeTheWindowShows() {
+  const QString x = privateDisplay();
+  QVERIFY2(!x.isEmpty(), "cannot start Xvfb");
+  TempWinePrefix prefix;
+  prefix.writeSystemReg("\n[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=dword:00000007\n");
+  QProcessEnvironment env = environment("xcb");
+  env.insert("WINEPREFIX", QString::fromStdString(prefix.prefix()));
+  const Started started = startUntilTheWindowShows(x, env);
+
+  QCOMPARE(started.shown, "another window");
+  QCOMPARE(started.current, QFileInfo(PROGRAM).canonicalPath());
 }
 
 QTEST_MAIN(TestStartup)

@@ -2,7 +2,6 @@
 // are measured in, the keyboard, and the state it starts in.
 #include <QAbstractItemView>
 #include <QAccessible>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontInfo>
@@ -17,29 +16,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "qt/PictureHolder.h"
-#include "qt/PreviewImage.h"
 #include "editor/WindowLayout.h"
-#include "qt/ControlBuilder.h"
-#include "qt/MainWindow.h"
 #include "platform/JpegDecoder.h"
+#include "qt/MainWindow.h"
+#include "qt/PreviewImage.h"
 #include "resources/Pictures.h"
 
 using namespace mhe;
-
-namespace {
-
-// A JPEG file of one colour, made with Qt's own writer.
-QByteArray jpegOf(QSize size, QColor colour) {
-  QImage image(size, QImage::Format_RGB32);
-  image.fill(colour);
-  QBuffer file;
-  file.open(QIODevice::WriteOnly);
-  image.save(&file, "JPEG", 100);
-  return file.data();
-}
-
-}  // namespace
 
 class TestWindow : public QObject {
   Q_OBJECT
@@ -48,6 +31,8 @@ class TestWindow : public QObject {
   void initTestCase();
   void controlStandsWhereItShould_data();
   void controlStandsWhereItShould();
+  void someControlsStandWhereTheyWereDrawn_data();
+  void someControlsStandWhereTheyWereDrawn();
   void windowIsFixedAndHasNoMaximiseButton();
   void contactAddressKeepsItsRightEdge();
   void labelsStayInsideTheWindowApart();
@@ -75,6 +60,7 @@ class TestWindow : public QObject {
     return found;
   }
   QList<QWidget*> captionedControls() const;
+  void checkControlPlace();
 
   QTemporaryDir emptyWinePrefix;
   std::unique_ptr<MainWindow> window;
@@ -91,9 +77,46 @@ void TestWindow::initTestCase() {
   QVERIFY(QTest::qWaitForWindowActive(window.get()));
 }
 
-// Every control of the window, written out from the window's description:
-// its parent, kind, place, size and caption.
+// The Qt class each kind of control is made as.
+QString widgetClass(ControlKind kind) {
+  switch (kind) {
+    case ControlKind::GroupBox: return "QGroupBox";
+    case ControlKind::CheckBox: return "QCheckBox";
+    case ControlKind::List: return "QComboBox";
+    case ControlKind::EditBox: return "QLineEdit";
+    case ControlKind::Button: return "QPushButton";
+    case ControlKind::Label: return "QLabel";
+    case ControlKind::Preview: return "mhe::PreviewImage";
+  }
+  return {};
+}
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+// Every control of the layout, where the layout puts it: its parent, kind,
+// place, size and caption. Labels fit their text: only their top-left
+// corner and height are fixed (a width of 0).
 void TestWindow::controlStandsWhereItShould_data() {
+  QTest::addColumn<QString>("parent");
+  QTest::addColumn<QString>("kind");
+  QTest::addColumn<QRect>("place");
+  QTest::addColumn<QString>("caption");
+
+  for (const WindowControl& control : kWindowControls) {
+    if (control.sizing == Sizing::ToContentRightEdge) continue;  // contactAddressKeepsItsRightEdge
+    const Rect& place = control.inParent;
+    QTest::newRow(toQString(control.name).toLatin1().constData())
+        << (control.parent ? toQString(mhe::control(*control.parent).name) : QString("MorvaneHdrEdt"))
+        << widgetClass(control.kind)
+        << QRect(place.left, place.top, control.kind == ControlKind::Label ? 0 : place.width, place.height)
+        << toQString(control.caption);
+  }
+}
+
+// A few controls written out, as a check of the layout itself: a group box
+// of each column, a control in each, the first and last check box of a
+// column, and the labels.
+void TestWindow::someControlsStandWhereTheyWereDrawn_data() {
   QTest::addColumn<QString>("parent");
   QTest::addColumn<QString>("kind");
   QTest::addColumn<QRect>("place");
@@ -105,53 +128,18 @@ void TestWindow::controlStandsWhereItShould_data() {
   };
   row("grpFile", "MorvaneHdrEdt", "QGroupBox", {8, 8, 169, 97}, " File ");
   row("grpMisc", "MorvaneHdrEdt", "QGroupBox", {8, 112, 169, 57}, "");
-  row("grpBuildings", "MorvaneHdrEdt", "QGroupBox", {8, 176, 169, 153}, " Buildings ");
   row("grpSpels", "MorvaneHdrEdt", "QGroupBox", {184, 8, 169, 321}, " Spels ");
-  row("grpObjBank", "MorvaneHdrEdt", "QGroupBox", {360, 8, 153, 129}, " Object Bank ");
   row("grpMapTexture", "MorvaneHdrEdt", "QGroupBox", {360, 144, 153, 185}, " Map Texture ");
-
   row("edtFileName", "grpFile", "QLineEdit", {8, 16, 153, 21}, "");
-  row("btnOpen", "grpFile", "QPushButton", {8, 48, 73, 17}, "Open");
-  row("btnSave", "grpFile", "QPushButton", {88, 48, 73, 17}, "Save");
-  row("btnReset", "grpFile", "QPushButton", {8, 68, 73, 17}, "Reset");
   row("btnClose", "grpFile", "QPushButton", {88, 68, 73, 17}, "Close");
-
-  row("chkFogOfWar", "grpMisc", "QCheckBox", {8, 16, 97, 17}, "Fog of War");
   row("chkGodMode", "grpMisc", "QCheckBox", {8, 32, 97, 17}, "God Mode");
-
   row("chkHut", "grpBuildings", "QCheckBox", {8, 16, 145, 17}, "Hut");
-  row("chkGuardTower", "grpBuildings", "QCheckBox", {8, 32, 145, 17}, "Guard Tower");
-  row("chkTemple", "grpBuildings", "QCheckBox", {8, 48, 145, 17}, "Temple");
-  row("chkSpyTrainingHut", "grpBuildings", "QCheckBox", {8, 64, 145, 17}, "Spy Training Hut");
-  row("chkWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 80, 145, 17}, "Warrior Training Hut");
-  row("chkFireWarriorTrainingHut", "grpBuildings", "QCheckBox", {8, 96, 145, 17}, "Fire Warrior Training Hut");
-  row("chkBoatHouse", "grpBuildings", "QCheckBox", {8, 112, 145, 17}, "Boat House");
   row("chkBallonHut", "grpBuildings", "QCheckBox", {8, 128, 145, 17}, "Ballon Hut");
-
   row("chkBlast", "grpSpels", "QCheckBox", {8, 24, 145, 17}, "Blast");
-  row("chkLightning", "grpSpels", "QCheckBox", {8, 40, 145, 17}, "Lightning");
-  row("chkTornado", "grpSpels", "QCheckBox", {8, 56, 145, 17}, "Tornado");
-  row("chkSwarm", "grpSpels", "QCheckBox", {8, 72, 145, 17}, "Swarm");
-  row("chkInvisibility", "grpSpels", "QCheckBox", {8, 88, 145, 17}, "Invisibility");
-  row("chkHipnotise", "grpSpels", "QCheckBox", {8, 104, 145, 17}, "Hipnotise");
-  row("chkFireStorm", "grpSpels", "QCheckBox", {8, 120, 145, 17}, "Fire Storm");
-  row("chkGhostArmy", "grpSpels", "QCheckBox", {8, 136, 145, 17}, "Ghost Army (multiplayer)");
-  row("chkErode", "grpSpels", "QCheckBox", {8, 152, 145, 17}, "Erode");
-  row("chkSwamp", "grpSpels", "QCheckBox", {8, 168, 145, 17}, "Swamp");
-  row("chkLandBridge", "grpSpels", "QCheckBox", {8, 184, 145, 17}, "Land Bridge");
-  row("chkAngelOfDeth", "grpSpels", "QCheckBox", {8, 200, 145, 17}, "Angel of Deth");
-  row("chkEarthQuake", "grpSpels", "QCheckBox", {8, 216, 145, 17}, "Earth Quake");
-  row("chkFlatten", "grpSpels", "QCheckBox", {8, 232, 145, 17}, "Flatten");
-  row("chkVolcano", "grpSpels", "QCheckBox", {8, 248, 145, 17}, "Volcano");
-  row("chkConvert", "grpSpels", "QCheckBox", {8, 264, 145, 17}, "Convert");
   row("chkMagicalShield", "grpSpels", "QCheckBox", {8, 280, 145, 17}, "Magical Shield");
-
   row("cbObjectBank", "grpObjBank", "QComboBox", {8, 16, 137, 21}, "");
   row("o__", "grpObjBank", "mhe::PreviewImage", {10, 48, 132, 64}, "");
-  row("cbMapTexture", "grpMapTexture", "QComboBox", {8, 16, 137, 21}, "");
   row("t__", "grpMapTexture", "mhe::PreviewImage", {9, 48, 135, 120}, "");
-
-  // Labels fit their text: only their top-left corner and height are fixed.
   row("txtWarn", "MorvaneHdrEdt", "QLabel", {8, 336, 0, 13},
       "Warning: you may backup the forlder \"levels\" before do any changes.");
   row("txtAbout", "MorvaneHdrEdt", "QLabel", {8, 352, 0, 13},
@@ -167,7 +155,10 @@ QString captionOf(const QWidget* control) {
   return {};
 }
 
-void TestWindow::controlStandsWhereItShould() {
+void TestWindow::controlStandsWhereItShould() { checkControlPlace(); }
+void TestWindow::someControlsStandWhereTheyWereDrawn() { checkControlPlace(); }
+
+void TestWindow::checkControlPlace() {
   QFETCH(QString, parent);
   QFETCH(QString, kind);
   QFETCH(QRect, place);
@@ -291,7 +282,7 @@ void TestWindow::everyCaptionFitsItsControl() {
 }
 
 void TestWindow::startsWithNothingOpenOrChosen() {
-  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(window->editor().openPath(), std::string());
   QCOMPARE(find<QLineEdit>("edtFileName")->text(), QString());
   for (QCheckBox* box : window->findChildren<QCheckBox*>()) {
     QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
@@ -302,47 +293,26 @@ void TestWindow::startsWithNothingOpenOrChosen() {
     QCOMPARE(find<QComboBox>(name)->currentText(), QString());
     QVERIFY(!find<QComboBox>(name)->isEditable());
   }
-  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
-  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
+  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
   QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
 }
 
+// Tab visits every control that takes the focus in the layout's order, and
+// comes back to the first.
 void TestWindow::tabVisitsControlsInOrder() {
-  const QStringList order = {"edtFileName",
-                             "btnOpen",
-                             "btnSave",
-                             "btnReset",
-                             "btnClose",
-                             "chkFogOfWar",
-                             "chkGodMode",
-                             "chkHut",
-                             "chkGuardTower",
-                             "chkTemple",
-                             "chkSpyTrainingHut",
-                             "chkWarriorTrainingHut",
-                             "chkFireWarriorTrainingHut",
-                             "chkBoatHouse",
-                             "chkBallonHut",
-                             "chkBlast",
-                             "chkLightning",
-                             "chkTornado",
-                             "chkSwarm",
-                             "chkInvisibility",
-                             "chkHipnotise",
-                             "chkFireStorm",
-                             "chkGhostArmy",
-                             "chkErode",
-                             "chkSwamp",
-                             "chkLandBridge",
-                             "chkAngelOfDeth",
-                             "chkEarthQuake",
-                             "chkFlatten",
-                             "chkVolcano",
-                             "chkConvert",
-                             "chkMagicalShield",
-                             "cbObjectBank",
-                             "cbMapTexture",
-                             "edtFileName"};
+  QStringList order;
+  for (const WindowControl& control : kWindowControls)
+    if (control.kind != ControlKind::GroupBox && control.kind != ControlKind::Label &&
+        control.kind != ControlKind::Preview)
+      order << toQString(control.name);
+  order << order.first();
+  // The start, the way from one group box to the next, and the end, as drawn.
+  QCOMPARE(order.mid(0, 7),
+           (QStringList{"edtFileName", "btnOpen", "btnSave", "btnReset", "btnClose", "chkFogOfWar", "chkGodMode"}));
+  QCOMPARE(order.mid(14, 2), (QStringList{"chkBallonHut", "chkBlast"}));
+  QCOMPARE(order.mid(31), (QStringList{"chkMagicalShield", "cbObjectBank", "cbMapTexture", "edtFileName"}));
+
   // The window takes the focus at the file-name box when it first shows.
   QCOMPARE(QApplication::focusWidget()->objectName(), order.first());
   for (qsizetype i = 1; i < order.size(); ++i) {
@@ -373,7 +343,7 @@ void TestWindow::enterAndEscapePressNothing() {
   for (const auto& spy : spies) QCOMPARE(spy->count(), 0);
   QVERIFY(window->isVisible());
   QCOMPARE(QApplication::activeModalWidget(), nullptr);
-  QCOMPARE(window->currentFile(), std::string());
+  QCOMPARE(window->editor().openPath(), std::string());
 }
 
 void TestWindow::fileNameCannotBeTypedInto() {
@@ -402,21 +372,20 @@ void TestWindow::listsShowEightRowsAndSettingFromCodeIsNoPick() {
   list->hidePopup();
 
   QSignalSpy picks(list, &QComboBox::activated);
-  window->setMapTextureSelection(4);
+  window->setSelection(List::MapTexture, 4);
   QCOMPARE(picks.count(), 0);
   list->setFocus();
   QTest::keyClick(list, Qt::Key_Down);
   QCOMPARE(picks.count(), 1);
-  QCOMPARE(window->mapTextureSelection(), 5);
-  window->closeFile();
+  QCOMPARE(window->selection(List::MapTexture), 5);
+  window->editor().close();
 }
 
 void TestWindow::previewsDrawPicturesAtTheirOwnSize() {
   auto* mapPreview = find<PreviewImage>("t__");
   auto* bankPreview = find<PreviewImage>("o__");
-  const QByteArray smallJpeg = jpegOf(QSize(40, 30), Qt::blue);
-  const JpegPicture small(std::span(reinterpret_cast<const unsigned char*>(smallJpeg.constData()),
-                                    static_cast<std::size_t>(smallJpeg.size())));
+  QImage small(QSize(40, 30), QImage::Format_RGB32);
+  small.fill(Qt::blue);
 
   mapPreview->setPicture(small);
   bankPreview->setPicture(small);
@@ -425,19 +394,18 @@ void TestWindow::previewsDrawPicturesAtTheirOwnSize() {
   // Drawn from the top-left corner at its own size, in window pixels.
   const QImage drawn = bankPreview->grab().toImage();
   const auto colourAt = [&](int x, int y) { return drawn.pixelColor(QPoint(x, y) * drawn.devicePixelRatio()); };
-  const QColor blue = small.image().pixelColor(0, 0);
-  QVERIFY(blue.blue() > 200 && blue.red() < 50);
+  const QColor blue = small.pixelColor(0, 0);
   QCOMPARE(colourAt(0, 0), blue);
   QCOMPARE(colourAt(39, 29), blue);
   QVERIFY(colourAt(40, 30) != blue);
 
   mapPreview->clear();
   QCOMPARE(mapPreview->size(), QSize(40, 30));
-  mapPreview->setPicture(window->findChild<PictureHolder*>("t05")->picture());
+  window->showPreview(List::MapTexture, *findPicture("t05"), "Map texture 5");
   QCOMPARE(mapPreview->size(), QSize(135, 120));
-  window->closeFile();
-  QVERIFY(mapPreview->picture().isEmpty());
-  QVERIFY(bankPreview->picture().isEmpty());
+  window->editor().close();
+  QVERIFY(mapPreview->picture().isNull());
+  QVERIFY(bankPreview->picture().isNull());
 }
 
 namespace {
@@ -495,7 +463,7 @@ void TestWindow::previewShowsThePickedEntrysPicture() {
 
   pickWithTheMouse(find<QComboBox>(qPrintable(list)), label);
   auto* shown = find<PreviewImage>(qPrintable(preview));
-  QCOMPARE(shown->picture().image(), carriedPicture(qPrintable(holder)));
+  QCOMPARE(shown->picture(), carriedPicture(qPrintable(holder)));
   QCOMPARE(shown->size(), size);
 }
 
@@ -506,7 +474,7 @@ void TestWindow::previewFollowsEveryArrowKeyStep() {
   list->setFocus();
   for (const char* holder : {"t09", "t0a", "t0b"}) {
     QTest::keyClick(list, Qt::Key_Down);
-    QCOMPARE(preview->picture().image(), carriedPicture(holder));
+    QCOMPARE(preview->picture(), carriedPicture(holder));
   }
 }
 
@@ -525,7 +493,7 @@ void TestWindow::previewFollowsArrowKeysWhileTheListIsDropped() {
     QTest::keyClick(view, static_cast<Qt::Key>(key));
     QVERIFY(view->isVisible());
     QCOMPARE(list->currentText(), QString::number(list->currentIndex() + 1));
-    QCOMPARE(preview->picture().image(), carriedPicture(holder));
+    QCOMPARE(preview->picture(), carriedPicture(holder));
   }
   QTest::keyClick(view, Qt::Key_Escape);
   QTRY_VERIFY(!view->isVisible());
@@ -535,18 +503,18 @@ void TestWindow::previewFollowsArrowKeysWhileTheListIsDropped() {
 void TestWindow::previewWithNoEntryChosenKeepsWhatItShows() {
   pickWithTheMouse(find<QComboBox>("cbMapTexture"), "Q");
   pickWithTheMouse(find<QComboBox>("cbObjectBank"), "2");
-  window->setMapTextureSelection(-1);
-  window->setObjectBankSelection(-1);
-  window->showMapTexturePreview();
-  window->showObjectBankPreview();
-  QCOMPARE(find<PreviewImage>("t__")->picture().image(), carriedPicture("t1a"));
-  QCOMPARE(find<PreviewImage>("o__")->picture().image(), carriedPicture("o03"));
+  window->setSelection(List::MapTexture, -1);
+  window->setSelection(List::ObjectBank, -1);
+  window->editor().selectionChanged(List::MapTexture);
+  window->editor().selectionChanged(List::ObjectBank);
+  QCOMPARE(find<PreviewImage>("t__")->picture(), carriedPicture("t1a"));
+  QCOMPARE(find<PreviewImage>("o__")->picture(), carriedPicture("o03"));
 
-  window->closeFile();
-  window->showMapTexturePreview();
-  window->showObjectBankPreview();
-  QVERIFY(find<PreviewImage>("t__")->picture().isEmpty());
-  QVERIFY(find<PreviewImage>("o__")->picture().isEmpty());
+  window->editor().close();
+  window->editor().selectionChanged(List::MapTexture);
+  window->editor().selectionChanged(List::ObjectBank);
+  QVERIFY(find<PreviewImage>("t__")->picture().isNull());
+  QVERIFY(find<PreviewImage>("o__")->picture().isNull());
   QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
 }
 
@@ -573,7 +541,7 @@ void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
   QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpObjBank"))->text(QAccessible::Name),
            QString("Object Bank"));
 
-  window->closeFile();
+  window->editor().close();
   QCOMPARE(QAccessible::queryAccessibleInterface(find<PreviewImage>("t__"))->text(QAccessible::Description), QString());
 }
 

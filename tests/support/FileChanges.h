@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tests/support/HeaderFixtures.h"
+#include "tests/support/HeaderBytes.h"
 #include "tests/support/TempFolder.h"
 
 enum class SaveOutcome {

@@ -1,27 +1,26 @@
 // Another program holding a lock on a file, for tests of how files are
-// shared.
+// shared. Linux only.
 #pragma once
 
 #include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <QByteArray>
-#include <QString>
-#include <QtGlobal>
+#include <cstdlib>
+#include <string>
 
-// Another program holding a classic fcntl lock on a file until destroyed.
+// Another program holding a classic fcntl lock (F_RDLCK or F_WRLCK) on a
+// file until destroyed.
 class LockHolder {
  public:
-  LockHolder(const QString& path, short lockType) {
+  LockHolder(const std::string& path, short lockType) {
     // The child only makes system calls: it may be forked from a process
     // with threads.
-    const QByteArray file = path.toLocal8Bit();
     int ready[2];
-    if (pipe(ready) != 0 || pipe(release_) != 0) qFatal("pipe");
+    if (pipe(ready) != 0 || pipe(release_) != 0) std::abort();
     child_ = fork();
     if (child_ == 0) {
-      const int fd = open(file.constData(), O_RDWR);
+      const int fd = open(path.c_str(), O_RDWR);
       struct flock lock {};
       lock.l_type = lockType;
       lock.l_whence = SEEK_SET;
@@ -43,6 +42,9 @@ class LockHolder {
     close(release_[1]);
     waitpid(child_, nullptr, 0);
   }
+  LockHolder(const LockHolder&) = delete;
+  LockHolder& operator=(const LockHolder&) = delete;
+
   bool locked() const { return locked_; }
 
  private:

@@ -32,6 +32,8 @@ class TempFolder {
   TempFolder(const TempFolder&) = delete;
   TempFolder& operator=(const TempFolder&) = delete;
 
+  const std::filesystem::path& path() const { return path_; }
+
   // The path of an entry of the folder, its name given in UTF-8.
   std::filesystem::path operator/(std::string_view utf8Name) const {
     return path_ / std::u8string(utf8Name.begin(), utf8Name.end());

@@ -1,6 +1,8 @@
-#include "win32/PictureHolder.h"
+#include "win32/PictureCache.h"
 
 #include <cstddef>
+
+#include "platform/JpegDecoder.h"
 
 namespace mhe {
 namespace {
@@ -22,13 +24,10 @@ std::optional<BitmapPixels> toBitmap(const std::optional<DecodedPicture>& decode
 
 }  // namespace
 
-std::optional<PictureSize> PictureHolder::size() const { return readJpegSize(source_->jpeg); }
-
-const BitmapPixels* PictureHolder::pixels() const {
-  if (!decoded_) {
-    decoded_ = toBitmap(decodeJpeg(source_->jpeg));
-  }
-  return *decoded_ ? &**decoded_ : nullptr;
+const BitmapPixels* PictureCache::pixels(const EmbeddedPicture& picture) {
+  auto found = decoded_.find(&picture);
+  if (found == decoded_.end()) found = decoded_.emplace(&picture, toBitmap(decodeJpeg(picture.jpeg))).first;
+  return found->second ? &*found->second : nullptr;
 }
 
 }  // namespace mhe

@@ -1,0 +1,92 @@
+#include "editor/Editor.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+
+#include "platform/Process.h"
+
+namespace mhe {
+
+void Editor::openPickedFile(const std::string& path) {
+  open_ = OpenFile{path, fileNameOf(path), {}};
+  // The load's messages quote the name, which shows first.
+  view_.showFileName(open_->shownName);
+  load();
+}
+
+void Editor::save() {
+  if (!open_) return;
+  const WriteResult result = writeLevelHeader(open_->path, encodeHeader(shownSettings()), open_->loaded);
+  // The next save compares the file with what this one left in it.
+  if (result.outcome == WriteOutcome::Written) open_->loaded = result.file;
+  const OutcomeMessage told = outcomeMessage(result);
+  show(told.message, told.reason);
+}
+
+void Editor::reload() {
+  if (open_) load();
+}
+
+// Clearing a selection raises no change event, so the previews are emptied
+// here.
+void Editor::close() {
+  open_.reset();
+  view_.showFileName({});
+  view_.setSelection(List::ObjectBank, -1);
+  view_.setSelection(List::MapTexture, -1);
+  view_.clearPreviews();
+  for (std::size_t i = 0; i < kTickCount; ++i) view_.setChecked(i, false);
+}
+
+void Editor::selectionChanged(List list) {
+  const int entry = view_.selection(list);
+  if (const EmbeddedPicture* picture = previewPicture(list, entry))
+    view_.showPreview(list, *picture, previewDescription(list, entry));
+}
+
+const std::string& Editor::openPath() const {
+  static const std::string none;
+  return open_ ? open_->path : none;
+}
+
+// All five fields are read before any control changes, so a failing read
+// leaves the controls as they were; a load that fails or is declined leaves
+// no file open.
+void Editor::load() {
+  const auto goOnWithSize = [this](std::uint64_t) { return show(kSizeMismatch) == Answer::Yes; };
+  const ReadResult result = readLevelHeader(open_->path, goOnWithSize);
+  if (result.outcome == ReadOutcome::Read) {
+    open_->loaded = result.file;
+    showSettings(decodeHeader(result.header));
+    return;
+  }
+  if (const std::optional<OutcomeMessage> told = outcomeMessage(result)) show(told->message, told->reason);
+  open_.reset();
+  view_.showFileName({});
+}
+
+// Ticks first (spells, buildings, switches), then each list's selection
+// followed by its change event, raised even when the selection stays the
+// same so that the preview follows.
+void Editor::showSettings(const LevelSettings& settings) {
+  for (std::size_t i = 0; i < kTickCount; ++i) view_.setChecked(i, settings.ticks[i]);
+  view_.setSelection(List::MapTexture, settings.mapTexture);
+  selectionChanged(List::MapTexture);
+  view_.setSelection(List::ObjectBank, settings.objectBank);
+  selectionChanged(List::ObjectBank);
+}
+
+LevelSettings Editor::shownSettings() const {
+  LevelSettings settings;
+  for (std::size_t i = 0; i < kTickCount; ++i) settings.ticks[i] = view_.isChecked(i);
+  settings.mapTexture = view_.selection(List::MapTexture);
+  settings.objectBank = view_.selection(List::ObjectBank);
+  return settings;
+}
+
+Answer Editor::show(const Message& message, std::string detail) {
+  return view_.showMessage(shownMessage(message, open_ ? open_->shownName : std::string(), std::move(detail)));
+}
+
+}  // namespace mhe

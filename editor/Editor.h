@@ -1,0 +1,64 @@
+// The editor: the open file and the four file commands, Open (after the user
+// picked a file), Save, Reset and Close, with the list events, written once
+// for every front-end over its EditorView.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "editor/EditorView.h"
+#include "levelheader/HeaderFileIO.h"
+#include "levelheader/LevelHeader.h"
+
+namespace mhe {
+
+class Editor {
+ public:
+  // The view outlives the editor.
+  explicit Editor(EditorView& view) : view_(view) {}
+  Editor(const Editor&) = delete;
+  Editor& operator=(const Editor&) = delete;
+
+  // Open: path, the full path the user picked, becomes the open file and is
+  // loaded into the view; edtFileName shows its name. A file that cannot be
+  // opened or read, or whose size the user declines, ends with no file open
+  // and the controls as they were.
+  void openPickedFile(const std::string& path);
+
+  // Save: writes the view's ticks and selections into the open file, only
+  // while it is the file that was loaded; nothing when no file is open.
+  // Confirms with "Saved!" only when the bytes are on disk.
+  void save();
+
+  // Reset: loads the open file again, dropping unsaved edits; nothing when
+  // no file is open.
+  void reload();
+
+  // Close: forgets the open file without touching it and clears every
+  // control.
+  void close();
+
+  // The user picked an entry of list: its preview shows the entry's picture.
+  // With no entry chosen the preview keeps what it shows.
+  void selectionChanged(List list);
+
+  // Full path of the open file; empty while no file is open.
+  const std::string& openPath() const;
+
+ private:
+  struct OpenFile {
+    std::string path;
+    std::string shownName;  // the path's last name, as edtFileName shows it
+    LoadedFile loaded;      // what the last load or save left in the file; a save writes only over it
+  };
+
+  void load();
+  void showSettings(const LevelSettings& settings);
+  LevelSettings shownSettings() const;
+  Answer show(const Message& message, std::string detail = {});
+
+  EditorView& view_;
+  std::optional<OpenFile> open_;
+};
+
+}  // namespace mhe

@@ -1,0 +1,42 @@
+// The view contract (tests/support/ViewContract.h) for the plain view that the
+// tests, the benchmarks and the fuzzer use.
+#include "support/PlainEditorView.h"
+#include "tests/support/ViewContract.h"
+
+namespace {
+
+class PlainProbe {
+ public:
+  mhe::Editor& editor() { return editor_; }
+  mhe::EditorView& view() { return view_; }
+
+  std::string fileNameShown() { return view_.shownName; }
+  bool checkedShown(std::size_t tick) { return view_.isChecked(tick); }
+  int selectionShown(mhe::List list) { return view_.selection(list); }
+  const mhe::EmbeddedPicture* previewShown(mhe::List list) { return view_.previews.at(static_cast<std::size_t>(list)); }
+  std::optional<Size> previewSize(mhe::List) { return std::nullopt; }
+
+  void clickTick(std::size_t tick) { view_.setChecked(tick, !view_.isChecked(tick)); }
+  void pick(mhe::List list, int entry) {
+    view_.setSelection(list, entry);
+    editor_.selectionChanged(list);
+  }
+  // The plain view answers every question alike.
+  void answerNextBox(mhe::Answer answer) {
+    if (answer != mhe::Answer::Ok) view_.questionAnswer = answer;
+  }
+  std::vector<ShownBox> boxes() {
+    std::vector<ShownBox> seen;
+    for (const mhe::ShownMessage& message : view_.messages)
+      seen.push_back({mhe::kApplicationTitle, message.text, message.detail, message.icon, message.defaultAnswer});
+    return seen;
+  }
+
+ private:
+  PlainEditorView view_;
+  mhe::Editor editor_{view_};
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Plain, ViewContract, PlainProbe);
+
+}  // namespace

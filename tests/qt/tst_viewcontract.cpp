@@ -1,0 +1,96 @@
+// The view contract (tests/support/ViewContract.h) for the Qt window: its
+// controls are read and used as a user sees and uses them, and its message
+// boxes answered by ModalAnswerer.
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "qt/MainWindow.h"
+#include "qt/PictureCache.h"
+#include "qt/PreviewImage.h"
+#include "tests/support/ModalAnswerer.h"
+#include "tests/support/ViewContract.h"
+
+namespace {
+
+QString toQString(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+mhe::Icon iconOf(QMessageBox::Icon icon) {
+  switch (icon) {
+    case QMessageBox::Critical: return mhe::Icon::Error;
+    case QMessageBox::Warning: return mhe::Icon::Warning;
+    default: return mhe::Icon::Information;
+  }
+}
+
+class QtProbe {
+ public:
+  mhe::Editor& editor() { return window_.editor(); }
+  mhe::EditorView& view() { return window_; }
+
+  std::string fileNameShown() { return control<QLineEdit>(mhe::kFileNameBox)->text().toStdString(); }
+  bool checkedShown(std::size_t tick) { return control<QCheckBox>(mhe::tickBox(tick))->isChecked(); }
+  int selectionShown(mhe::List list) { return control<QComboBox>(mhe::listBox(list))->currentIndex(); }
+
+  // The carried picture whose pixels the preview holds.
+  const mhe::EmbeddedPicture* previewShown(mhe::List list) {
+    const QImage& shown = control<mhe::PreviewImage>(mhe::previewOf(list))->picture();
+    if (shown.isNull()) return nullptr;
+    for (const mhe::EmbeddedPicture& picture : mhe::embeddedPictures())
+      if (pictures_.image(picture) == shown) return &picture;
+    return nullptr;
+  }
+  std::optional<Size> previewSize(mhe::List list) {
+    const QSize size = control<mhe::PreviewImage>(mhe::previewOf(list))->size();
+    return Size{size.width(), size.height()};
+  }
+
+  void clickTick(std::size_t tick) { control<QCheckBox>(mhe::tickBox(tick))->click(); }
+  // As a user's pick: the entry is chosen and the list says it was activated.
+  void pick(mhe::List list, int entry) {
+    auto* box = control<QComboBox>(mhe::listBox(list));
+    box->setCurrentIndex(entry);
+    emit box->activated(entry);
+  }
+
+  void answerNextBox(mhe::Answer answer) {
+    answerer_.answerBox(answer == mhe::Answer::Yes  ? QMessageBox::Yes
+                        : answer == mhe::Answer::No ? QMessageBox::No
+                                                    : QMessageBox::Ok);
+  }
+  std::vector<ShownBox> boxes() {
+    std::vector<ShownBox> seen;
+    for (const SeenBox& box : answerer_.boxes()) {
+      const mhe::Answer preset = box.defaultButton == "Yes"  ? mhe::Answer::Yes
+                                 : box.defaultButton == "No" ? mhe::Answer::No
+                                                             : mhe::Answer::Ok;
+      seen.push_back({box.caption.toStdString(), box.text.toStdString(), box.informativeText.toStdString(),
+                      iconOf(box.icon), preset});
+    }
+    // A modal window that came with no answer waiting.
+    for (const QString& other : answerer_.unexpected())
+      seen.push_back({"unexpected", other.toStdString(), "", mhe::Icon::Error, mhe::Answer::Ok});
+    return seen;
+  }
+
+ private:
+  template <typename Widget>
+  Widget* control(mhe::ControlId id) {
+    return window_.findChild<Widget*>(toQString(mhe::control(id).name));
+  }
+
+  mhe::MainWindow window_;
+  mhe::PictureCache pictures_;
+  ModalAnswerer answerer_;
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, ViewContract, QtProbe);
+
+}  // namespace
+
+int main(int argc, char* argv[]) {
+  QApplication application(argc, argv);
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}

@@ -1,0 +1,198 @@
+// What every front-end's view must do for the editor core, as one set of
+// cases run against each view: the plain one, the Qt window and the Win32
+// window (under Wine). A front-end that forgets a rule fails here.
+//
+// Each view comes with a probe that reads what its controls show and acts as
+// a user does:
+//   Editor& editor();                        the editor over the view
+//   EditorView& view();                      the view itself
+//   std::string fileNameShown();             what edtFileName shows
+//   bool checkedShown(std::size_t tick);     whether a check box shows ticked
+//   int selectionShown(List list);           the entry a list shows, -1 none
+//   const EmbeddedPicture* previewShown(List list);  nullptr: nothing
+//   std::optional<Size> previewSize(List list);      nothing: the view has none
+//   void clickTick(std::size_t tick);        the user clicks a check box
+//   void pick(List list, int entry);         the user picks an entry
+//   void answerNextBox(Answer answer);       how the next box is answered
+//   std::vector<ShownBox> boxes();            the boxes shown so far
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "editor/Editor.h"
+#include "editor/WindowLayout.h"
+#include "resources/Pictures.h"
+#include "tests/support/HeaderBytes.h"
+#include "tests/support/TempFolder.h"
+
+struct Size {
+  int width;
+  int height;
+
+  friend bool operator==(const Size&, const Size&) = default;
+};
+
+// A message box as the user saw it.
+struct ShownBox {
+  std::string caption;
+  std::string text;
+  std::string detail;  // what shows beneath the text
+  mhe::Icon icon;
+  mhe::Answer defaultAnswer;
+
+  friend bool operator==(const ShownBox&, const ShownBox&) = default;
+};
+
+inline void PrintTo(const ShownBox& box, std::ostream* out) {
+  *out << "{\"" << box.caption << "\", \"" << box.text << "\", \"" << box.detail << "\", icon "
+       << static_cast<int>(box.icon) << ", default " << static_cast<int>(box.defaultAnswer) << "}";
+}
+
+template <typename Probe>
+class ViewContract : public testing::Test {
+ protected:
+  TempFolder folder_;
+  Probe probe_;
+
+  // A header file in the folder; its path, as the editor takes it.
+  std::string header(const char* name, std::size_t size, const mhe::LevelHeader& fields) {
+    writeBytes(folder_ / name, withFields(randomBytes(size, 5), fields));
+    return utf8(folder_ / name);
+  }
+  mhe::Editor& editor() { return probe_.editor(); }
+};
+
+TYPED_TEST_SUITE_P(ViewContract);
+
+namespace view_contract {
+
+// Blast, Hut, God Mode, map texture "A", object bank "3" (code 4).
+inline constexpr mhe::LevelHeader kFields{0x04, 0x02, 10, 4, 0x0002};
+inline constexpr std::size_t kBlast = 0;
+inline constexpr std::size_t kVolcano = 14;
+inline constexpr std::size_t kHut = 17;
+inline constexpr std::size_t kGodMode = 26;
+const std::string kTitle = "Morvane HDR Editor";
+
+}  // namespace view_contract
+
+TYPED_TEST_P(ViewContract, StartsWithNothingShown) {
+  auto& probe = this->probe_;
+  EXPECT_EQ(probe.fileNameShown(), "");
+  for (std::size_t tick = 0; tick < mhe::kTickCount; ++tick) EXPECT_FALSE(probe.checkedShown(tick)) << tick;
+  for (const mhe::List list : mhe::kLists) {
+    EXPECT_EQ(probe.selectionShown(list), -1);
+    EXPECT_EQ(probe.previewShown(list), nullptr);
+  }
+}
+
+// Open shows the file's name, ticks and entries, and each list's preview
+// shows its entry's picture; the map texture's preview takes its picture's
+// size, the object bank's keeps its own.
+TYPED_TEST_P(ViewContract, OpenShowsTheFile) {
+  using namespace view_contract;
+  auto& probe = this->probe_;
+  this->editor().openPickedFile(this->header("level.hdr", 616, kFields));
+
+  EXPECT_EQ(probe.fileNameShown(), "level.hdr");
+  for (std::size_t tick = 0; tick < mhe::kTickCount; ++tick)
+    EXPECT_EQ(probe.checkedShown(tick), tick == kBlast || tick == kHut || tick == kGodMode) << tick;
+  EXPECT_EQ(probe.selectionShown(mhe::List::MapTexture), 10);
+  EXPECT_EQ(probe.selectionShown(mhe::List::ObjectBank), 2);
+  EXPECT_EQ(probe.previewShown(mhe::List::MapTexture), mhe::findPicture("t0a"));
+  EXPECT_EQ(probe.previewShown(mhe::List::ObjectBank), mhe::findPicture("o04"));
+  if (const std::optional<Size> size = probe.previewSize(mhe::List::MapTexture)) {
+    EXPECT_EQ(*size, (Size{135, 120}));
+    EXPECT_EQ(probe.previewSize(mhe::List::ObjectBank), (Size{132, 64}));
+  }
+  EXPECT_EQ(probe.boxes(), std::vector<ShownBox>{});
+}
+
+// A file name outside ASCII shows as it is.
+TYPED_TEST_P(ViewContract, FileNamesOutsideAscii) {
+  const char* name = "niveau \xC3\xA9t\xC3\xA9 \xE6\xB0\xB4.hdr";
+  this->editor().openPickedFile(this->header(name, 616, view_contract::kFields));
+  EXPECT_EQ(this->probe_.fileNameShown(), name);
+}
+
+// Save reads the ticks and entries the user set in the controls; setting an
+// entry from code is no pick, so only the user's pick moves the preview.
+TYPED_TEST_P(ViewContract, SaveWritesWhatTheControlsShow) {
+  using namespace view_contract;
+  auto& probe = this->probe_;
+  this->editor().openPickedFile(this->header("level.hdr", 616, kFields));
+
+  probe.clickTick(kVolcano);
+  probe.clickTick(kHut);
+  probe.pick(mhe::List::MapTexture, 35);
+  EXPECT_EQ(probe.previewShown(mhe::List::MapTexture), mhe::findPicture("t23"));
+  probe.view().setSelection(mhe::List::ObjectBank, 4);
+  EXPECT_EQ(probe.selectionShown(mhe::List::ObjectBank), 4);
+  EXPECT_EQ(probe.previewShown(mhe::List::ObjectBank), mhe::findPicture("o04"));
+
+  probe.answerNextBox(mhe::Answer::Ok);
+  this->editor().save();
+
+  EXPECT_EQ(probe.boxes(), (std::vector<ShownBox>{{kTitle, "Saved!", "", mhe::Icon::Information, mhe::Answer::Ok}}));
+  const mhe::LevelHeader written = fieldsOf(readBytes(this->folder_ / "level.hdr").value_or(""));
+  EXPECT_EQ(written.spells, 0x10004u);
+  EXPECT_EQ(written.buildings, 0u);
+  EXPECT_EQ(written.mapTexture, 35);
+  EXPECT_EQ(written.objectBank, 6);
+  EXPECT_EQ(written.miscFlags, 0x2);
+}
+
+// A size other than 616 bytes is asked about, No the default; No leaves no
+// file open and the controls as they were, Yes opens it.
+TYPED_TEST_P(ViewContract, TheSizeQuestion) {
+  using namespace view_contract;
+  auto& probe = this->probe_;
+  const std::string path = this->header("level.hdr", 615, kFields);
+  probe.answerNextBox(mhe::Answer::No);
+  this->editor().openPickedFile(path);
+  EXPECT_EQ(probe.fileNameShown(), "");
+  EXPECT_EQ(probe.selectionShown(mhe::List::MapTexture), -1);
+
+  probe.answerNextBox(mhe::Answer::Yes);
+  this->editor().openPickedFile(path);
+  EXPECT_EQ(probe.fileNameShown(), "level.hdr");
+  EXPECT_EQ(probe.selectionShown(mhe::List::MapTexture), 10);
+
+  const ShownBox question{kTitle, "Warning: File Size Mismatch!\nDo you want continue?", "", mhe::Icon::Warning,
+                         mhe::Answer::No};
+  EXPECT_EQ(probe.boxes(), (std::vector<ShownBox>{question, question}));
+}
+
+// A file that cannot be opened is told, with the reason beneath.
+TYPED_TEST_P(ViewContract, AFailureSaysWhy) {
+  auto& probe = this->probe_;
+  probe.answerNextBox(mhe::Answer::Ok);
+  this->editor().openPickedFile(utf8(this->folder_ / "missing.hdr"));
+  EXPECT_EQ(probe.boxes(), (std::vector<ShownBox>{{view_contract::kTitle, "Cannot Open File \"missing.hdr\" !",
+                                                  "No such file.", mhe::Icon::Error, mhe::Answer::Ok}}));
+  EXPECT_EQ(probe.fileNameShown(), "");
+}
+
+// Close clears every control; the previews keep their size.
+TYPED_TEST_P(ViewContract, CloseClearsEverything) {
+  auto& probe = this->probe_;
+  this->editor().openPickedFile(this->header("level.hdr", 616, view_contract::kFields));
+  this->editor().close();
+  EXPECT_EQ(probe.fileNameShown(), "");
+  for (std::size_t tick = 0; tick < mhe::kTickCount; ++tick) EXPECT_FALSE(probe.checkedShown(tick)) << tick;
+  for (const mhe::List list : mhe::kLists) {
+    EXPECT_EQ(probe.selectionShown(list), -1);
+    EXPECT_EQ(probe.previewShown(list), nullptr);
+  }
+  if (probe.previewSize(mhe::List::MapTexture)) {
+    EXPECT_EQ(probe.previewSize(mhe::List::MapTexture), (Size{135, 120}));
+  }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(ViewContract, StartsWithNothingShown, OpenShowsTheFile, FileNamesOutsideAscii,
+                            SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything);

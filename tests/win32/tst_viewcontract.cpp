@@ -1,0 +1,151 @@
+// The view contract (tests/support/ViewContract.h) for the Win32 window,
+// under Wine: its controls are read and used through the messages a user's
+// input sends, and its message boxes, the system's own, are answered from a
+// timer that runs inside their modal loop.
+#include <windows.h>
+// needs <windows.h> first
+#include <commctrl.h>
+
+#include <deque>
+#include <utility>
+
+#include "platform/WideText.h"
+#include "tests/support/ViewContract.h"
+#include "win32/ControlBuilder.h"
+#include "win32/MainWindow.h"
+#include "win32/PreviewControl.h"
+
+namespace {
+
+std::wstring windowText(HWND window) {
+  std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+  text.resize(static_cast<std::size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+  return text;
+}
+
+std::wstring className(HWND window) {
+  wchar_t name[64] = {};
+  GetClassNameW(window, name, 64);
+  return name;
+}
+
+// The answers waiting, and the boxes seen; the timer procedure has no other
+// way to reach them.
+std::deque<mhe::Answer> answers;
+std::vector<ShownBox> seenBoxes;
+
+BOOL CALLBACK findBox(HWND window, LPARAM found) {
+  if (className(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = window;
+  return FALSE;
+}
+
+// The box's text and icon, from its static controls.
+BOOL CALLBACK readStatic(HWND control, LPARAM seen) {
+  auto& box = *reinterpret_cast<ShownBox*>(seen);
+  if (className(control) != L"Static") return TRUE;
+  if ((GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK) == SS_ICON) {
+    const auto icon = reinterpret_cast<HICON>(SendMessageW(control, STM_GETICON, 0, 0));
+    box.icon = icon == LoadIconW(nullptr, IDI_HAND)          ? mhe::Icon::Error
+               : icon == LoadIconW(nullptr, IDI_EXCLAMATION) ? mhe::Icon::Warning
+                                                             : mhe::Icon::Information;
+  } else if (const std::wstring text = windowText(control); !text.empty()) {
+    const std::string all = mhe::toUtf8(text);
+    const std::size_t gap = all.find("\n\n");
+    box.text = all.substr(0, gap);
+    box.detail = gap == std::string::npos ? "" : all.substr(gap + 2);
+  }
+  return TRUE;
+}
+
+void CALLBACK answerBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&box));
+  if (box == nullptr) return;
+  ShownBox seen{mhe::toUtf8(windowText(box)), "", "", mhe::Icon::Information, mhe::Answer::Ok};
+  EnumChildWindows(box, readStatic, reinterpret_cast<LPARAM>(&seen));
+  // The default button is drawn as one.
+  for (const auto& [id, answer] :
+       {std::pair{IDOK, mhe::Answer::Ok}, std::pair{IDYES, mhe::Answer::Yes}, std::pair{IDNO, mhe::Answer::No}}) {
+    HWND button = GetDlgItem(box, id);
+    if (button != nullptr && (GetWindowLongW(button, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      seen.defaultAnswer = answer;
+  }
+  if (answers.empty()) {
+    seen.caption = "unexpected";
+    answers.push_back(seen.defaultAnswer);
+  }
+  seenBoxes.push_back(seen);
+  const int button = answers.front() == mhe::Answer::Yes ? IDYES : answers.front() == mhe::Answer::No ? IDNO : IDOK;
+  answers.pop_front();
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, button)));
+}
+
+HINSTANCE instance() {
+  static const HINSTANCE registered = [] {
+    const INITCOMMONCONTROLSEX commonControls{sizeof(INITCOMMONCONTROLSEX), ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&commonControls);
+    const HINSTANCE self = GetModuleHandleW(nullptr);
+    if (!mhe::MainWindow::registerClasses(self)) std::abort();
+    return self;
+  }();
+  return registered;
+}
+
+class Win32Probe {
+ public:
+  Win32Probe() {
+    answers.clear();
+    seenBoxes.clear();
+    window_.show(SW_SHOWNOACTIVATE);
+  }
+  // The window ends the program when it is destroyed; the next test's
+  // message boxes must not meet that quit message.
+  ~Win32Probe() {
+    KillTimer(nullptr, timer_);
+    DestroyWindow(window_.handle());
+    MSG quit;
+    while (PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) {
+    }
+  }
+
+  mhe::Editor& editor() { return window_.editor(); }
+  mhe::EditorView& view() { return window_; }
+
+  std::string fileNameShown() { return mhe::toUtf8(windowText(control(mhe::kFileNameBox))); }
+  bool checkedShown(std::size_t tick) {
+    return SendMessageW(control(mhe::tickBox(tick)), BM_GETCHECK, 0, 0) == BST_CHECKED;
+  }
+  int selectionShown(mhe::List list) {
+    return static_cast<int>(SendMessageW(control(mhe::listBox(list)), CB_GETCURSEL, 0, 0));
+  }
+  const mhe::EmbeddedPicture* previewShown(mhe::List list) { return mhe::shownPicture(control(mhe::previewOf(list))); }
+  // At 96 dots per inch, as under Wine, pixels are the layout's.
+  std::optional<Size> previewSize(mhe::List list) {
+    RECT area{};
+    GetClientRect(control(mhe::previewOf(list)), &area);
+    return Size{area.right - area.left, area.bottom - area.top};
+  }
+
+  // A click sends BN_CLICKED; a pick sends CBN_SELCHANGE, as the list does.
+  void clickTick(std::size_t tick) { SendMessageW(control(mhe::tickBox(tick)), BM_CLICK, 0, 0); }
+  void pick(mhe::List list, int entry) {
+    HWND box = control(mhe::listBox(list));
+    SendMessageW(box, CB_SETCURSEL, static_cast<WPARAM>(entry), 0);
+    SendMessageW(window_.handle(), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(box), CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(box));
+  }
+
+  void answerNextBox(mhe::Answer answer) { answers.push_back(answer); }
+  std::vector<ShownBox> boxes() { return seenBoxes; }
+
+ private:
+  HWND control(mhe::ControlId id) { return window_.controlHandle(id); }
+
+  mhe::MainWindow window_{instance(), {}};
+  UINT_PTR timer_ = SetTimer(nullptr, 0, 50, answerBox);
+};
+
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, ViewContract, Win32Probe);
+
+}  // namespace
