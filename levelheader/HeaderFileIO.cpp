@@ -100,7 +100,7 @@ WriteResult writeOver(HeaderFile& file, const LevelHeader& header, const LoadedF
 }  // namespace
 
 HeldHeaderFile::HeldHeaderFile(const std::string& path, Access access, const SizeQuestion& goOnWithSize)
-    : access_(access), read_{ReadOutcome::CannotOpen} {
+    : path_(path), access_(access), read_{ReadOutcome::CannotOpen} {
   FileError error = FileError::None;
   std::optional<HeaderFile> opened =
       access == Access::ReadWrite ? HeaderFile::openForSave(path, error) : HeaderFile::openForLoad(path, error);
@@ -139,6 +139,8 @@ WriteResult HeldHeaderFile::write(const LevelHeader& header) {
   // The file goes with this call, whatever its outcome.
   HeaderFile file = std::move(*file_);
   file_.reset();
+  // Written into, the file read would hold the edits where nobody finds them.
+  if (!file.isAt(path_)) return {WriteOutcome::Changed};
   return writeOver(file, header, read_.file);
 }
 

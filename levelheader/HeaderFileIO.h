@@ -68,7 +68,7 @@ WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header,
 // A level header file held open from the read of its fields to the write of
 // new ones, through one handle under one lock: opened for writing, no
 // program that locks the file gets in between, and the file written is the
-// file that was read, whatever happens to its path meanwhile. The caller may
+// file that was read, written only while its path still leads to it. The caller may
 // do what it needs between read() and write() (copy the file, or decide not
 // to write at all); the file stays open and locked until write() or until
 // this goes.
@@ -91,11 +91,13 @@ class HeldHeaderFile {
   std::optional<std::vector<std::byte>> wholeFile();
 
   // Writes header over what was read, as writeLevelHeader does, and closes
-  // the file. Only once, only after a read that succeeded, only for
+  // the file; Changed, and nothing written, when the path leads to another
+  // file now. Only once, only after a read that succeeded, only for
   // ReadWrite.
   WriteResult write(const LevelHeader& header);
 
  private:
+  std::string path_;
   std::optional<HeaderFile> file_;
   Access access_;
   ReadResult read_;

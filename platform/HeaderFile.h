@@ -80,6 +80,10 @@ class HeaderFile {
   std::uint64_t size() const { return size_; }
   FileIdentity identity() const { return identity_; }
 
+  // Whether path leads to this file now, and not to another one put in its
+  // place (a file deleted and made anew, or another renamed over it).
+  bool isAt(const std::string& path) const;
+
   // Fills buffer from offset. Bytes beyond the end of the file read as 0.
   // False when a read fails with an error (the end of the file is none).
   bool readAt(std::uint64_t offset, std::span<std::byte> buffer);

@@ -75,6 +75,12 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
   return file;
 }
 
+bool HeaderFile::isAt(const std::string& path) const {
+  struct stat status {};
+  return ::stat(path.c_str(), &status) == 0 && FileIdentity{static_cast<std::uint64_t>(status.st_dev),
+                                                            static_cast<std::uint64_t>(status.st_ino)} == identity_;
+}
+
 HeaderFile::HeaderFile(HeaderFile&& other) noexcept
     : handle_(std::exchange(other.handle_, -1)),
       size_(other.size_),

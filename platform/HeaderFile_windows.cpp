@@ -116,6 +116,10 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
   return file;
 }
 
+// An open header file was opened without FILE_SHARE_DELETE: while it is open
+// nobody can delete it or rename another file over it.
+bool HeaderFile::isAt(const std::string&) const { return true; }
+
 HeaderFile::HeaderFile(HeaderFile&& other) noexcept
     : handle_(std::exchange(other.handle_, nullptr)),
       size_(other.size_),

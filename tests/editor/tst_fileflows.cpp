@@ -427,7 +427,7 @@ TEST_F(FileFlows, SaveWritesOnlyOverWhatWasOpened) {
 
     editor_.save();
 
-    if (change.windowSave == SaveOutcome::Writes) {
+    if (change.save == SaveOutcome::Writes) {
       EXPECT_EQ(view_.messageTexts(), Texts{kSaved});
       EXPECT_EQ(readBytes(file_), afterSave(*changed, kEditedFields));
     } else {

@@ -16,9 +16,10 @@ using namespace mhe;
 namespace {
 
 // The file written is the file that was read, and it is written only over
-// the bytes that were read: a change in place in between is seen and nothing
-// is written; a file put at the path in between is left alone. On Windows
-// nobody else gets at the file while it is held.
+// the bytes that were read and only while its path still leads to it: a
+// change in place in between is seen, and a file put at the path in between
+// is left alone; nothing is written. On Windows nobody else gets at the file
+// while it is held.
 TEST(HeldHeaderFile, WritesOnlyOverWhatWasRead) {
   const TempFolder folder;
   const std::filesystem::path file = folder / "level.hdr";
@@ -36,7 +37,7 @@ TEST(HeldHeaderFile, WritesOnlyOverWhatWasRead) {
     const SaveOutcome expected = SaveOutcome::Writes;
 #else
     EXPECT_TRUE(made);
-    const SaveOutcome expected = change.heldOnLinux;
+    const SaveOutcome expected = change.save;
 #endif
     // On Windows the held file cannot be read from outside; it is as loaded.
     const std::string changed = readBytes(file).value_or(loaded);
@@ -46,10 +47,6 @@ TEST(HeldHeaderFile, WritesOnlyOverWhatWasRead) {
       case SaveOutcome::Writes:
         EXPECT_EQ(written.outcome, WriteOutcome::Written);
         EXPECT_EQ(readBytes(file), afterSave(changed, kEditedFields));
-        break;
-      case SaveOutcome::WritesTheFileRead:
-        EXPECT_EQ(written.outcome, WriteOutcome::Written);
-        EXPECT_EQ(readBytes(file), kOtherLevel);
         break;
       case SaveOutcome::Refuses:
         EXPECT_EQ(written.outcome, WriteOutcome::Changed);

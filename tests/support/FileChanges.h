@@ -1,8 +1,8 @@
 // What other programs do to a header file between a load and a save, each
-// the way a user's tools do it, and what the save then does: the window's
-// Save, which opens the file again, and a file held open from the read to the
-// write (morvane-hdr set). Plain C++ for the tests that build for Linux and
-// for Windows alike.
+// the way a user's tools do it, and what the save then does, be it the
+// window's Save, which opens the file again, or the write of a file held
+// open since the read (morvane-hdr set). Plain C++ for the tests that build
+// for Linux and for Windows alike.
 #pragma once
 
 #include <exception>
@@ -13,9 +13,8 @@
 #include "tests/support/TempFolder.h"
 
 enum class SaveOutcome {
-  Writes,             // the fields are written over the file as changed
-  WritesTheFileRead,  // into the file that was read; the path names another, left as it is
-  Refuses,            // the file changed: nothing is written
+  Writes,   // the fields are written over the file as changed
+  Refuses,  // the file changed: nothing is written
 };
 
 struct FileChange {
@@ -23,11 +22,10 @@ struct FileChange {
   // Changes file (spare is a free name beside it); false when the system
   // refused, as Windows does while the file is held without sharing.
   bool (*make)(const std::filesystem::path& file, const std::filesystem::path& spare);
-  SaveOutcome windowSave;  // the window's Save, after the change
-  // A file held from the read to the write, changed in between, on Linux. On
-  // Windows nobody else gets at a held file: every change is refused and
-  // the save writes.
-  SaveOutcome heldOnLinux;
+  // What the save does after the change. On Windows nobody else gets at a
+  // file held from the read to the write: every change is refused by the
+  // system, and the save writes.
+  SaveOutcome save;
 };
 
 // Another level of the same size, every byte different from place to place.
@@ -54,13 +52,13 @@ inline std::string flipped(const std::filesystem::path& file, std::size_t offset
 
 // The first entry changes nothing, the control the others are held to.
 inline const FileChange kFileChanges[] = {
-    {"left alone", [](const std::filesystem::path&, const std::filesystem::path&) { return true; }, SaveOutcome::Writes,
+    {"left alone", [](const std::filesystem::path&, const std::filesystem::path&) { return true; },
      SaveOutcome::Writes},
     {"rewritten in place with the bytes it had",
      [](const std::filesystem::path& file, const std::filesystem::path&) {
        return file_changes::attempt([&] { overwriteBytes(file, 0, readBytes(file).value()); });
      },
-     SaveOutcome::Writes, SaveOutcome::Writes},
+     SaveOutcome::Writes},
     // rm level.hdr; cp other.hdr level.hdr (ext4 may give the new file the
     // freed inode number at once)
     {"deleted and made anew from another level",
@@ -70,34 +68,34 @@ inline const FileChange kFileChanges[] = {
          writeBytes(file, kOtherLevel);
        });
      },
-     SaveOutcome::Refuses, SaveOutcome::WritesTheFileRead},
+     SaveOutcome::Refuses},
     // cp other.hdr level.hdr: same file, same size, other bytes
     {"another level copied over it",
      [](const std::filesystem::path& file, const std::filesystem::path&) {
        return file_changes::attempt([&] { writeBytes(file, kOtherLevel); });
      },
-     SaveOutcome::Refuses, SaveOutcome::Refuses},
+     SaveOutcome::Refuses},
     // a tool that writes in place, as morvane-hdr set --object-bank 4 does
     {"one field changed in place",
      [](const std::filesystem::path& file, const std::filesystem::path&) {
        return file_changes::attempt([&] { overwriteBytes(file, 97, file_changes::flipped(file, 97)); });
      },
-     SaveOutcome::Refuses, SaveOutcome::Refuses},
+     SaveOutcome::Refuses},
     {"a byte the editor does not own changed in place",
      [](const std::filesystem::path& file, const std::filesystem::path&) {
        return file_changes::attempt([&] { overwriteBytes(file, 200, file_changes::flipped(file, 200)); });
      },
-     SaveOutcome::Refuses, SaveOutcome::Refuses},
+     SaveOutcome::Refuses},
     {"appended to",
      [](const std::filesystem::path& file, const std::filesystem::path&) {
        return file_changes::attempt([&] { appendBytes(file, "more"); });
      },
-     SaveOutcome::Writes, SaveOutcome::Writes},
+     SaveOutcome::Writes},
     {"truncated",
      [](const std::filesystem::path& file, const std::filesystem::path&) {
        return file_changes::attempt([&] { std::filesystem::resize_file(file, 600); });
      },
-     SaveOutcome::Refuses, SaveOutcome::Refuses},
+     SaveOutcome::Refuses},
     // git checkout -- level.hdr, an editor that saves through a new file
     {"another level renamed over it",
      [](const std::filesystem::path& file, const std::filesystem::path& spare) {
@@ -106,5 +104,5 @@ inline const FileChange kFileChanges[] = {
          std::filesystem::rename(spare, file);
        });
      },
-     SaveOutcome::Refuses, SaveOutcome::WritesTheFileRead},
+     SaveOutcome::Refuses},
 };
