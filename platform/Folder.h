@@ -1,0 +1,40 @@
+// Walking folders of level header files: what a folder holds, and copying a
+// file aside before it is changed. Paths are UTF-8 on Windows and the file
+// system's bytes on Linux.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+namespace mhe {
+
+// One entry of a folder. A link is followed to learn whether it leads to a
+// folder; isLink tells that it is one (a symbolic link, or on Windows also a
+// junction), so that a walk need not follow it into a loop.
+struct FolderEntry {
+  std::string name;
+  bool isFolder = false;
+  bool isLink = false;
+};
+
+// The entries of folder in the order the system gives them, without "." and
+// "..". Nothing, with the system's reason in error, when it cannot be listed.
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, std::error_code& error);
+
+// True when path leads to a folder, following links.
+bool isFolder(const std::string& path);
+
+// The path of name in folder: "Levels/a.hdr" ("Levels\a.hdr" on Windows),
+// with no second separator after one that folder already ends in.
+std::string pathInFolder(const std::string& folder, std::string_view name);
+
+// Copies every byte of from into a new file beside to, flushes it to disk and
+// renames it onto to, replacing any file there (a link there is replaced, not
+// followed). The copy has from's permissions. On failure to is left as it was
+// and the new file is removed; the system's reason is returned.
+std::error_code copyFileAside(const std::string& from, const std::string& to);
+
+}  // namespace mhe
