@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "cli/FileNames.h"
+
 namespace mhe {
 
 const std::array<TickGroup, 3> kTickGroups{{
@@ -29,10 +31,6 @@ std::string bitNumbers(std::uint32_t bits) {
   for (bool first = true; bits != 0; bits &= bits - 1, first = false)
     text += (first ? "" : ", ") + std::to_string(std::countr_zero(bits));
   return text;
-}
-
-std::string failure(const std::string& path, const Message& message, const std::string& reason) {
-  return errorLine(path + ": " + message.text + ": " + reason);
 }
 
 }  // namespace
@@ -80,6 +78,10 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
     appendLine(text, indent,
                {"object bank code ", std::to_string(read.objectBank), " has no entry; it shows as \"",
                 objectBankText(shown), "\" and saving writes code ", std::to_string(written.objectBank)});
+  appendSizeNotes(text, indent, size);
+}
+
+void appendSizeNotes(std::string& text, std::string_view indent, std::uint64_t size) {
   if (size != kLevelHeaderSize)
     appendLine(text, indent,
                {"the size is ", std::to_string(size), " bytes, not ", std::to_string(kLevelHeaderSize),
@@ -99,22 +101,54 @@ void appendViewChanges(std::string& text, std::string_view indent, const HeaderV
     appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
 }
 
+void appendFieldChanges(std::string& text, std::string_view indent, const LevelHeader& before,
+                        const LevelHeader& after) {
+  for (const TickGroup& group : kTickGroups)
+    if (const std::uint32_t was = fieldValue(before, group.field), is = fieldValue(after, group.field); was != is)
+      appendLine(text, indent, {group.name, ": ", hex(was, group.hexDigits), " -> ", hex(is, group.hexDigits)});
+  if (before.mapTexture != after.mapTexture)
+    appendLine(text, indent,
+               {"map texture: ", std::to_string(before.mapTexture), " -> ", std::to_string(after.mapTexture)});
+  if (before.objectBank != after.objectBank)
+    appendLine(
+        text, indent,
+        {"object bank: code ", std::to_string(before.objectBank), " -> code ", std::to_string(after.objectBank)});
+}
+
 // The window's wording names its Reset button, which the command line has not.
 constexpr const char* kChangedSinceRead = "The file was replaced or shortened since it was read; nothing was written.";
 
-std::string failureLine(const std::string& path, const ReadResult& result) {
+Failure readFailure(const ReadResult& result) {
   const Message& message = result.outcome == ReadOutcome::CannotRead ? kCannotRead : kCannotOpen;
-  return failure(path, message, reasonText(result.error));
+  return {message.text, reasonText(result.error)};
 }
 
-std::string failureLine(const std::string& path, const WriteResult& result) {
+Failure writeFailure(const WriteResult& result) {
   switch (result.outcome) {
-    case WriteOutcome::CannotOpen: return failure(path, kCannotOpen, reasonText(result.error));
-    case WriteOutcome::Changed: return failure(path, kCannotWrite, kChangedSinceRead);
+    case WriteOutcome::CannotOpen: return {kCannotOpen.text, reasonText(result.error)};
+    case WriteOutcome::Changed: return {kCannotWrite.text, kChangedSinceRead};
     case WriteOutcome::CannotWrite:
     case WriteOutcome::Written: break;
   }
-  return failure(path, kCannotWrite, reasonText(result.error));
+  return {kCannotWrite.text, reasonText(result.error)};
+}
+
+std::string systemReason(const std::error_code& error) {
+  std::string reason = error.message();
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+  return errorBoxText(reason);
+}
+
+std::string failureLine(const std::string& path, const Failure& failure) {
+  return errorLine(shownName(path) + ": " + failure.text + ": " + failure.reason);
+}
+
+std::string failureLine(const std::string& path, const ReadResult& result) {
+  return failureLine(path, readFailure(result));
+}
+
+std::string failureLine(const std::string& path, const WriteResult& result) {
+  return failureLine(path, writeFailure(result));
 }
 
 std::string errorLine(const std::string& text) { return "morvane-hdr: " + text + "\n"; }
