@@ -19,6 +19,7 @@ linux_packages=(
   xvfb xdotool x11-utils                    # a real X server and real input for end-to-end tests
   libx11-dev libxdamage-dev                 # measuring the first painted frame
   desktop-file-utils appstream              # validating the installed desktop entry and metainfo
+  zsh fish                                  # the shells morvane-hdr's completion scripts are tested in
 )
 # 64-bit Wine runs the 64-bit program and its tests; no i386 packages needed.
 windows_packages=(
