@@ -1,14 +1,54 @@
-# Runs `morvane-hdr show` under Wine on a 616-byte header named in Greek,
-# which the ANSI code page cannot hold, and expects it read.
+# Runs `morvane-hdr show` under Wine: a 616-byte header named in Greek, which
+# the ANSI code page cannot hold, is read; and the program expands the
+# patterns that Windows shells pass on as they are, ignoring case, as a table
+# of cases in a folder of headers.
 #   cmake -DPROGRAM=<morvane-hdr.exe> -DEMULATOR=<wine> -P ShowUnderWine.cmake
 execute_process(COMMAND mktemp -d OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
-set(header "${folder}/επίπεδο.hdr")
 string(REPEAT "A" 616 bytes)
-file(WRITE "${header}" "${bytes}")
+foreach(name a.hdr LEVEL05.HDR επίπεδο.hdr b.txt sub/c.hdr)
+  file(WRITE "${folder}/${name}" "${bytes}")
+endforeach()
+
+set(failures "")
+
 # Wine's drive Z: is the root of the Linux file system.
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} show "Z:${header}"
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} show "Z:${folder}/επίπεδο.hdr"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-file(REMOVE_RECURSE "${folder}")
 if(NOT result EQUAL 0 OR NOT output MATCHES "επίπεδο.hdr" OR NOT output MATCHES "616")
-  message(FATAL_ERROR "morvane-hdr show gave ${result}:\n${output}\n${errors}")
+  string(APPEND failures "show of a Greek name gave ${result}:\n${output}\n${errors}\n")
+endif()
+
+# expect(<exit status> <"file" of each object, separators as />... ARGUMENTS <argument>...)
+function(expect status)
+  cmake_parse_arguments(E "" "" "ARGUMENTS" ${ARGN})
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} show --json ${E_ARGUMENTS} WORKING_DIRECTORY "${folder}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  set(files "")
+  string(JSON count ERROR_VARIABLE not_json LENGTH "${output}")
+  if(NOT not_json AND count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON file GET "${output}" ${i} file)
+      string(REPLACE "\\" "/" file "${file}")
+      list(APPEND files "${file}")
+    endforeach()
+  endif()
+  if(NOT result EQUAL status OR NOT files STREQUAL "${E_UNPARSED_ARGUMENTS}")
+    set(failures "${failures}show ${E_ARGUMENTS}: exit status ${result}, files '${files}', "
+      "expected ${status} and '${E_UNPARSED_ARGUMENTS}'\n${errors}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+expect(0 a.hdr LEVEL05.HDR επίπεδο.hdr ARGUMENTS *.hdr)
+expect(0 a.hdr LEVEL05.HDR επίπεδο.hdr ARGUMENTS *.HDR)
+expect(0 LEVEL05.HDR ARGUMENTS level0?.hdr)
+expect(0 επίπεδο.hdr ARGUMENTS ΕΠΊ*)
+expect(0 sub/c.hdr ARGUMENTS sub/*.hdr)
+expect(0 sub/c.hdr ARGUMENTS s?b)
+expect(0 ./a.hdr ./LEVEL05.HDR ./επίπεδο.hdr ./sub/c.hdr ARGUMENTS -r .)
+expect(1 a.hdr nothing*.hdr ARGUMENTS a.hdr nothing*.hdr)
+
+file(REMOVE_RECURSE "${folder}")
+if(failures)
+  message(FATAL_ERROR "${failures}")
 endif()
