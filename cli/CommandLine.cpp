@@ -45,8 +45,8 @@ names                  list the names of the ticks and the labels of the lists
 Options of set and apply:
   --only-named         change only the named ticks' and picks' own bits and
                        keep every other bit, instead of saving as the window
-  --backup[=SUFFIX]    copy each file to FILE~ (FILE and SUFFIX) before
-                       changing it
+  --backup[=SUFFIX]    before changing a file, copy it to its name followed
+                       by SUFFIX (~ when none is given)
   --dry-run            show the changes and write nothing
   --any-size           also change files whose size is not 616 bytes
   --quiet              print nothing but failures
