@@ -36,11 +36,23 @@ class Walk {
   void argument(const std::string& argument) {
     if (std::optional<PatternMatches> matches = expandPattern(argument)) {
       pattern(argument, *matches);
-    } else if (isFolder(argument)) {
-      folder(argument);
     } else {
-      files_.push_back({argument, std::nullopt});
+      files_.push_back({argument, std::nullopt, true});
     }
+  }
+
+  // The folder's header files, then, going down, its folders.
+  void folder(const std::string& path) {
+    std::error_code error;
+    std::optional<std::vector<FolderEntry>> entries = listFolder(path, error);
+    if (!entries) return failed(path, "Cannot Open Folder", systemReason(error));
+    std::ranges::sort(*entries, inNameOrder);
+    for (const FolderEntry& entry : *entries)
+      if (!entry.isFolder && !isHidden(entry.name) && isHeaderName(entry.name))
+        files_.push_back({pathInFolder(path, entry.name), std::nullopt});
+    if (!recursive_) return;
+    for (const FolderEntry& entry : *entries)
+      if (entry.isFolder && !entry.isLink && !isHidden(entry.name)) folder(pathInFolder(path, entry.name));
   }
 
   std::vector<NamedFile> files() && { return std::move(files_); }
@@ -60,20 +72,6 @@ class Walk {
     }
   }
 
-  // The folder's header files, then, going down, its folders.
-  void folder(const std::string& path) {
-    std::error_code error;
-    std::optional<std::vector<FolderEntry>> entries = listFolder(path, error);
-    if (!entries) return failed(path, "Cannot Open Folder", systemReason(error));
-    std::ranges::sort(*entries, inNameOrder);
-    for (const FolderEntry& entry : *entries)
-      if (!entry.isFolder && !isHidden(entry.name) && isHeaderName(entry.name))
-        files_.push_back({pathInFolder(path, entry.name), std::nullopt});
-    if (!recursive_) return;
-    for (const FolderEntry& entry : *entries)
-      if (entry.isFolder && !entry.isLink && !isHidden(entry.name)) folder(pathInFolder(path, entry.name));
-  }
-
   void failed(const std::string& argument, std::string text, std::string reason) {
     files_.push_back({argument, Failure{std::move(text), std::move(reason)}});
   }
@@ -84,10 +82,16 @@ class Walk {
 
 }  // namespace
 
-std::vector<NamedFile> filesNamedBy(const std::vector<std::string>& arguments, bool recursive) {
-  Walk walk(recursive);
-  for (const std::string& argument : arguments) walk.argument(argument);
-  return std::move(walk).files();
+void forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
+                      const std::function<bool(const NamedFile& file)>& each) {
+  Walk named(recursive);
+  for (const std::string& argument : arguments) named.argument(argument);
+  for (const NamedFile& file : std::move(named).files()) {
+    if (!each(file)) continue;
+    Walk inFolder(recursive);
+    inFolder.folder(file.path);
+    for (const NamedFile& found : std::move(inFolder).files()) each(found);
+  }
 }
 
 }  // namespace mhe

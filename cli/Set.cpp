@@ -23,6 +23,7 @@ struct FileChange {
   // apply: only the edits that differ from what the file shows count, and a
   // file that shows them all already is left alone.
   bool onlyWhereDiffering = false;
+  bool mayBeFolder = false;  // named on the command line as it is
 };
 
 // The header a save writes into the file that was read, or nothing when the
@@ -83,41 +84,46 @@ std::string changesText(const std::string& path, const ReadResult& read, const s
   return text;
 }
 
+enum class SetOutcome { Done, Failed, IsFolder };
+
 // Open, the edits, Save: the file is read and written by the window's own
 // rules, under the same locks, and written only if it is still the file that
-// was read, and only if a byte changes.
-bool setFile(const FileChange& change, const SaveOptions& save, Backups& backups, std::ostream& out,
-             std::ostream& errors) {
+// was read, and only if a byte changes. A file that may be a folder and is
+// one is left to the caller.
+SetOutcome setFile(const FileChange& change, const SaveOptions& save, Backups& backups, std::ostream& out,
+                   std::ostream& errors) {
   const std::string& path = change.path;
   std::uint64_t size = 0;
   const ReadResult read = readLevelHeader(path, [&](std::uint64_t fileSize) {
     size = fileSize;
     return save.anySize;
   });
+  if (change.mayBeFolder && read.outcome == ReadOutcome::CannotOpen && read.error == FileError::IsFolder)
+    return SetOutcome::IsFolder;
   if (read.outcome == ReadOutcome::Declined) {
     errors << errorLine(shownName(path) + ": skipped: the size is " + std::to_string(size) + " bytes, not " +
                         std::to_string(kLevelHeaderSize) + " (--any-size changes it all the same)");
-    return false;
+    return SetOutcome::Failed;
   }
   if (read.outcome != ReadOutcome::Read) {
     errors << failureLine(path, read);
-    return false;
+    return SetOutcome::Failed;
   }
 
   const std::optional<LevelHeader> saved = headerToSave(read, change, save.onlyNamed);
   if (saved && !save.dryRun) {
     if (const std::optional<std::string> failed = backups.before(path, read.file)) {
       errors << errorLine(shownName(path) + ": " + *failed);
-      return false;
+      return SetOutcome::Failed;
     }
     const WriteResult written = writeLevelHeader(path, *saved, read.file);
     if (written.outcome != WriteOutcome::Written) {
       errors << failureLine(path, written);
-      return false;
+      return SetOutcome::Failed;
     }
   }
   if (!save.quiet) out << changesText(path, read, saved, save);
-  return true;
+  return SetOutcome::Done;
 }
 
 // The document's text, from standard input for "-"; nothing, with why, when
@@ -154,14 +160,16 @@ ExitStatus runSet(const SetCommand& set, std::ostream& out, std::ostream& errors
   }
   ExitStatus status = kAllDone;
   Backups backups(set.save.backupSuffix);
-  for (NamedFile& file : filesNamedBy(set.files, set.recursive)) {
+  forEachNamedFile(set.files, set.recursive, [&](const NamedFile& file) {
     if (file.failure) {
       errors << failureLine(file.path, *file.failure);
       status = kSomeFileFailed;
-    } else if (!setFile({std::move(file.path), edits}, set.save, backups, out, errors)) {
-      status = kSomeFileFailed;
+      return false;
     }
-  }
+    const SetOutcome outcome = setFile({file.path, edits, false, file.given}, set.save, backups, out, errors);
+    if (outcome == SetOutcome::Failed) status = kSomeFileFailed;
+    return outcome == SetOutcome::IsFolder;
+  });
   return status;
 }
 
@@ -183,7 +191,8 @@ ExitStatus runApply(const ApplyCommand& apply, std::istream& in, std::ostream& o
   ExitStatus status = kAllDone;
   Backups backups(apply.save.backupSuffix);
   for (FileSettings& file : document.files)
-    if (!setFile({std::move(file.path), file.edits, true}, apply.save, backups, out, errors)) status = kSomeFileFailed;
+    if (setFile({std::move(file.path), file.edits, true}, apply.save, backups, out, errors) != SetOutcome::Done)
+      status = kSomeFileFailed;
   return status;
 }
 

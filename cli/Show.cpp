@@ -124,6 +124,11 @@ void appendJsonFailure(std::string& json, const std::string& path, const Failure
   error.string("reason", failure.reason);
 }
 
+// A file that the file layer found to be a folder.
+bool isFolder(const ReadResult& result) {
+  return result.outcome == ReadOutcome::CannotOpen && result.error == FileError::IsFolder;
+}
+
 }  // namespace
 
 // JSON: one array, one object per line. A file that cannot be read is an
@@ -132,17 +137,18 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
   ExitStatus status = kAllDone;
   bool first = true;
   std::string text = show.json ? "[" : "";
-  for (const NamedFile& file : filesNamedBy(show.files, show.recursive)) {
+  forEachNamedFile(show.files, show.recursive, [&](const NamedFile& file) {
     std::optional<Failure> failure = file.failure;
     ReadResult result{ReadOutcome::CannotOpen};
     if (!failure) {
       result = readLevelHeader(file.path, [](std::uint64_t) { return true; });
+      if (file.given && isFolder(result)) return true;
       if (result.outcome != ReadOutcome::Read) failure = readFailure(result);
     }
     if (failure) {
       errors << failureLine(file.path, *failure);
       status = kSomeFileFailed;
-      if (!show.json) continue;
+      if (!show.json) return false;
     }
     if (show.json) {
       text += first ? "\n" : ",\n";
@@ -153,8 +159,12 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
     }
     first = false;
     // Written in blocks, not file by file.
-    if (text.size() >= 65536) out << std::exchange(text, {});
-  }
+    if (text.size() >= 65536) {
+      out << text;
+      text.clear();
+    }
+    return false;
+  });
   if (show.json) text += first ? "]\n" : "\n]\n";
   out << text;
   return status;
