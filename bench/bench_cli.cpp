@@ -1,8 +1,10 @@
-// morvane-hdr `show` and `set` over 10,000 header files on disk, beside the
-// floor: the same reads and writes done with bare system calls in a loop.
-// `set` flushes every file to disk before the next, and so does its floor;
-// both are measured again without the flush, the program with a preloaded
-// fdatasync() that does nothing.
+// morvane-hdr `show`, `set` and `apply` over 10,000 header files on disk,
+// beside the floor: the same reads and writes done with bare system calls in
+// a loop. `set` and `apply` flush every file to disk before the next, and so
+// does their floor; all are measured again without the flush, the program
+// with a preloaded fdatasync() that does nothing. A file whose bytes would
+// not change is not written, so each run of `set` and of `apply` turns a
+// setting the other way in every file: `set` Volcano, `apply` God Mode.
 //
 //   bench_cli [files]   (10000 when not given)
 #include <fcntl.h>
@@ -192,6 +194,25 @@ void measure(const std::vector<Case>& cases, int rounds, std::size_t files) {
 
 }  // namespace
 
+// Two JSON documents for apply, as show --json names the files: God Mode
+// on in every file, and off in every file.
+std::array<std::string, 2> godModeDocuments(const std::vector<std::string>& files) {
+  std::array<std::string, 2> names;
+  const std::array<const char*, 2> switches{R"(["God Mode"])", "[]"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string json = "[";
+    for (const std::string& file : files)
+      json += (json.size() > 1 ? ",\n" : "\n") + std::string(R"({"file":")") + file + R"(","switches":)" + switches[i] +
+              "}";
+    json += "\n]\n";
+    names[i] = "godmode" + std::to_string(i) + ".json";
+    std::FILE* const out = std::fopen(names[i].c_str(), "w");
+    if (out == nullptr || std::fwrite(json.data(), 1, json.size(), out) != json.size() || std::fclose(out) != 0)
+      fail("godmode.json");
+  }
+  return names;
+}
+
 int main(int argc, char* argv[]) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
   const HeadersOnDisk headers(count);
@@ -212,6 +233,19 @@ int main(int argc, char* argv[]) {
   const auto program = [&](std::vector<std::string> arguments, bool preloadNoSync) {
     return [&files, arguments, preloadNoSync] { runProgram(arguments, files, preloadNoSync); };
   };
+  // Volcano on in one run, off in the next.
+  const auto setVolcano = [&](bool preloadNoSync) {
+    return [&files, preloadNoSync, on = false]() mutable {
+      runProgram({"set", (on = !on) ? "--on" : "--off", "volcano"}, files, preloadNoSync);
+    };
+  };
+  // God Mode on in one run, off in the next.
+  const std::array<std::string, 2> documents = godModeDocuments(files);
+  const auto applyGodMode = [&](bool preloadNoSync) {
+    return [&documents, preloadNoSync, next = std::size_t{0}]() mutable {
+      runProgram({"apply", documents[next++ % 2]}, {}, preloadNoSync);
+    };
+  };
 
   measure({{"floor: open, fstat, 5 preads, close", showFloor(false)},
            {"floor with the file layer's lock", showFloor(true)},
@@ -219,10 +253,12 @@ int main(int argc, char* argv[]) {
            {"morvane-hdr show --json", program({"show", "--json"}, false)}},
           11, files.size());
   measure({{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
-           {"morvane-hdr set, fdatasync a no-op", program({"set", "--on", "volcano"}, true)}},
+           {"morvane-hdr set, fdatasync a no-op", setVolcano(true)},
+           {"morvane-hdr apply, fdatasync a no-op", applyGodMode(true)}},
           7, files.size());
   measure({{"floor with fdatasync per file", setFloor(true)},
-           {"morvane-hdr set (fdatasync per file)", program({"set", "--on", "volcano"}, false)}},
+           {"morvane-hdr set (fdatasync per file)", setVolcano(false)},
+           {"morvane-hdr apply (fdatasync per file)", applyGodMode(false)}},
           3, files.size());
   return 0;
 }
