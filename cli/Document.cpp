@@ -106,8 +106,7 @@ class ObjectReader {
       }
     }
     key_.clear();
-    if (!file && !fileBytes && object_.find("file") == object_.end() && object_.find("fileBytes") == object_.end())
-      error("no \"file\" names the file");
+    if (!object_.contains("file") && !object_.contains("fileBytes")) error("no \"file\" names the file");
     if (file && fileBytes && replacingNonUtf8(*fileBytes) != *file)
       error("\"file\" and \"fileBytes\" name different files");
     if (!ok_ || (!file && !fileBytes)) return std::nullopt;

@@ -75,29 +75,38 @@ std::string shownName(std::string_view name) {
 }
 
 bool isUtf8(std::string_view text) {
+  if (std::ranges::all_of(text, [](char c) { return static_cast<unsigned char>(c) < 0x80; })) return true;
   bool wellFormed = true;
   forEachSequence(text, [&](const Sequence& sequence, std::string_view) { wellFormed &= sequence.length != 0; });
   return wellFormed;
 }
 
 void appendJsonString(std::string& json, std::string_view text) {
+  // Runs of ASCII that JSON takes as it is go in whole: show writes many.
+  const auto special = [](char c) {
+    return static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x80 || c == '"' || c == '\\';
+  };
   json += '"';
-  forEachSequence(text, [&](const Sequence& sequence, std::string_view bytes) {
+  while (!text.empty()) {
+    const std::size_t plain = static_cast<std::size_t>(std::ranges::find_if(text, special) - text.begin());
+    json += text.substr(0, plain);
+    text.remove_prefix(plain);
+    if (text.empty()) break;
+    const Sequence sequence = sequenceAt(text);
+    const std::string_view bytes = text.substr(0, std::max<std::size_t>(sequence.length, 1));
+    text.remove_prefix(bytes.size());
     if (sequence.length == 0) {
       json += kReplacement;
     } else if (sequence.code == '"' || sequence.code == '\\') {
       (json += '\\') += bytes;
+    } else if (sequence.code == '\n' || sequence.code == '\t' || sequence.code == '\r') {
+      json += sequence.code == '\n' ? "\\n" : sequence.code == '\t' ? "\\t" : "\\r";
     } else if (sequence.code < 0x20) {
-      switch (sequence.code) {
-        case '\n': json += "\\n"; break;
-        case '\t': json += "\\t"; break;
-        case '\r': json += "\\r"; break;
-        default: appendHexByte(json, "\\u00", static_cast<unsigned char>(sequence.code));
-      }
+      appendHexByte(json, "\\u00", static_cast<unsigned char>(sequence.code));
     } else {
       json += bytes;
     }
-  });
+  }
   json += '"';
 }
 

@@ -1,8 +1,9 @@
-# Runs `morvane-hdr show` under Wine: a 616-byte header named in Greek, which
-# the ANSI code page cannot hold, is read; and the program expands the
-# patterns that Windows shells pass on as they are, ignoring case, as a table
-# of cases in a folder of headers.
-#   cmake -DPROGRAM=<morvane-hdr.exe> -DEMULATOR=<wine> -P ShowUnderWine.cmake
+# Runs morvane-hdr.exe under Wine in a folder of headers: a header named in
+# Greek, which the ANSI code page cannot hold, is read; the program expands
+# the patterns that Windows shells pass on as they are, ignoring case, as a
+# table of cases; set --backup copies a file aside before changing it; and
+# show --json applied as it is changes nothing.
+#   cmake -DPROGRAM=<morvane-hdr.exe> -DEMULATOR=<wine> -P UnderWine.cmake
 execute_process(COMMAND mktemp -d OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPEAT "A" 616 bytes)
 foreach(name a.hdr LEVEL05.HDR επίπεδο.hdr b.txt sub/c.hdr)
@@ -47,6 +48,24 @@ expect(0 sub/c.hdr ARGUMENTS sub/*.hdr)
 expect(0 sub/c.hdr ARGUMENTS s?b)
 expect(0 ./a.hdr ./LEVEL05.HDR ./επίπεδο.hdr ./sub/c.hdr ARGUMENTS -r .)
 expect(1 a.hdr nothing*.hdr ARGUMENTS a.hdr nothing*.hdr)
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Volcano --backup a.hdr WORKING_DIRECTORY "${folder}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+file(READ "${folder}/a.hdr" changed)
+file(READ "${folder}/a.hdr~" backup)
+if(NOT result EQUAL 0 OR changed STREQUAL bytes OR NOT backup STREQUAL bytes)
+  string(APPEND failures "set --backup gave ${result}:\n${output}\n${errors}\n")
+endif()
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} show --json -r . WORKING_DIRECTORY "${folder}"
+  OUTPUT_FILE "${folder}/levels.json" RESULT_VARIABLE shown)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} apply levels.json WORKING_DIRECTORY "${folder}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+string(REGEX MATCHALL ": unchanged\r?\n" unchanged "${output}")
+list(LENGTH unchanged count)
+if(NOT shown EQUAL 0 OR NOT result EQUAL 0 OR NOT count EQUAL 4)
+  string(APPEND failures "apply of show --json gave ${result}:\n${output}\n${errors}\n")
+endif()
 
 file(REMOVE_RECURSE "${folder}")
 if(failures)
