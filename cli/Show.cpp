@@ -19,7 +19,7 @@ std::string captionList(const HeaderView& view, const TickGroup& group) {
   return text.empty() ? "none" : text;
 }
 
-// The block of one file, made as one string.
+// The block of one file, appended to text.
 void appendPlainBlock(std::string& text, const std::string& path, const ReadResult& result) {
   const HeaderView view = decodeHeader(result.header);
   appendLine(text, "", {shownName(path)});
