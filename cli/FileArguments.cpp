@@ -29,6 +29,7 @@ bool inNameOrder(const FolderEntry& a, const FolderEntry& b) {
   return std::ranges::lexicographical_compare(a.name, b.name, {}, byte, byte);
 }
 
+// The files that arguments and folders stand for, in order.
 class Walk {
  public:
   explicit Walk(bool recursive) : recursive_(recursive) {}

@@ -24,9 +24,6 @@ struct FolderEntry {
 // "..". Nothing, with the system's reason in error, when it cannot be listed.
 std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, std::error_code& error);
 
-// True when path leads to a folder, following links.
-bool isFolder(const std::string& path);
-
 // The path of name in folder: "Levels/a.hdr" ("Levels\a.hdr" on Windows),
 // with no second separator after one that folder already ends in.
 std::string pathInFolder(const std::string& folder, std::string_view name);

@@ -79,11 +79,6 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, st
   return entries;
 }
 
-bool isFolder(const std::string& path) {
-  struct stat status {};
-  return stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
-}
-
 std::string pathInFolder(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   return folder.back() == '/' ? folder + std::string(name) : folder + '/' + std::string(name);

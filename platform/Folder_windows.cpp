@@ -75,11 +75,6 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, st
   return entries;
 }
 
-bool isFolder(const std::string& path) {
-  const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 std::string pathInFolder(const std::string& folder, std::string_view name) {
   if (folder.empty()) return std::string(name);
   return endsInSeparator(folder) ? folder + std::string(name) : folder + '\\' + std::string(name);
