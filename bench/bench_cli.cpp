@@ -1,10 +1,15 @@
-// morvane-hdr `show` and `set` over 10,000 header files on disk, beside the
-// floor: the same reads and writes done with bare system calls in a loop.
-// `set` flushes every file to disk before the next, and so does its floor;
-// both are measured again without the flush, the program with a preloaded
-// fdatasync() that does nothing.
+// morvane-hdr `show`, `set` and `apply` over 10,000 header files on disk,
+// beside the floor: the same reads and writes done with bare system calls in
+// a loop. `set` and `apply` flush every file to disk before the next, and so
+// does their floor; all are measured again without the flush, the program
+// with a preloaded fdatasync() that does nothing. A file whose bytes would
+// not change is not written, so each run of `set` and of `apply` turns a
+// setting the other way in every file: `set` Volcano, `apply` God Mode.
+// An earlier build of the program, given as the second argument, has its
+// `show` and `set` measured in the same rounds, so that a change is seen
+// against the same floor.
 //
-//   bench_cli [files]   (10000 when not given)
+//   bench_cli [files [earlier-morvane-hdr]]   (10000 files when not given)
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -97,8 +102,9 @@ void floorSet(const std::string& name, bool flush) {
 }
 
 // Runs the program over every file, its output to /dev/null.
-void runProgram(std::vector<std::string> arguments, const std::vector<std::string>& files, bool preloadNoSync) {
-  arguments.insert(arguments.begin(), MORVANE_HDR);
+void runProgram(const std::string& program, std::vector<std::string> arguments, const std::vector<std::string>& files,
+                bool preloadNoSync) {
+  arguments.insert(arguments.begin(), program);
   arguments.insert(arguments.end(), files.begin(), files.end());
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
@@ -113,7 +119,7 @@ void runProgram(std::vector<std::string> arguments, const std::vector<std::strin
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t child = 0;
-  if (posix_spawn(&child, MORVANE_HDR, &actions, nullptr, argv.data(), envp.data()) != 0) fail("posix_spawn");
+  if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) fail("posix_spawn");
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
   if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
@@ -191,8 +197,28 @@ void measure(const std::vector<Case>& cases, int rounds, std::size_t files) {
 
 }  // namespace
 
+// Two JSON documents for apply, as show --json names the files: God Mode
+// on in every file, and off in every file.
+std::array<std::string, 2> godModeDocuments(const std::vector<std::string>& files) {
+  std::array<std::string, 2> names;
+  const std::array<const char*, 2> switches{R"(["God Mode"])", "[]"};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    std::string json = "[";
+    for (const std::string& file : files)
+      json += (json.size() > 1 ? ",\n" : "\n") + std::string(R"({"file":")") + file + R"(","switches":)" + switches[i] +
+              "}";
+    json += "\n]\n";
+    names[i] = "godmode" + std::to_string(i) + ".json";
+    std::FILE* const out = std::fopen(names[i].c_str(), "w");
+    if (out == nullptr || std::fwrite(json.data(), 1, json.size(), out) != json.size() || std::fclose(out) != 0)
+      fail("godmode.json");
+  }
+  return names;
+}
+
 int main(int argc, char* argv[]) {
   const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+  const std::string earlier = argc > 2 ? argv[2] : "";
   const HeadersOnDisk headers(count);
   const std::vector<std::string>& files = headers.names;
   std::printf("%zu headers of %llu bytes on disk under /tmp; medians of timed rounds after one to warm up\n\n",
@@ -208,20 +234,41 @@ int main(int argc, char* argv[]) {
       for (const std::string& name : files) floorSet(name, flush);
     };
   };
-  const auto program = [&](std::vector<std::string> arguments, bool preloadNoSync) {
-    return [&files, arguments, preloadNoSync] { runProgram(arguments, files, preloadNoSync); };
+  const auto show = [&](const std::string& program, std::vector<std::string> arguments) {
+    return [&files, program, arguments] { runProgram(program, arguments, files, false); };
+  };
+  // Volcano on in one run, off in the next.
+  const auto setVolcano = [&](const std::string& program, bool preloadNoSync) {
+    return [&files, program, preloadNoSync, on = false]() mutable {
+      runProgram(program, {"set", (on = !on) ? "--on" : "--off", "volcano"}, files, preloadNoSync);
+    };
+  };
+  // God Mode on in one run, off in the next.
+  const std::array<std::string, 2> documents = godModeDocuments(files);
+  const auto applyGodMode = [&](bool preloadNoSync) {
+    return [&documents, preloadNoSync, next = std::size_t{0}]() mutable {
+      runProgram(MORVANE_HDR, {"apply", documents[next++ % 2]}, {}, preloadNoSync);
+    };
   };
 
-  measure({{"floor: open, fstat, 5 preads, close", showFloor(false)},
-           {"floor with the file layer's lock", showFloor(true)},
-           {"morvane-hdr show", program({"show"}, false)},
-           {"morvane-hdr show --json", program({"show", "--json"}, false)}},
-          11, files.size());
-  measure({{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
-           {"morvane-hdr set, fdatasync a no-op", program({"set", "--on", "volcano"}, true)}},
-          7, files.size());
-  measure({{"floor with fdatasync per file", setFloor(true)},
-           {"morvane-hdr set (fdatasync per file)", program({"set", "--on", "volcano"}, false)}},
-          3, files.size());
+  std::vector<Case> reads{{"floor: open, fstat, 5 preads, close", showFloor(false)},
+                          {"floor with the file layer's lock", showFloor(true)},
+                          {"morvane-hdr show", show(MORVANE_HDR, {"show"})},
+                          {"morvane-hdr show --json", show(MORVANE_HDR, {"show", "--json"})}};
+  std::vector<Case> writes{{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
+                           {"morvane-hdr set, fdatasync a no-op", setVolcano(MORVANE_HDR, true)},
+                           {"morvane-hdr apply, fdatasync a no-op", applyGodMode(true)}};
+  std::vector<Case> flushed{{"floor with fdatasync per file", setFloor(true)},
+                            {"morvane-hdr set (fdatasync per file)", setVolcano(MORVANE_HDR, false)},
+                            {"morvane-hdr apply (fdatasync per file)", applyGodMode(false)}};
+  if (!earlier.empty()) {
+    reads.push_back({"earlier build: show", show(earlier, {"show"})});
+    reads.push_back({"earlier build: show --json", show(earlier, {"show", "--json"})});
+    writes.push_back({"earlier build: set, fdatasync a no-op", setVolcano(earlier, true)});
+    flushed.push_back({"earlier build: set (fdatasync per file)", setVolcano(earlier, false)});
+  }
+  measure(reads, 11, files.size());
+  measure(writes, 7, files.size());
+  measure(flushed, 3, files.size());
   return 0;
 }

@@ -12,20 +12,41 @@ namespace mhe {
 
 struct ShowCommand {
   bool json = false;
+  bool recursive = false;
   std::vector<std::string> files;
+};
+
+// How set and apply save each file.
+struct SaveOptions {
+  bool dryRun = false;
+  bool anySize = false;    // also files whose size is not kLevelHeaderSize
+  bool onlyNamed = false;  // change the named settings' own bits alone
+  bool quiet = false;      // print failures alone
+  std::optional<std::string> backupSuffix;
 };
 
 struct SetCommand {
   Edits edits;
-  bool dryRun = false;
-  bool anySize = false;  // also files whose size is not kLevelHeaderSize
+  std::optional<std::string> from;  // a header whose settings every file gets, under the edits
+  SaveOptions save;
+  bool recursive = false;
   std::vector<std::string> files;
+};
+
+struct ApplyCommand {
+  SaveOptions save;
+  std::vector<std::string> files;  // one: the JSON document, "-" for standard input
+};
+
+struct NamesCommand {
+  bool json = false;
+  std::vector<std::string> files;  // none
 };
 
 struct HelpCommand {};
 struct VersionCommand {};
 
-using Command = std::variant<HelpCommand, VersionCommand, ShowCommand, SetCommand>;
+using Command = std::variant<HelpCommand, VersionCommand, ShowCommand, SetCommand, ApplyCommand, NamesCommand>;
 
 // The command, or what is wrong with the command line.
 struct CommandLine {

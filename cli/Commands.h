@@ -1,7 +1,8 @@
-// The two commands of morvane-hdr. Each goes through every file, whatever
+// The commands of morvane-hdr. Each goes through every file, whatever
 // happens to the others, and returns the exit status.
 #pragma once
 
+#include <istream>
 #include <ostream>
 
 #include "cli/CommandLine.h"
@@ -14,5 +15,12 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
 
 // Changes each file as the window would: open it, make the edits, save it.
 ExitStatus runSet(const SetCommand& set, std::ostream& out, std::ostream& errors);
+
+// Reads the JSON document (from in for "-") and, when all of it is valid,
+// gives each file it names its settings as set would.
+ExitStatus runApply(const ApplyCommand& apply, std::istream& in, std::ostream& out, std::ostream& errors);
+
+// Lists the names of the ticks and the labels of the lists.
+ExitStatus runNames(const NamesCommand& names, std::ostream& out);
 
 }  // namespace mhe

@@ -4,6 +4,8 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "cli/FileNames.h"
+
 namespace mhe {
 
 namespace {
@@ -23,10 +25,6 @@ std::string bitNumbers(std::uint32_t bits) {
   for (bool first = true; bits != 0; bits &= bits - 1, first = false)
     text += (first ? "" : ", ") + std::to_string(std::countr_zero(bits));
   return text;
-}
-
-std::string failure(const std::string& path, const OutcomeMessage& told) {
-  return errorLine(path + ": " + told.message.text + ": " + told.reason);
 }
 
 }  // namespace
@@ -74,6 +72,10 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
     appendLine(text, indent,
                {"object bank code ", std::to_string(read.objectBank), " has no entry; it shows as \"",
                 objectBankText(shown), "\" and saving writes code ", std::to_string(written.objectBank)});
+  appendSizeNotes(text, indent, size);
+}
+
+void appendSizeNotes(std::string& text, std::string_view indent, std::uint64_t size) {
   if (size != kLevelHeaderSize)
     appendLine(text, indent,
                {"the size is ", std::to_string(size), " bytes, not ", std::to_string(kLevelHeaderSize),
@@ -94,13 +96,49 @@ void appendViewChanges(std::string& text, std::string_view indent, const LevelSe
     appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
 }
 
-// A load that read the file, or that was declined, is no failure.
+void appendFieldChanges(std::string& text, std::string_view indent, const LevelHeader& before,
+                        const LevelHeader& after) {
+  for (const TickGroup& group : kTickGroups)
+    if (const std::uint32_t was = fieldValue(before, group.field), is = fieldValue(after, group.field); was != is)
+      appendLine(text, indent, {group.name, ": ", hex(was, group.hexDigits), " -> ", hex(is, group.hexDigits)});
+  if (before.mapTexture != after.mapTexture)
+    appendLine(text, indent,
+               {"map texture: ", std::to_string(before.mapTexture), " -> ", std::to_string(after.mapTexture)});
+  if (before.objectBank != after.objectBank)
+    appendLine(
+        text, indent,
+        {"object bank: code ", std::to_string(before.objectBank), " -> code ", std::to_string(after.objectBank)});
+}
+
+// What the user is told of an outcome, from the one table the window uses
+// too. A load that read the file, or that was declined, is no failure.
+Failure readFailure(const ReadResult& result) {
+  const OutcomeMessage told = outcomeMessage(result).value_or(OutcomeMessage{kCannotOpen, reasonText(result.error)});
+  return {told.message.text, told.reason};
+}
+
+// The command line has no Reset button to name.
+Failure writeFailure(const WriteResult& result) {
+  const OutcomeMessage told = outcomeMessage(result, kChangedSinceReadReason);
+  return {told.message.text, told.reason};
+}
+
+std::string systemReason(const std::error_code& error) {
+  std::string reason = error.message();
+  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
+  return withFullStop(reason);
+}
+
+std::string failureLine(const std::string& path, const Failure& failure) {
+  return errorLine(shownName(path) + ": " + failure.text + ": " + failure.reason);
+}
+
 std::string failureLine(const std::string& path, const ReadResult& result) {
-  return failure(path, outcomeMessage(result).value_or(OutcomeMessage{kCannotOpen, reasonText(result.error)}));
+  return failureLine(path, readFailure(result));
 }
 
 std::string failureLine(const std::string& path, const WriteResult& result) {
-  return failure(path, outcomeMessage(result, kChangedSinceReadReason));
+  return failureLine(path, writeFailure(result));
 }
 
 std::string errorLine(const std::string& text) { return "morvane-hdr: " + text + "\n"; }

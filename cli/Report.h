@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "editor/Messages.h"
@@ -34,13 +35,36 @@ void appendLine(std::string& text, std::string_view indent, std::initializer_lis
 void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,
                      std::uint64_t size);
 
+// The notes of appendSaveNotes on the file's size alone: a size other than
+// 616, and a file too short to hold the fields, which a save lengthens.
+void appendSizeNotes(std::string& text, std::string_view indent, std::uint64_t size);
+
 // One line per tick or list that differs: "Volcano: off -> on",
 // "map texture: 3 -> Z".
 void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before,
                        const LevelSettings& after);
 
-// The line on stderr for a file that could not be read or written, in the
-// window's words: "morvane-hdr: a.hdr: Cannot Open File: No such file."
+// One line per field whose stored value differs: "buildings: 0x00004000 ->
+// 0x00006000", "object bank: code 7 -> code 0".
+void appendFieldChanges(std::string& text, std::string_view indent, const LevelHeader& before,
+                        const LevelHeader& after);
+
+// Why a file, or an argument naming files, failed: a message in the window's
+// words and the reason beneath it.
+struct Failure {
+  std::string text;    // "Cannot Open File"
+  std::string reason;  // "No such file."
+};
+Failure readFailure(const ReadResult& result);
+Failure writeFailure(const WriteResult& result);
+
+// The system's reason for a failed call as a sentence: "Permission denied."
+std::string systemReason(const std::error_code& error);
+
+// The line on stderr for a file that could not be read or written, its name
+// printed as shownName prints it:
+// "morvane-hdr: a.hdr: Cannot Open File: No such file."
+std::string failureLine(const std::string& path, const Failure& failure);
 std::string failureLine(const std::string& path, const ReadResult& result);
 std::string failureLine(const std::string& path, const WriteResult& result);
 

@@ -1,15 +1,16 @@
 #include <algorithm>
+#include <charconv>
 #include <string>
-
-#include <nlohmann/json.hpp>
+#include <utility>
+#include <vector>
 
 #include "cli/Commands.h"
+#include "cli/FileArguments.h"
+#include "cli/FileNames.h"
 #include "cli/Report.h"
 
 namespace mhe {
 namespace {
-
-using Json = nlohmann::ordered_json;
 
 // "Blast, Fire Storm", or "none".
 std::string captionList(const LevelSettings& view, const TickGroup& group) {
@@ -18,81 +19,154 @@ std::string captionList(const LevelSettings& view, const TickGroup& group) {
   return text.empty() ? "none" : text;
 }
 
-// The block of one file, made as one string.
-std::string plainBlock(const std::string& path, const ReadResult& result) {
+// The block of one file, appended to text.
+void appendPlainBlock(std::string& text, const std::string& path, const ReadResult& result) {
   const LevelSettings view = decodeHeader(result.header);
-  std::string text;
-  text.reserve(1024);
-  appendLine(text, "", {path});
+  appendLine(text, "", {shownName(path)});
   appendLine(text, "  ", {"size: ", std::to_string(result.file.size), " bytes"});
   for (const TickGroup& group : kTickGroups) appendLine(text, "  ", {group.name, ": ", captionList(view, group)});
   appendLine(text, "  ", {"map texture: ", mapTextureText(view)});
   appendLine(text, "  ", {"object bank: ", objectBankText(view)});
   std::string notes;
-  notes.reserve(1024);
   appendSaveNotes(notes, "    ", result.header, view, result.file.size);
   appendLine(text, "  ", {notes.empty() ? "saving in the window changes nothing" : "saving in the window:"});
   text += notes;
-  return text;
 }
 
-// Sets every value of a file's object. The keys stay as they are, so that
-// scripts can rely on them; the object is made once and filled for each file
-// in turn, so that its keys are not made again for every one.
-void fillJson(Json& object, const std::string& path, const ReadResult& result) {
+// The JSON of a file is written directly, not through a JSON library: show
+// writes thousands of objects, and building each as a tree first costs more
+// than reading the file.
+class JsonObject {
+ public:
+  explicit JsonObject(std::string& json) : json_(json) { json_ += '{'; }
+  ~JsonObject() { json_ += '}'; }
+  JsonObject(const JsonObject&) = delete;
+  JsonObject& operator=(const JsonObject&) = delete;
+
+  // "key": and the caller writes the value.
+  std::string& key(std::string_view key) {
+    json_ += first_ ? "\"" : ",\"";
+    first_ = false;
+    return (json_ += key) += "\":";
+  }
+  void number(std::string_view name, std::uint64_t value) {
+    char digits[24];
+    key(name).append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
+  }
+  void boolean(std::string_view name, bool value) { key(name) += value ? "true" : "false"; }
+  void string(std::string_view name, std::string_view value) { appendJsonString(key(name), value); }
+  template <typename Strings>
+  void strings(std::string_view name, const Strings& values) {
+    key(name) += '[';
+    bool firstValue = true;
+    for (const std::string_view value : values) {
+      if (!std::exchange(firstValue, false)) json_ += ',';
+      appendJsonString(json_, value);
+    }
+    json_ += ']';
+  }
+  // A file's name exactly: "file", and when the name is not UTF-8 (which a
+  // JSON string must be) its bytes in base64 too.
+  void fileName(const std::string& path) {
+    string("file", path);
+    if (!isUtf8(path)) (key("fileBytes") += '"') += toBase64(path) + '"';
+  }
+
+ private:
+  std::string& json_;
+  bool first_ = true;
+};
+
+// The keys stay as they are, so that scripts can rely on them.
+void appendJson(std::string& json, const std::string& path, const ReadResult& result) {
   const LevelHeader& read = result.header;
   const std::uint64_t size = result.file.size;
   const LevelSettings view = decodeHeader(read);
-  object["file"] = path;
-  object["size"] = size;
-  for (const TickGroup& group : kTickGroups) object[group.name] = tickedCaptions(view, group);
-  object["mapTexture"] = mapTextureText(view);
-  object["objectBank"] = objectBankText(view);
-
-  Json& fields = object["fields"];
-  fields["spells"] = read.spells;
-  fields["buildings"] = read.buildings;
-  fields["mapTexture"] = read.mapTexture;
-  fields["objectBank"] = read.objectBank;
-  fields["miscFlags"] = read.miscFlags;
-
-  Json& saving = object["saving"];
-  saving["changesFields"] = encodeHeader(view) != read;
-  for (const TickGroup& group : kTickGroups) saving["unownedBits"][group.name] = unownedBits(read, group.field);
-  Json& secondBit = saving["readFromSecondBit"] = Json::array();
+  JsonObject object(json);
+  object.fileName(path);
+  object.number("size", size);
+  for (const TickGroup& group : kTickGroups) object.strings(group.name, tickedCaptions(view, group));
+  object.string("mapTexture", mapTextureText(view));
+  object.string("objectBank", objectBankText(view));
+  {
+    object.key("fields");
+    JsonObject fields(json);
+    fields.number("spells", read.spells);
+    fields.number("buildings", read.buildings);
+    fields.number("mapTexture", read.mapTexture);
+    fields.number("objectBank", read.objectBank);
+    fields.number("miscFlags", read.miscFlags);
+  }
+  object.key("saving");
+  JsonObject saving(json);
+  saving.boolean("changesFields", encodeHeader(view) != read);
+  {
+    saving.key("unownedBits");
+    JsonObject unowned(json);
+    for (const TickGroup& group : kTickGroups) unowned.number(group.name, unownedBits(read, group.field));
+  }
+  std::vector<std::string_view> secondBit;
   for (const TickBit& tick : kTicks)
-    if (bitsReadNotWritten(read, tick) != 0) secondBit.push_back(tick.caption);
-  saving["mapTextureWithoutEntry"] = !mapTextureEntry(read.mapTexture);
-  saving["objectBankWithoutEntry"] = !objectBankEntry(read.objectBank);
-  saving["sizeNot616"] = size != kLevelHeaderSize;
-  saving["sizeAfter"] = std::max(size, kFieldsEnd);
+    if (bitsReadNotWritten(read, tick) != 0) secondBit.emplace_back(tick.caption);
+  saving.strings("readFromSecondBit", secondBit);
+  saving.boolean("mapTextureWithoutEntry", !mapTextureEntry(read.mapTexture));
+  saving.boolean("objectBankWithoutEntry", !objectBankEntry(read.objectBank));
+  saving.boolean("sizeNot616", size != kLevelHeaderSize);
+  saving.number("sizeAfter", std::max(size, kFieldsEnd));
+}
+
+void appendJsonFailure(std::string& json, const std::string& path, const Failure& failure) {
+  JsonObject object(json);
+  object.fileName(path);
+  object.key("error");
+  JsonObject error(json);
+  error.string("text", failure.text);
+  error.string("reason", failure.reason);
+}
+
+// A file that the file layer found to be a folder.
+bool isFolder(const ReadResult& result) {
+  return result.outcome == ReadOutcome::CannotOpen && result.error == FileError::IsFolder;
 }
 
 }  // namespace
 
-// JSON: one array, one object per line.
+// JSON: one array, one object per line. A file that cannot be read is an
+// object with its name and the error, and a line on stderr.
 ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& errors) {
   ExitStatus status = kAllDone;
   bool first = true;
-  Json object;
-  if (show.json) out << '[';
-  for (const std::string& path : show.files) {
-    const ReadResult result = readLevelHeader(path, [](std::uint64_t) { return true; });
-    if (result.outcome != ReadOutcome::Read) {
-      errors << failureLine(path, result);
+  std::string text = show.json ? "[" : "";
+  forEachNamedFile(show.files, show.recursive, [&](const NamedFile& file) {
+    std::optional<Failure> failure = file.failure;
+    ReadResult result{ReadOutcome::CannotOpen};
+    if (!failure) {
+      result = readLevelHeader(file.path, [](std::uint64_t) { return true; });
+      if (file.given && isFolder(result)) return true;
+      if (result.outcome != ReadOutcome::Read) failure = readFailure(result);
+    }
+    if (failure) {
+      errors << failureLine(file.path, *failure);
       status = kSomeFileFailed;
-      continue;
+      if (!show.json) return false;
     }
     if (show.json) {
-      // A file name that is not UTF-8 gets U+FFFD for its odd bytes.
-      fillJson(object, path, result);
-      out << (first ? "\n" : ",\n") << object.dump(-1, ' ', false, Json::error_handler_t::replace);
+      text += first ? "\n" : ",\n";
+      failure ? appendJsonFailure(text, file.path, *failure) : appendJson(text, file.path, result);
     } else {
-      out << (first ? "" : "\n") << plainBlock(path, result);
+      if (!first) text += '\n';
+      appendPlainBlock(text, file.path, result);
     }
     first = false;
-  }
-  if (show.json) out << (first ? "]\n" : "\n]\n");
+    // Written in blocks, not file by file.
+    if (text.size() >= 65536) {
+      out << text;
+      text.clear();
+    }
+    return false;
+  });
+  if (show.json) text += first ? "]\n" : "\n]\n";
+  out << text;
   return status;
 }
 

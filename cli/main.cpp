@@ -10,6 +10,7 @@
 #include "cli/ConsoleOutput.h"
 #include "cli/Report.h"
 #include "platform/Process.h"
+#include "resources/Version.h"
 
 namespace {
 
@@ -21,19 +22,22 @@ template <typename... Runs>
 Overloaded(Runs...) -> Overloaded<Runs...>;
 
 mhe::ExitStatus run(const mhe::Command& command) {
-  return std::visit(Overloaded{
-                        [](const mhe::HelpCommand&) {
-                          std::cout << mhe::kUsage;
-                          return mhe::kAllDone;
-                        },
-                        [](const mhe::VersionCommand&) {
-                          std::cout << "morvane-hdr " MHE_VERSION "\n";
-                          return mhe::kAllDone;
-                        },
-                        [](const mhe::ShowCommand& show) { return mhe::runShow(show, std::cout, std::cerr); },
-                        [](const mhe::SetCommand& set) { return mhe::runSet(set, std::cout, std::cerr); },
-                    },
-                    command);
+  return std::visit(
+      Overloaded{
+          [](const mhe::HelpCommand&) {
+            std::cout << mhe::kUsage;
+            return mhe::kAllDone;
+          },
+          [](const mhe::VersionCommand&) {
+            std::cout << "morvane-hdr " << mhe::kVersion << "\n";
+            return mhe::kAllDone;
+          },
+          [](const mhe::ShowCommand& show) { return mhe::runShow(show, std::cout, std::cerr); },
+          [](const mhe::SetCommand& set) { return mhe::runSet(set, std::cout, std::cerr); },
+          [](const mhe::ApplyCommand& apply) { return mhe::runApply(apply, std::cin, std::cout, std::cerr); },
+          [](const mhe::NamesCommand& names) { return mhe::runNames(names, std::cout); },
+      },
+      command);
 }
 
 }  // namespace

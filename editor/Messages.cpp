@@ -3,15 +3,12 @@
 #include <utility>
 
 namespace mhe {
-namespace {
 
 std::string withFullStop(std::string_view reason) {
   std::string text(reason);
   if (!text.empty() && static_cast<unsigned char>(text.back()) > '.') text += '.';
   return text;
 }
-
-}  // namespace
 
 ShownMessage shownMessage(const Message& message, std::string_view subject, std::string detail) {
   std::string text = message.text;

@@ -64,6 +64,10 @@ struct ShownMessage {
 // denied" gets one and "'InstallPath'" does not.
 ShownMessage shownMessage(const Message& message, std::string_view subject = {}, std::string detail = {});
 
+// A reason as a sentence: a full stop is added when its last character
+// sorts after '.', so "Access denied" gets one and "'InstallPath'" does not.
+std::string withFullStop(std::string_view reason);
+
 // The sentence shown beneath a failure's main text, saying why.
 std::string reasonText(FileError error);
 

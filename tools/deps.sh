@@ -20,6 +20,7 @@ linux_packages=(
   dbus-x11                                  # dbus-launch, whose autolaunch a test shows the editor never starts
   libx11-dev libxdamage-dev                 # measuring the first painted frame
   desktop-file-utils appstream              # validating the installed desktop entry and metainfo
+  zsh fish                                  # the shells morvane-hdr's completion scripts are tested in
 )
 # 64-bit Wine runs the 64-bit program and its tests; no i386 packages needed.
 windows_packages=(

@@ -1,14 +1,20 @@
 // The command-line program morvane-hdr, run as a user runs it, on header
 // files in a temporary folder.
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <optional>
 
+#include <QDirIterator>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QTest>
 
 #include "editor/Editor.h"
@@ -30,10 +36,12 @@ struct Run {
 
 // Runs the program in folder, where the fixtures are, so that file names in
 // its output are the bare names.
-Run run(const QDir& folder, const QStringList& arguments) {
+Run run(const QDir& folder, const QStringList& arguments, const QByteArray& input = {}) {
   QProcess process;
   process.setWorkingDirectory(folder.path());
   process.start(MORVANE_HDR, arguments);
+  process.write(input);
+  process.closeWriteChannel();
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
   return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
           QString::fromLocal8Bit(process.readAllStandardError())};
@@ -73,6 +81,57 @@ QByteArray readBytes(const QString& path) {
 // save would change.
 const char* const kPlainFields = "04 00 00 00 02 00 00 00 03 03 00 00";
 
+// Everything the window does not keep: spells 0x00040007 (Blast and the
+// unowned bits 0, 1 and 18), buildings 0x00014008 (Boat House from bit 14,
+// Ballon Hut from bit 16, the unowned bit 3), map texture 40 and object bank
+// code 7 (no entry: both show as "1"), switches 0x0005 (Fog of War and the
+// unowned bit 2).
+const char* const kOddFields = "07 00 04 00 08 40 01 00 28 07 05 00";
+
+// A file's modification time, in nanoseconds; set far in the past before a
+// command, so that any write shows.
+qint64 modified(const QByteArray& path) {
+  struct stat status {};
+  if (stat(path.constData(), &status) != 0) return -1;
+  return qint64{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
+}
+qint64 modified(const QString& path) { return modified(QFile::encodeName(path)); }
+
+void makeOld(const QByteArray& path) {
+  const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
+  QCOMPARE(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
+}
+void makeOld(const QString& path) { makeOld(QFile::encodeName(path)); }
+
+// A file whose name is any bytes, not only those a QString can hold.
+void writeRawNamed(const QByteArray& path, const QByteArray& bytes) {
+  const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  QVERIFY(fd >= 0);
+  QCOMPARE(write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
+  close(fd);
+}
+QByteArray readRawNamed(const QByteArray& path) {
+  QFile file;
+  const int fd = open(path.constData(), O_RDONLY);
+  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return {};
+  return file.readAll();
+}
+
+// The array that show --json printed.
+QJsonArray jsonArray(const Run& result) {
+  QJsonParseError error{};
+  const QJsonDocument document = QJsonDocument::fromJson(result.out.toUtf8(), &error);
+  if (!document.isArray()) qWarning() << error.errorString() << result.out;
+  return document.array();
+}
+
+// The "file" of each object.
+QStringList fileNames(const QJsonArray& objects) {
+  QStringList names;
+  for (const QJsonValue& object : objects) names << object["file"].toString();
+  return names;
+}
+
 // Every key of a JSON object, nested ones as "saving.unownedBits.spells", in
 // the order of QJsonObject, which sorts them.
 QStringList keyPaths(const QJsonObject& object, const QString& prefix = {}) {
@@ -83,6 +142,8 @@ QStringList keyPaths(const QJsonObject& object, const QString& prefix = {}) {
   }
   return paths;
 }
+
+const QStringList kErrorKeys = {"error", "error.reason", "error.text", "file"};
 
 const QStringList kJsonKeys = {"buildings",
                                "fields",
@@ -131,6 +192,14 @@ std::size_t tickIndex(const QString& control) {
   qFatal("no such check box");
 }
 
+// The bits of a field that some check box reads.
+quint32 ownedBits(mhe::Field field) {
+  quint32 bits = 0;
+  for (const mhe::TickBit& tick : mhe::kTicks)
+    if (tick.field == field) bits |= tick.readMask;
+  return bits;
+}
+
 }  // namespace
 
 class TestCli : public QObject {
@@ -149,6 +218,17 @@ class TestCli : public QObject {
   void setWritesWhatTheWindowWrites_data();
   void setWritesWhatTheWindowWrites();
   void setHoldsTheFileFromReadToWrite();
+  void setByTheFormatsRules_data();
+  void setByTheFormatsRules();
+  void folders_data();
+  void folders();
+  void backup_data();
+  void backup();
+  void applyRoundTrip();
+  void applyRefusesAnInvalidDocument_data();
+  void applyRefusesAnInvalidDocument();
+  void names();
+  void fileNamesAreEscaped();
 
  private:
   std::optional<QTemporaryDir> dir_;  // a fresh one for every test
@@ -162,12 +242,14 @@ void TestCli::commandLine_data() {
   QTest::addColumn<QString>("out");     // the start of what is printed
   QTest::addColumn<QString>("errors");  // the start of the first line on stderr
 
-  QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: morvane-hdr show [--json] FILE..."
+  QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: morvane-hdr show [--json] [-r] FILE|FOLDER..."
                         << "";
-  QTest::newRow("help after a command") << QStringList{"set", "--on", "x", "--help"} << 0 << "Usage: "
+  QTest::newRow("help after a command") << QStringList{"set", "--on", "x", "-h"} << 0 << "Usage: "
                                         << "";
   QTest::newRow("version") << QStringList{"--version"} << 0 << "morvane-hdr " MHE_VERSION "\n"
                            << "";
+  QTest::newRow("version, short") << QStringList{"apply", "-V"} << 0 << "morvane-hdr " MHE_VERSION "\n"
+                                  << "";
   QTest::newRow("nothing") << QStringList{} << 2 << ""
                            << "morvane-hdr: no command given";
   QTest::newRow("unknown command") << QStringList{"fix", "a.hdr"} << 2 << ""
@@ -189,6 +271,24 @@ void TestCli::commandLine_data() {
                                        << "morvane-hdr: '!' is no map texture; the map textures are: 0 1 2 3";
   QTest::newRow("no such object bank") << QStringList{"set", "--object-bank", "0", "a.hdr"} << 2 << ""
                                        << "morvane-hdr: '0' is no object bank; the object banks are: 1 2 3 4 5";
+  QTest::newRow("two files to copy from") << QStringList{"set", "--from", "a.hdr", "--from=b.hdr", "c.hdr"} << 2 << ""
+                                          << "morvane-hdr: two different --from files are given";
+  QTest::newRow("an empty backup suffix") << QStringList{"set", "--backup=", "a.hdr"} << 2 << ""
+                                          << "morvane-hdr: the backup suffix is empty";
+  QTest::newRow("a backup suffix with a folder") << QStringList{"apply", "--backup=/../x", "a.json"} << 2 << ""
+                                                 << "morvane-hdr: the backup suffix holds a / or \\";
+  QTest::newRow("a backup suffix apart") << QStringList{"set", "--backup", ".orig", "a.hdr"} << 1 << ""
+                                         << "morvane-hdr: .orig: Cannot Open File: No such file.";
+  QTest::newRow("no document") << QStringList{"apply", "--dry-run"} << 2 << ""
+                               << "morvane-hdr: no JSON document given";
+  QTest::newRow("two documents") << QStringList{"apply", "a.json", "b.json"} << 2 << ""
+                                 << "morvane-hdr: apply takes one JSON document";
+  QTest::newRow("a file for names") << QStringList{"names", "a.hdr"} << 2 << ""
+                                    << "morvane-hdr: names takes no argument ('a.hdr')";
+  QTest::newRow("quiet is for changes") << QStringList{"show", "--quiet", "a.hdr"} << 2 << ""
+                                        << "morvane-hdr: unknown option '--quiet'";
+  QTest::newRow("a control character echoed") << QStringList{"fix\x1b[2J"} << 2 << ""
+                                              << "morvane-hdr: unknown command 'fix\\x1B[2J'";
 }
 
 // A wrong command line reads and writes nothing and says how to get help.
@@ -207,6 +307,9 @@ void TestCli::commandLine() {
     QVERIFY(result.out.isEmpty());
     QVERIFY(result.errors.endsWith("\nTry 'morvane-hdr --help'.\n"));
   }
+  // The version has the three parts of the package's version.
+  if (out.startsWith("morvane-hdr "))
+    QVERIFY(QRegularExpression("^morvane-hdr \\d+\\.\\d+\\.\\d+\n$").match(result.out).hasMatch());
 }
 
 void TestCli::show_data() {
@@ -294,16 +397,17 @@ void TestCli::show_data() {
       << "";
 
   const auto failure = [](const char* kind, const char* reason) {
-    QTest::newRow(kind) << kind << QByteArray() << QJsonObject() << QStringList()
-                        << QString("morvane-hdr: %1: Cannot Open File: %2\n").arg(kFixture, reason);
+    QTest::newRow(kind) << kind << QByteArray()
+                        << QJsonObject{{"file", kFixture},
+                                       {"error", QJsonObject{{"text", "Cannot Open File"}, {"reason", reason}}}}
+                        << QStringList() << QString("morvane-hdr: %1: Cannot Open File: %2\n").arg(kFixture, reason);
   };
-  failure("folder", "It is a folder, not a file.");
   failure("fifo", "It is not a regular file.");
   failure("missing", "No such file.");
 }
 
 // Each fixture is shown before a good file, which is shown whatever became
-// of the fixture.
+// of the fixture. A file not read is an object with the error in JSON.
 void TestCli::show() {
   QFETCH(QString, kind);
   QFETCH(QByteArray, bytes);
@@ -314,7 +418,6 @@ void TestCli::show() {
   const QByteArray good = header(twelve(kPlainFields), 616, 2);
   writeBytes(path(kGood), good);
   if (kind == "file") writeBytes(path(kFixture), bytes);
-  if (kind == "folder") QVERIFY(folder().mkdir(kFixture));
   if (kind == "fifo") QCOMPARE(mkfifo(path(kFixture).toLocal8Bit().constData(), 0666), 0);
   const bool read = kind == "file";
 
@@ -329,14 +432,12 @@ void TestCli::show() {
     QCOMPARE(result.exitCode, read ? 0 : 1);
     QCOMPARE(result.errors, error);
   }
-  QJsonParseError parseError{};
-  const QJsonDocument document = QJsonDocument::fromJson(asJson.out.toUtf8(), &parseError);
-  QVERIFY2(document.isArray(), qPrintable(parseError.errorString()));
-  const QJsonArray objects = document.array();
-  QCOMPARE(objects.size(), read ? 2 : 1);
-  for (const QJsonValue& object : objects) QCOMPARE(keyPaths(object.toObject()), kJsonKeys);  // sorted
+  const QJsonArray objects = jsonArray(asJson);
+  QCOMPARE(objects.size(), 2);
+  QCOMPARE(keyPaths(objects.first().toObject()), read ? kJsonKeys : kErrorKeys);  // sorted
+  QCOMPARE(keyPaths(objects.last().toObject()), kJsonKeys);
   QVERIFY(holds(objects.last().toObject(), {{"file", kGood}, {"size", 616}, {"spells", QJsonArray{"Blast"}}}));
-  if (read) QVERIFY(holds(objects.first().toObject(), json));
+  QVERIFY(holds(objects.first().toObject(), json));
 
   const QStringList printed = lines(asText.out);
   for (const QString& line : plain) QVERIFY2(printed.contains(line), qPrintable(line + "\nnot in\n" + asText.out));
@@ -374,9 +475,13 @@ void TestCli::set_data() {
       << QStringList{"fixture.hdr: written", "  Blast: on -> off", "  Fog of War: off -> on", "  map texture: 3 -> Z",
                      "  object bank: 2 -> 5"}
       << QStringList{};
-  QTest::newRow("nothing asked: opened and saved")
-      << QStringList{} << 616 << 0 << twelve(kPlainFields) << QStringList{"fixture.hdr: written", "  no change"}
-      << QStringList{};
+  QTest::newRow("nothing asked, nothing to normalise")
+      << QStringList{} << 616 << 0 << QByteArray() << QStringList{"fixture.hdr: unchanged"} << QStringList{};
+  QTest::newRow("asked for what the file holds")
+      << QStringList{"--on", "Blast", "--object-bank", "2"} << 616 << 0 << QByteArray()
+      << QStringList{"fixture.hdr: unchanged"} << QStringList{};
+  QTest::newRow("quiet") << QStringList{"--quiet", "--on", "Fire Storm"} << 616 << 0 << fireStorm << QStringList{}
+                         << QStringList{};
 
   QTest::newRow("unknown name") << QStringList{"--on", "Meteor"} << 616 << 2 << QByteArray() << QStringList{}
                                 << QStringList{"no spell, building or switch is named 'Meteor'; the names are:",
@@ -402,15 +507,17 @@ void TestCli::set_data() {
                                  << QStringList{"fixture.hdr: written", "  Volcano: off -> on",
                                                 "  the size is 615 bytes, not 616; the window asks before opening it"}
                                  << QStringList{};
-  QTest::newRow("short file accepted grows")
-      << QStringList{"--any-size"} << 50 << 0 << twelve("04 00 00 00 02 00 00 00 00 00 00 00")
+  QTest::newRow("short file accepted grows, though no field changes")
+      << QStringList{"--any-size", "--map-texture", "0", "--object-bank", "1"} << 50 << 0
+      << twelve("04 00 00 00 02 00 00 00 00 00 00 00")
       << QStringList{"fixture.hdr: written", "  the size is 50 bytes, not 616; the window asks before opening it",
                      "  saving makes the file 100 bytes long"}
       << QStringList{};
 }
 
 // Each row sets a header of Blast, Hut, map texture "3" and object bank "2"
-// in random surroundings; only the twelve bytes may change.
+// in random surroundings; only the twelve bytes may change, and a file that
+// keeps them is not written at all.
 void TestCli::set() {
   QFETCH(QStringList, options);
   QFETCH(int, size);
@@ -421,6 +528,8 @@ void TestCli::set() {
 
   const QByteArray before = header(twelve(kPlainFields), size);
   writeBytes(path(kFixture), before);
+  makeOld(path(kFixture));
+  const qint64 time = modified(path(kFixture));
 
   const Run result = run(folder(), QStringList{"set"} << options << kFixture);
 
@@ -430,6 +539,7 @@ void TestCli::set() {
   if (errors.isEmpty()) QCOMPARE(result.errors, QString());
   const QByteArray expected = written.isEmpty() ? before : afterSave(before, written);
   QCOMPARE(readBytes(path(kFixture)).toHex(' '), expected.toHex(' '));
+  if (written.isEmpty()) QCOMPARE(modified(path(kFixture)), time);
 }
 
 void TestCli::setGoesOnPastALockedFile_data() {
@@ -554,6 +664,387 @@ void TestCli::setHoldsTheFileFromReadToWrite() {
       QCOMPARE(readBytes(path("a.hdr")), afterSave(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00")));
     }
   }
+}
+
+void TestCli::setByTheFormatsRules_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QByteArray>("written");  // the twelve bytes; none when the file must stay as it was
+  QTest::addColumn<QStringList>("out");     // lines that must be printed
+
+  // --only-named: a ticked box gets its bit, an unticked one loses every bit
+  // it is read from, a picked entry writes its value; nothing else changes.
+  QTest::newRow("tick") << QStringList{"--only-named", "--on", "Volcano"} << 0
+                        << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
+                        << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
+  QTest::newRow("untick a building read from its second bit")
+      << QStringList{"--only-named", "--off", "Boat House"} << 0 << twelve("07 00 04 00 08 00 01 00 28 07 05 00")
+      << QStringList{"  Boat House: on -> off"};
+  QTest::newRow("tick a building read from its second bit")
+      << QStringList{"--only-named", "--on", "Boat House"} << 0 << twelve("07 00 04 00 08 60 01 00 28 07 05 00")
+      << QStringList{"odd.hdr: written", "  buildings: 0x00014008 -> 0x00016008"};
+  QTest::newRow("untick and pick") << QStringList{"--only-named",  "--off", "ballon hut",    "--off", "fog of war",
+                                                  "--map-texture", "z",     "--object-bank", "5"}
+                                   << 0 << twelve("07 00 04 00 08 40 00 00 23 06 04 00")
+                                   << QStringList{"  map texture: 1 -> Z", "  object bank: 1 -> 5"};
+  QTest::newRow("already as named") << QStringList{"--only-named", "--on", "Fog of War", "--off", "God Mode"} << 0
+                                    << QByteArray() << QStringList{"odd.hdr: unchanged"};
+  QTest::newRow("a picked entry is written though it shows already")
+      << QStringList{"--only-named", "--object-bank", "1"} << 0 << twelve("07 00 04 00 08 40 01 00 28 00 05 00")
+      << QStringList{"  object bank: code 7 -> code 0"};
+
+  // --from: every tick and pick of plain.hdr, as the window shows them.
+  QTest::newRow("from") << QStringList{"--from", "plain.hdr"} << 0 << twelve(kPlainFields)
+                        << QStringList{"  Boat House: on -> off", "  map texture: 1 -> 3", "  object bank: 1 -> 2"};
+  QTest::newRow("from, named options on top")
+      << QStringList{"--on", "Volcano", "--from=plain.hdr", "--off", "hut", "--map-texture", "Z"} << 0
+      << twelve("04 00 01 00 00 00 00 00 23 03 00 00") << QStringList{"  Volcano: off -> on"};
+  QTest::newRow("from, only named") << QStringList{"--from", "plain.hdr", "--only-named"} << 0
+                                    << twelve("07 00 04 00 0A 00 00 00 03 03 04 00")
+                                    << QStringList{"  Hut: off -> on", "  Fog of War: on -> off"};
+  QTest::newRow("from a file that cannot be read")
+      << QStringList{"--from", "missing.hdr", "--on", "Volcano"} << 1 << QByteArray() << QStringList{};
+}
+
+// odd.hdr holds bits and values the window does not keep, in random
+// surroundings; plain.hdr the settings to copy. Only the twelve bytes of
+// odd.hdr may change, exactly as the row says.
+void TestCli::setByTheFormatsRules() {
+  QFETCH(QStringList, options);
+  QFETCH(int, exitCode);
+  QFETCH(QByteArray, written);
+  QFETCH(QStringList, out);
+
+  const QByteArray before = header(twelve(kOddFields), 616, 3);
+  writeBytes(path("odd.hdr"), before);
+  writeBytes(path("plain.hdr"), header(twelve(kPlainFields), 616, 4));
+  makeOld(path("odd.hdr"));
+  const qint64 time = modified(path("odd.hdr"));
+
+  const Run result = run(folder(), QStringList{"set"} << options << "odd.hdr");
+
+  QCOMPARE(result.exitCode, exitCode);
+  const QStringList printed = lines(result.out);
+  for (const QString& line : out) QVERIFY2(printed.contains(line), qPrintable(line + "\nnot in\n" + result.out));
+  if (exitCode != 0) QCOMPARE(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file.\n");
+  QCOMPARE(readBytes(path("odd.hdr")).toHex(' '), (written.isEmpty() ? before : afterSave(before, written)).toHex(' '));
+  if (written.isEmpty()) QCOMPARE(modified(path("odd.hdr")), time);
+}
+
+void TestCli::folders_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QStringList>("files");  // in order; for a failure the argument
+  QTest::addColumn<int>("exitCode");
+
+  const QStringList levels{"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/lnk.hdr"};
+  QTest::newRow("a folder: its .hdr files in any case, in name order") << QStringList{"Levels"} << levels << 0;
+  QTest::newRow("a folder ending in a separator") << QStringList{"Levels/"} << levels << 0;
+  QTest::newRow("recursive: the files, then the folders; no link to a folder")
+      << QStringList{"-r", "Levels"}
+      << levels + QStringList{"Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR", "Levels/x.hdr/y.hdr"} << 0;
+  QTest::newRow("files and folders in the order given")
+      << QStringList{"Levels/sub/c.hdr", "empty", "--recursive", "Levels/sub"}
+      << QStringList{"Levels/sub/c.hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR"} << 0;
+  QTest::newRow("an empty folder") << QStringList{"empty"} << QStringList{} << 0;
+  QTest::newRow("a missing file") << QStringList{"Levels/missing.hdr", "Levels/a.hdr"}
+                                  << QStringList{"Levels/missing.hdr", "Levels/a.hdr"} << 1;
+  // The shell expands patterns on Linux; one it passes on is a file name.
+  QTest::newRow("a star is part of a name") << QStringList{"Levels/*.hdr"} << QStringList{"Levels/*.hdr"} << 1;
+}
+
+// show and set find the same files, in the same order.
+void TestCli::folders() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QStringList, files);
+  QFETCH(int, exitCode);
+
+  const QByteArray bytes = header(twelve(kPlainFields), 616);
+  for (const QString& name : QStringList{"Levels/sub/deeper", "Levels/x.hdr", "empty"}) QVERIFY(folder().mkpath(name));
+  for (const QString& name :
+       QStringList{"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/.hidden.hdr", "Levels/notes.txt",
+                   "Levels/hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR", "Levels/x.hdr/y.hdr"})
+    writeBytes(path(name), bytes);
+  QVERIFY(QFile::link("sub", path("Levels/link")));
+  QVERIFY(QFile::link("sub/c.hdr", path("Levels/lnk.hdr")));
+
+  const Run shown = run(folder(), QStringList{"show", "--json"} << arguments);
+  const Run set = run(folder(), QStringList{"set", "--dry-run", "--on", "Volcano"} << arguments);
+
+  QCOMPARE(shown.exitCode, exitCode);
+  QCOMPARE(set.exitCode, exitCode);
+  const QJsonArray objects = jsonArray(shown);
+  QCOMPARE(fileNames(objects), files);
+  QStringList read;
+  for (const QJsonValue& object : objects)
+    if (!object.toObject().contains("error")) read << object["file"].toString();
+  QStringList setFiles;
+  for (const QString& line : lines(set.out))
+    if (line.endsWith(": not written (dry run)")) setFiles << line.chopped(QString(": not written (dry run)").size());
+  QCOMPARE(setFiles, read);
+  QCOMPARE(lines(set.errors), lines(shown.errors));
+}
+
+void TestCli::backup_data() {
+  QTest::addColumn<QStringList>("arguments");
+  QTest::addColumn<QByteArray>("document");  // doc.json, for apply
+  QTest::addColumn<QString>("before");       // what stands at a.hdr~ before: "nothing", "file", "link", "folder"
+  QTest::addColumn<QString>("suffix");
+  QTest::addColumn<bool>("aWritten");
+  QTest::addColumn<bool>("bWritten");
+  QTest::addColumn<QString>("error");
+
+  const QStringList volcano{"set", "--on", "Volcano", "--backup", "a.hdr", "b.hdr"};
+  QTest::newRow("--backup") << volcano << QByteArray() << "nothing"
+                            << "~" << true << true << "";
+  QTest::newRow("a suffix of one's own") << QStringList{"set", "--on", "Volcano", "--backup=.orig", "a.hdr", "b.hdr"}
+                                         << QByteArray() << "nothing"
+                                         << ".orig" << true << true << "";
+  QTest::newRow("an older backup is replaced") << volcano << QByteArray() << "file"
+                                               << "~" << true << true << "";
+  QTest::newRow("a link at the backup's name is replaced, not followed") << volcano << QByteArray() << "link"
+                                                                         << "~" << true << true << "";
+  QTest::newRow("files that do not change are not copied")
+      << QStringList{"set", "--on", "Blast", "--backup", "a.hdr", "b.hdr"} << QByteArray() << "nothing"
+      << "~" << false << false << "";
+  QTest::newRow("a dry run copies nothing")
+      << QStringList{"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"} << QByteArray() << "nothing"
+      << "~" << false << false << "";
+  QTest::newRow("a file named twice is copied before its first write")
+      << QStringList{"apply", "--backup", "doc.json"}
+      << QByteArray(R"([{"file": "a.hdr", "spells": ["Blast", "Volcano"]}, {"file": "./a.hdr", "mapTexture": "Z"},
+                        {"file": "b.hdr", "switches": ["God Mode"]}])")
+      << "nothing"
+      << "~" << true << true << "";
+  QTest::newRow("a backup that cannot be made") << volcano << QByteArray() << "folder"
+                                                << "~" << false << true
+                                                << "morvane-hdr: a.hdr: not written: the backup a.hdr~ cannot be made: "
+                                                   "Is a directory.\n";
+}
+
+// a.hdr and b.hdr hold Blast, Hut, "3" and "2" in random surroundings. A
+// file written has a backup of what it held before; nothing else is left in
+// the folder.
+void TestCli::backup() {
+  QFETCH(QStringList, arguments);
+  QFETCH(QByteArray, document);
+  QFETCH(QString, before);
+  QFETCH(QString, suffix);
+  QFETCH(bool, aWritten);
+  QFETCH(bool, bWritten);
+  QFETCH(QString, error);
+
+  const QByteArray a = header(twelve(kPlainFields), 616, 5);
+  const QByteArray b = header(twelve(kPlainFields), 616, 6);
+  writeBytes(path("a.hdr"), a);
+  writeBytes(path("b.hdr"), b);
+  writeBytes(path("doc.json"), document);
+  writeBytes(path("other"), "another file");
+  if (before == "file") writeBytes(path("a.hdr~"), "an older backup");
+  if (before == "link") QVERIFY(QFile::link("other", path("a.hdr~")));
+  if (before == "folder") {
+    QVERIFY(folder().mkdir("a.hdr~"));
+    writeBytes(path("a.hdr~/inside"), "a file");
+  }
+  QStringList entries{"a.hdr", "b.hdr", "doc.json", "other"};
+  if (before != "nothing") entries << "a.hdr~";
+  if (aWritten) entries << "a.hdr" + suffix;
+  if (bWritten) entries << "b.hdr" + suffix;
+  entries.removeDuplicates();
+  entries.sort();
+
+  const Run result = run(folder(), arguments);
+
+  QCOMPARE(result.exitCode, error.isEmpty() ? 0 : 1);
+  QCOMPARE(result.errors, error);
+  QCOMPARE(readBytes(path("a.hdr")) != a, aWritten);
+  QCOMPARE(readBytes(path("b.hdr")) != b, bWritten);
+  if (aWritten) {
+    QVERIFY(!QFileInfo(path("a.hdr" + suffix)).isSymLink());
+    QCOMPARE(readBytes(path("a.hdr" + suffix)), a);
+  }
+  if (bWritten) QCOMPARE(readBytes(path("b.hdr" + suffix)), b);
+  QCOMPARE(readBytes(path("other")), QByteArray("another file"));
+  QCOMPARE(folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), entries);
+}
+
+// show --json of a folder of random headers, applied as it is, writes
+// nothing; edited, it changes what was edited and nothing else.
+void TestCli::applyRoundTrip() {
+  QVERIFY(folder().mkpath("Levels/sub"));
+  QList<QByteArray> names;
+  for (int i = 0; i < 10; ++i) names << QString("Levels/level%1.hdr").arg(i, 2, 10, QChar('0')).toUtf8();
+  names << "Levels/LEVEL10.HDR"
+        << "Levels/sub/level11.hdr"
+        << "Levels/line\nand \x1b[1mbold\x1b[0m.hdr"
+        << "Levels/not UTF-8 \xff\xfe.hdr";
+  // QTemporaryDir cannot remove a name that is not UTF-8.
+  const auto removeNotUtf8 =
+      qScopeGuard([&] { unlink((QFile::encodeName(dir_->path()) + "/" + names.last()).constData()); });
+  QMap<QByteArray, QByteArray> bytes;
+  for (int i = 0; i < names.size(); ++i) {
+    const QByteArray file = QFile::encodeName(dir_->path()) + "/" + names[i];
+    bytes[names[i]] = QByteArray::fromStdString(randomBytes(616, 100 + static_cast<quint32>(i)));
+    writeRawNamed(file, bytes[names[i]]);
+    makeOld(file);
+  }
+  const auto unchangedExcept = [&](const QList<QByteArray>& changed) {
+    for (const QByteArray& name : names) {
+      const QByteArray file = QFile::encodeName(dir_->path()) + "/" + name;
+      if (changed.contains(name)) continue;
+      QVERIFY2(readRawNamed(file) == bytes[name], name.constData());
+      QVERIFY2(modified(file) == qint64{1000000000} * 1000000000, name.constData());
+    }
+  };
+
+  const Run shown = run(folder(), {"show", "--json", "-r", "Levels"});
+  QCOMPARE(shown.exitCode, 0);
+  writeBytes(path("levels.json"), shown.out.toUtf8());
+  QJsonArray objects = jsonArray(shown);
+  QCOMPARE(objects.size(), names.size());
+
+  const Run applied = run(folder(), {"apply", "levels.json"});
+  QCOMPARE(applied.exitCode, 0);
+  QCOMPARE(applied.errors, QString());
+  QCOMPARE(lines(applied.out).size(), names.size());
+  for (const QString& line : lines(applied.out)) QVERIFY2(line.endsWith(": unchanged"), qPrintable(line));
+  unchangedExcept({});
+
+  // Edited: no spell in the file whose name is not UTF-8 (named by its
+  // bytes), another map texture in level03.hdr; the rest as it was, fed
+  // through standard input.
+  QJsonObject notUtf8;
+  QJsonObject level03;
+  for (QJsonValueRef object : objects) {
+    QJsonObject edited = object.toObject();
+    if (edited.contains("fileBytes")) edited["spells"] = QJsonArray{};
+    if (edited["file"] == "Levels/level03.hdr") edited["mapTexture"] = edited["mapTexture"] == "Z" ? "0" : "Z";
+    if (edited.contains("fileBytes")) notUtf8 = edited;
+    if (edited["file"] == "Levels/level03.hdr") level03 = edited;
+    object = edited;
+  }
+  QCOMPARE(QByteArray::fromBase64(notUtf8["fileBytes"].toString().toLatin1()), names.last());
+  const Run edited = run(folder(), {"apply", "--only-named", "-"}, QJsonDocument(objects).toJson());
+  QCOMPARE(edited.exitCode, 0);
+  QCOMPARE(edited.errors, QString());
+
+  unchangedExcept({names.last(), "Levels/level03.hdr"});
+  QByteArray notUtf8Expected = bytes[names.last()];
+  const quint32 spells = qFromLittleEndian<quint32>(notUtf8Expected.constData()) & ~ownedBits(mhe::Field::Spells);
+  qToLittleEndian(spells, notUtf8Expected.data());
+  QCOMPARE(readRawNamed(QFile::encodeName(dir_->path()) + "/" + names.last()).toHex(' '), notUtf8Expected.toHex(' '));
+  QByteArray level03Expected = bytes["Levels/level03.hdr"];
+  level03Expected[96] = static_cast<char>(level03["mapTexture"] == "Z" ? 35 : 0);
+  QCOMPARE(readBytes(path("Levels/level03.hdr")).toHex(' '), level03Expected.toHex(' '));
+}
+
+void TestCli::applyRefusesAnInvalidDocument_data() {
+  QTest::addColumn<QByteArray>("second");  // follows an object that would change a.hdr
+  QTest::addColumn<QStringList>("errors");
+
+  const auto row = [](const char* name, const QByteArray& second, const QStringList& errors) {
+    QTest::newRow(name) << second << errors;
+  };
+  row("not JSON", R"({"file": "b.hdr",)", {"doc.json: not JSON: parse error at line 2, column 18: "});
+  row("not an object", "7", {"doc.json: object 2: expected an object, found a number"});
+  row("unknown key", R"({"file": "b.hdr", "spels": []})", {"doc.json: object 2 (b.hdr): unknown key \"spels\""});
+  row("unknown name", R"({"file": "b.hdr", "spells": ["Blast", "Meteor"]})",
+      {"doc.json: object 2 (b.hdr): \"spells\": no spell is named 'Meteor'"});
+  row("name of another group", R"({"file": "b.hdr", "spells": ["Hut"]})",
+      {"doc.json: object 2 (b.hdr): \"spells\": 'Hut' is a building, not a spell"});
+  row("a name for many", R"({"file": "b.hdr", "buildings": ["b"]})",
+      {"doc.json: object 2 (b.hdr): \"buildings\": 'b' could name any of Boat House, Ballon Hut"});
+  row("not an array", R"({"file": "b.hdr", "switches": "Fog of War"})",
+      {"doc.json: object 2 (b.hdr): \"switches\": expected an array of names, found a string"});
+  row("not a name", R"({"file": "b.hdr", "switches": [true]})",
+      {"doc.json: object 2 (b.hdr): \"switches\": item 1 is a boolean, not a name"});
+  row("a number for a label", R"({"file": "b.hdr", "objectBank": 3, "mapTexture": "!"})",
+      {"doc.json: object 2 (b.hdr): \"objectBank\": expected a label, found a number",
+       "doc.json: object 2 (b.hdr): \"mapTexture\": '!' is no map texture; the map textures are: 0 1 2 3 4 5 6 7 8 9 "
+       "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"});
+  row("no file", R"({"spells": []})", {"doc.json: object 2: no \"file\" names the file"});
+  row("a file that is no string", R"({"file": null})", {"doc.json: object 2: \"file\": expected a string, found null"});
+  row("a NUL in a name", R"({"file": "b.hdr\u0000.txt"})",
+      {"doc.json: object 2 (b.hdr\\x00.txt): \"file\": the name holds a NUL character"});
+  row("bytes not base64", R"({"fileBytes": "Yi5oZHI"})", {"doc.json: object 2: \"fileBytes\": not base64"});
+  row("bytes of another name", R"({"file": "b.hdr", "fileBytes": "Yy5oZHI="})",
+      {"doc.json: object 2 (b.hdr): \"file\" and \"fileBytes\" name different files"});
+  row("the whole not an array", "", {"doc.json: expected an array of objects, found an object"});
+}
+
+// Nothing is read or written when any part of the document is wrong.
+void TestCli::applyRefusesAnInvalidDocument() {
+  QFETCH(QByteArray, second);
+  QFETCH(QStringList, errors);
+
+  const QByteArray a = header(twelve(kPlainFields), 616, 7);
+  writeBytes(path("a.hdr"), a);
+  makeOld(path("a.hdr"));
+  const QByteArray first = R"({"file": "a.hdr", "switches": ["God Mode"]})";
+  writeBytes(path("doc.json"), second.isEmpty() ? first : "[" + first + ",\n" + second + "]");
+
+  const Run result = run(folder(), {"apply", "doc.json"});
+
+  QCOMPARE(result.exitCode, 2);
+  QCOMPARE(result.out, QString());
+  QStringList expected;
+  for (const QString& error : errors) expected << "morvane-hdr: " + error;
+  expected << "morvane-hdr: doc.json: nothing was applied";
+  const QStringList printed = lines(result.errors);
+  QCOMPARE(printed.size(), expected.size());
+  for (qsizetype i = 0; i < expected.size(); ++i) QVERIFY2(printed[i].startsWith(expected[i]), qPrintable(printed[i]));
+  QCOMPARE(readBytes(path("a.hdr")), a);
+  QCOMPARE(modified(path("a.hdr")), qint64{1000000000} * 1000000000);
+
+  const Run missing = run(folder(), {"apply", "missing.json"});
+  QCOMPARE(missing.exitCode, 2);
+  QCOMPARE(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file or directory.\n");
+}
+
+// Every tick with its group, control name and caption, every label.
+void TestCli::names() {
+  const Run plain = run(folder(), {"names"});
+  const Run json = run(folder(), {"names", "--json"});
+  QCOMPARE(plain.exitCode, 0);
+  QCOMPARE(json.exitCode, 0);
+
+  const QJsonObject names = QJsonDocument::fromJson(json.out.toUtf8()).object();
+  const QJsonArray ticks = names["ticks"].toArray();
+  QCOMPARE(ticks.size(), qsizetype{mhe::kTickCount});
+  QStringList printedTicks;
+  for (std::size_t i = 0; i < mhe::kTickCount; ++i) {
+    const QString group = i < mhe::kSpellGroup.ticks.size()                                      ? "spells"
+                          : i < mhe::kSpellGroup.ticks.size() + mhe::kBuildingGroup.ticks.size() ? "buildings"
+                                                                                                 : "switches";
+    QCOMPARE(ticks[static_cast<qsizetype>(i)].toObject(),
+             (QJsonObject{{"group", group}, {"control", mhe::kTicks[i].control}, {"caption", mhe::kTicks[i].caption}}));
+    printedTicks << QString("  %1 %2").arg(mhe::kTicks[i].control, -26).arg(mhe::kTicks[i].caption);
+  }
+  QCOMPARE(names["mapTextures"].toArray().size(), 36);
+  QCOMPARE(names["mapTextures"][10], "A");
+  QCOMPARE(names["objectBanks"], (QJsonArray{"1", "2", "3", "4", "5"}));
+
+  const QStringList printed = lines(plain.out);
+  for (const QString& line : printedTicks) QVERIFY2(printed.contains(line), qPrintable(line));
+  QCOMPARE(printed.indexOf("buildings:"), printed.indexOf(printedTicks[mhe::kSpellGroup.ticks.size()]) - 1);
+  QVERIFY(printed.contains("map textures: 0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"));
+  QVERIFY(printed.contains("object banks: 1 2 3 4 5"));
+}
+
+// A name with control characters is one line that cannot steer the
+// terminal, in every line that names it; JSON holds it exactly.
+void TestCli::fileNamesAreEscaped() {
+  const QString named = "new\nline, \x1b[31mred\x1b[0m, \u009b2J.hdr";
+  writeBytes(path(named), header(twelve(kPlainFields), 616));
+  const QString shown = "new\\nline, \\x1B[31mred\\x1B[0m, \\xC2\\x9B2J.hdr";
+
+  const Run plain = run(folder(), {"show", named, "tab\there.hdr"});
+  const Run set = run(folder(), {"set", "--dry-run", "--on", "Volcano", named});
+  const Run json = run(folder(), {"show", "--json", named});
+
+  QCOMPARE(lines(plain.out).first(), shown);
+  QCOMPARE(plain.errors, "morvane-hdr: tab\\there.hdr: Cannot Open File: No such file.\n");
+  QCOMPARE(lines(set.out).first(), shown + ": not written (dry run)");
+  QCOMPARE(fileNames(jsonArray(json)), QStringList{named});
 }
 
 QTEST_GUILESS_MAIN(TestCli)

@@ -2,7 +2,7 @@
 # prefix /usr), and checks what lands there:
 # - exactly the program, its desktop entry, its AppStream metainfo, its icons
 #   under the application id, its manual page and the licence, and the
-#   command-line program with its manual page;
+#   command-line program with its manual page and its shell completions;
 # - each PNG icon is as large as the folder it lies in says;
 # - the desktop entry names the installed program and icon;
 # - the metainfo provides both programs, each installed;
@@ -23,6 +23,9 @@ function(check_file_list)
     bin/MorvaneHdrEdt
     bin/morvane-hdr
     share/applications/${app_id}.desktop
+    share/bash-completion/completions/morvane-hdr
+    share/fish/vendor_completions.d/morvane-hdr.fish
+    share/zsh/vendor-completions/_morvane-hdr
     share/doc/MorvaneHdrEdt/LICENSE
     share/man/man1/MorvaneHdrEdt.1.gz
     share/man/man1/morvane-hdr.1.gz

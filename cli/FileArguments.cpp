@@ -1,0 +1,98 @@
+#include "cli/FileArguments.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "cli/Patterns.h"
+#include "platform/Folder.h"
+#include "platform/Text.h"
+
+namespace mhe {
+namespace {
+
+constexpr std::string_view kExtension = ".hdr";
+
+bool isHidden(std::string_view name) { return name.starts_with('.'); }
+
+bool isHeaderName(std::string_view name) {
+  return name.size() > kExtension.size() &&
+         equalsIgnoringAsciiCase(name.substr(name.size() - kExtension.size()), kExtension);
+}
+
+// Name order: ignoring the case of ASCII letters ("LEVEL05.HDR" between
+// "level04.hdr" and "level06.hdr"), then byte by byte.
+bool inNameOrder(const FolderEntry& a, const FolderEntry& b) {
+  const auto lower = [](char c) { return static_cast<unsigned char>(lowerAscii(c)); };
+  const auto byte = [](char c) { return static_cast<unsigned char>(c); };
+  if (!equalsIgnoringAsciiCase(a.name, b.name))
+    return std::ranges::lexicographical_compare(a.name, b.name, {}, lower, lower);
+  return std::ranges::lexicographical_compare(a.name, b.name, {}, byte, byte);
+}
+
+// The files that arguments and folders stand for, in order.
+class Walk {
+ public:
+  explicit Walk(bool recursive) : recursive_(recursive) {}
+
+  void argument(const std::string& argument) {
+    if (std::optional<PatternMatches> matches = expandPattern(argument)) {
+      pattern(argument, *matches);
+    } else {
+      files_.push_back({argument, std::nullopt, true});
+    }
+  }
+
+  // The folder's header files, then, going down, its folders.
+  void folder(const std::string& path) {
+    std::error_code error;
+    std::optional<std::vector<FolderEntry>> entries = listFolder(path, error);
+    if (!entries) return failed(path, "Cannot Open Folder", systemReason(error));
+    std::ranges::sort(*entries, inNameOrder);
+    for (const FolderEntry& entry : *entries)
+      if (!entry.isFolder && !isHidden(entry.name) && isHeaderName(entry.name))
+        files_.push_back({pathInFolder(path, entry.name), std::nullopt});
+    if (!recursive_) return;
+    for (const FolderEntry& entry : *entries)
+      if (entry.isFolder && !entry.isLink && !isHidden(entry.name)) folder(pathInFolder(path, entry.name));
+  }
+
+  std::vector<NamedFile> files() && { return std::move(files_); }
+
+ private:
+  void pattern(const std::string& argument, PatternMatches& matches) {
+    if (matches.error) return failed(argument, "Cannot Open Folder", systemReason(matches.error));
+    if (matches.entries.empty()) return failed(argument, kCannotOpen.text, "No file name matches this pattern.");
+    std::ranges::sort(matches.entries, inNameOrder);
+    for (const FolderEntry& entry : matches.entries) {
+      const std::string path = matches.folder + entry.name;
+      if (entry.isFolder) {
+        folder(path);
+      } else {
+        files_.push_back({path, std::nullopt});
+      }
+    }
+  }
+
+  void failed(const std::string& argument, std::string text, std::string reason) {
+    files_.push_back({argument, Failure{std::move(text), std::move(reason)}});
+  }
+
+  bool recursive_;
+  std::vector<NamedFile> files_;
+};
+
+}  // namespace
+
+void forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
+                      const std::function<bool(const NamedFile& file)>& each) {
+  Walk named(recursive);
+  for (const std::string& argument : arguments) named.argument(argument);
+  for (const NamedFile& file : std::move(named).files()) {
+    if (!each(file)) continue;
+    Walk inFolder(recursive);
+    inFolder.folder(file.path);
+    for (const NamedFile& found : std::move(inFolder).files()) each(found);
+  }
+}
+
+}  // namespace mhe

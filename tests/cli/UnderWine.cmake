@@ -1,0 +1,90 @@
+# Runs morvane-hdr.exe under Wine in a folder of headers: a header named in
+# Greek, which the ANSI code page cannot hold, is read and its name printed
+# as it is; the program expands
+# the patterns that Windows shells pass on as they are, ignoring case, as a
+# table of cases; set --backup copies a file aside before changing it; and
+# show --json applied as it is changes nothing.
+#   cmake -DPROGRAM=<morvane-hdr.exe> -DEMULATOR=<wine> -P UnderWine.cmake
+execute_process(COMMAND mktemp -d OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+string(REPEAT "A" 616 bytes)
+foreach(name a.hdr LEVEL05.HDR επίπεδο.hdr b.txt sub/c.hdr)
+  file(WRITE "${folder}/${name}" "${bytes}")
+endforeach()
+
+set(failures "")
+
+# The Greek name printed as it is: through a pipe (UTF-8 bytes) and on a
+# console, which `script` gives it (a console shows its own code page, so the
+# program writes to it in UTF-16). Wine's drive Z: is the root of the Linux
+# file system.
+set(show ${EMULATOR} ${PROGRAM} show "Z:${folder}/επίπεδο.hdr")
+list(JOIN show "' '" on_console)
+# Wine's console shows and hides the cursor around writes: its escape
+# sequences go before the output is read.
+string(ASCII 27 escape)
+foreach(way pipe console)
+  if(way STREQUAL "pipe")
+    set(command ${show})
+  else()
+    set(command script --quiet --return --command "'${on_console}'" /dev/null)
+  endif()
+  execute_process(COMMAND ${command} INPUT_FILE /dev/null
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  string(REGEX REPLACE "${escape}\\[[0-9?;]*[A-Za-z]" "" output "${output}")
+  if(NOT result EQUAL 0 OR NOT output MATCHES "/επίπεδο\\.hdr\r*\n  size: 616 bytes")
+    string(APPEND failures "show of a Greek name through a ${way} gave ${result}:\n${output}\n${errors}\n")
+  endif()
+endforeach()
+
+# expect(<exit status> <"file" of each object, separators as />... ARGUMENTS <argument>...)
+function(expect status)
+  cmake_parse_arguments(E "" "" "ARGUMENTS" ${ARGN})
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} show --json ${E_ARGUMENTS} WORKING_DIRECTORY "${folder}"
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  set(files "")
+  string(JSON count ERROR_VARIABLE not_json LENGTH "${output}")
+  if(NOT not_json AND count GREATER 0)
+    math(EXPR last "${count} - 1")
+    foreach(i RANGE ${last})
+      string(JSON file GET "${output}" ${i} file)
+      string(REPLACE "\\" "/" file "${file}")
+      list(APPEND files "${file}")
+    endforeach()
+  endif()
+  if(NOT result EQUAL status OR NOT files STREQUAL "${E_UNPARSED_ARGUMENTS}")
+    set(failures "${failures}show ${E_ARGUMENTS}: exit status ${result}, files '${files}', "
+      "expected ${status} and '${E_UNPARSED_ARGUMENTS}'\n${errors}\n" PARENT_SCOPE)
+  endif()
+endfunction()
+
+expect(0 a.hdr LEVEL05.HDR επίπεδο.hdr ARGUMENTS *.hdr)
+expect(0 a.hdr LEVEL05.HDR επίπεδο.hdr ARGUMENTS *.HDR)
+expect(0 LEVEL05.HDR ARGUMENTS level0?.hdr)
+expect(0 επίπεδο.hdr ARGUMENTS ΕΠΊ*)
+expect(0 sub/c.hdr ARGUMENTS sub/*.hdr)
+expect(0 sub/c.hdr ARGUMENTS s?b)
+expect(0 ./a.hdr ./LEVEL05.HDR ./επίπεδο.hdr ./sub/c.hdr ARGUMENTS -r .)
+expect(1 a.hdr nothing*.hdr ARGUMENTS a.hdr nothing*.hdr)
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Volcano --backup a.hdr WORKING_DIRECTORY "${folder}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+file(READ "${folder}/a.hdr" changed)
+file(READ "${folder}/a.hdr~" backup)
+if(NOT result EQUAL 0 OR changed STREQUAL bytes OR NOT backup STREQUAL bytes)
+  string(APPEND failures "set --backup gave ${result}:\n${output}\n${errors}\n")
+endif()
+
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} show --json -r . WORKING_DIRECTORY "${folder}"
+  OUTPUT_FILE "${folder}/levels.json" RESULT_VARIABLE shown)
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} apply levels.json WORKING_DIRECTORY "${folder}"
+  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+string(REGEX MATCHALL ": unchanged\r?\n" unchanged "${output}")
+list(LENGTH unchanged count)
+if(NOT shown EQUAL 0 OR NOT result EQUAL 0 OR NOT count EQUAL 4)
+  string(APPEND failures "apply of show --json gave ${result}:\n${output}\n${errors}\n")
+endif()
+
+file(REMOVE_RECURSE "${folder}")
+if(failures)
+  message(FATAL_ERROR "${failures}")
+endif()
