@@ -50,12 +50,7 @@ printf '\xff\x07\xff\xff' | dd of="$level" bs=1 seek=96 conv=notrunc status=none
 cp "$level" "$work/original.hdr"
 
 # --- start the editor and find its window
-(cd / && exec "$program") &
-pid=$!
-wait_until xdotool search --onlyvisible --name '^Morvane HDR Editor$'
-window=$(xdotool search --onlyvisible --name '^Morvane HDR Editor$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-left=$X top=$Y
+start_program "$program"
 
 cwd() { readlink "/proc/$pid/cwd"; }
 [ "$(cwd)" = "$levels" ] || fail "started in $(cwd), not in the Levels folder"

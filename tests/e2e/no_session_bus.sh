@@ -14,9 +14,11 @@ program=$1
 
 command -v dbus-launch >/dev/null || { echo "dbus-launch is missing: nothing to test"; exit 77; }
 
+source "$(dirname "$0")/session.sh"
+wait_seconds=60
+
 work=$(mktemp -d)
 pid=""
-xvfb=""
 # Processes whose environment names our home: the program and whatever it
 # started.
 ours() {
@@ -30,38 +32,19 @@ cleanup() {
   [ -n "$pid" ] && kill "$pid" 2>/dev/null
   local left
   for left in $(ours); do kill "$left" 2>/dev/null || true; done
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null
+  stop_private_xvfb
   rm -rf "$work"
 }
 trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
-# wait_until COMMAND...: retries for up to 60 s
-wait_until() {
-  for _ in $(seq 600); do
-    "$@" >/dev/null 2>&1 && return 0
-    sleep 0.1
-  done
-  fail "timed out waiting for: $*"
-}
-
 # --- a private X server, and no session bus anywhere D-Bus looks for one
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>/dev/null &
-xvfb=$!
-wait_until test -s "$work/display"
-export DISPLAY=":$(cat "$work/display")"
-export HOME="$work/home" XDG_RUNTIME_DIR="$work/runtime"
-mkdir -m 700 "$HOME" "$XDG_RUNTIME_DIR"
+start_session
 unset DBUS_SESSION_BUS_ADDRESS
 
 # --- start the editor, show the open dialog, close it
-(cd / && exec "$program") &
-pid=$!
-wait_until xdotool search --onlyvisible --name '^Morvane HDR Editor$'
-window=$(xdotool search --onlyvisible --name '^Morvane HDR Editor$' | head -n 1)
-eval "$(xdotool getwindowgeometry --shell "$window")"
-left=$X top=$Y
+start_program "$program"
 source "$(dirname "$0")/window_input.sh"
 
 click 52 64          # Open

@@ -1,6 +1,7 @@
-# What both end-to-end scripts need before they start the program, sourced
-# at their top: waiting for a condition, and a private X server with a home
-# and a runtime folder of their own. The scripts define fail and their
+# What the end-to-end scripts of the window need before they start it,
+# sourced at their top: waiting for a condition, a private X server with a
+# home and a runtime folder of their own, and the program started from the
+# root folder with its window found. The scripts define fail and their
 # scratch folder $work.
 source "$(dirname "${BASH_SOURCE[0]}")/../../tools/lib/private-xvfb.sh"
 
@@ -20,4 +21,16 @@ start_session() {
   start_private_xvfb "$work" || fail "no X server"
   export XDG_RUNTIME_DIR="$work/runtime" HOME="$work/home"
   mkdir -m 700 "$XDG_RUNTIME_DIR" "$HOME"
+}
+
+# start_program PROGRAM: starts it in the background from the root folder
+# (so that where it starts is its own doing), sets pid, waits for its main
+# window, sets window to it and left and top to its place on the screen.
+start_program() {
+  (cd / && exec "$1") &
+  pid=$!
+  wait_until xdotool search --onlyvisible --name '^Morvane HDR Editor$'
+  window=$(xdotool search --onlyvisible --name '^Morvane HDR Editor$' | head -n 1)
+  eval "$(xdotool getwindowgeometry --shell "$window")"
+  left=$X top=$Y
 }
