@@ -14,7 +14,7 @@ jobs=$(nproc)
 echo "== build and test (warnings are errors)"
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMHE_WERROR=ON -DMHE_BENCH=ON >/dev/null
 cmake --build build -j "$jobs"
-ctest --test-dir build --output-on-failure -j "$jobs"
+ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== Debian packages of that build, checked by lintian"
 bash tools/build-deb.sh build
@@ -23,13 +23,13 @@ echo "== build and test under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DMHE_WERROR=ON -DMHE_SANITIZE=ON >/dev/null
 cmake --build build-asan -j "$jobs"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  ctest --test-dir build-asan --output-on-failure -j "$jobs" -LE noasan
+  ctest --test-dir build-asan --output-on-failure --no-tests=error -j "$jobs" -LE noasan
 
 echo "== fuzzers"
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DMHE_FUZZ=ON -DMHE_GUI=OFF -DBUILD_TESTING=OFF >/dev/null
 cmake --build build-fuzz -j "$jobs"
-ctest --test-dir build-fuzz --output-on-failure -L fuzz
+ctest --test-dir build-fuzz --output-on-failure --no-tests=error -L fuzz
 
 echo "== Windows: cross-build (warnings are errors) and test under Wine"
 windows_start=$SECONDS
@@ -52,7 +52,7 @@ start_private_xvfb "$windows_run"
 export LC_ALL=C.UTF-8
 export WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-ctest --test-dir build-windows --output-on-failure -j "$jobs"
+ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
 
 echo "== the Windows zip"
 bash tools/package-windows.sh build-windows
