@@ -71,19 +71,32 @@ class HeadersOnDisk {
   std::filesystem::path folder_;
 };
 
-// What show reads of one file: its size and the five fields; with locked,
-// also what the file layer does besides: back to blocking mode and a shared
-// lock.
-void floorShow(const std::string& name, bool locked) {
+// What show reads of one file: its size and the five fields.
+void floorShow(const std::string& name) {
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
   struct stat status {};
   if (fd < 0 || fstat(fd, &status) != 0) fail("open");
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  if (locked && (fcntl(fd, F_SETFL, 0) != 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0)) fail("fcntl");
   std::uint32_t value = 0;
   for (const mhe::FieldPlace& place : mhe::kFieldPlaces)
     if (pread(fd, &value, place.width, place.offset) != static_cast<ssize_t>(place.width)) fail("pread");
+  close(fd);
+}
+
+// The same done by the file layer's own calls: the type seen on an O_PATH
+// descriptor before the file is opened through /proc/self/fd (so that a FIFO
+// is never opened), a shared lock, the size again under it, and the whole
+// header read at once.
+void floorShowAsTheFileLayer(const std::string& name) {
+  const int place = open(name.c_str(), O_PATH | O_CLOEXEC);
+  struct stat status {};
+  if (place < 0 || fstat(place, &status) != 0 || !S_ISREG(status.st_mode)) fail("open");
+  const int fd = open(("/proc/self/fd/" + std::to_string(place)).c_str(), O_RDONLY | O_CLOEXEC);
+  close(place);
+  struct flock lock {};
+  lock.l_type = F_RDLCK;
+  if (fd < 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0 || fstat(fd, &status) != 0) fail("open");
+  std::array<char, mhe::kLevelHeaderSize> header{};
+  if (pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) fail("pread");
   close(fd);
 }
 
@@ -224,9 +237,9 @@ int main(int argc, char* argv[]) {
   std::printf("%zu headers of %llu bytes on disk under /tmp; medians of timed rounds after one to warm up\n\n",
               files.size(), static_cast<unsigned long long>(mhe::kLevelHeaderSize));
 
-  const auto showFloor = [&](bool locked) {
-    return [&files, locked] {
-      for (const std::string& name : files) floorShow(name, locked);
+  const auto showFloor = [&](void (*read)(const std::string&)) {
+    return [&files, read] {
+      for (const std::string& name : files) read(name);
     };
   };
   const auto setFloor = [&](bool flush) {
@@ -251,8 +264,8 @@ int main(int argc, char* argv[]) {
     };
   };
 
-  std::vector<Case> reads{{"floor: open, fstat, 5 preads, close", showFloor(false)},
-                          {"floor with the file layer's lock", showFloor(true)},
+  std::vector<Case> reads{{"floor: open, fstat, 5 preads, close", showFloor(floorShow)},
+                          {"floor by the file layer's calls", showFloor(floorShowAsTheFileLayer)},
                           {"morvane-hdr show", show(MORVANE_HDR, {"show"})},
                           {"morvane-hdr show --json", show(MORVANE_HDR, {"show", "--json"})}};
   std::vector<Case> writes{{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
