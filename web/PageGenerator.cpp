@@ -148,10 +148,13 @@ std::string placeRule(const Control& c) {
   return rule + "}\n";
 }
 
+// The layout's font is a Windows bitmap font that browsers do not draw; the
+// page names its stand-in first, as the Qt window does, and Arial, which has
+// the same metrics, where that is missing.
 std::string windowRule() {
   return "#MorvaneHdrEdt{width:" + std::to_string(kClientWidth) + "px;height:" + std::to_string(kClientHeight) +
-         "px;font-family:\"" + kFontName +
-         "\",\"Liberation Sans\",Arial,sans-serif;font-size:" + std::to_string(kFontPixelSize) + "px}\n";
+         "px;font-family:\"Liberation Sans\",Arial,sans-serif;font-size:" + std::to_string(kFontPixelSize) +
+         "px}\n";
 }
 
 std::string windowHtml(const std::vector<Control>& controls) {

@@ -201,8 +201,8 @@
       byId('messageText').textContent = text.replace(/\r\n?/g, '\n');
       byId('messageDetail').textContent = detail;
       byId('messageDetail').hidden = detail === '';
+      byId('messageIcon').className = 'icon ' + icon;
       byId('messageIcon').hidden = icon === '';
-      byId('messageIcon').firstElementChild.setAttribute('href', '#icon-' + icon);
       byId('messageYes').hidden = byId('messageNo').hidden = !yesNo;
       byId('messageOk').hidden = yesNo;
       const first = byId(yesNo ? (noIsDefault ? 'messageNo' : 'messageYes') : 'messageOk');

@@ -139,7 +139,7 @@ class WebPage(unittest.TestCase):
         return self.driver.execute_script("""
             const text = (id) => document.getElementById(id).textContent;
             return [text('messageText'), text('messageDetail'),
-                    document.querySelector('#messageIcon use').getAttribute('href'),
+                    document.getElementById('messageIcon').className,
                     document.activeElement.id];""")
 
     def message_closed(self):
@@ -238,7 +238,7 @@ class WebPage(unittest.TestCase):
         self.assertEqual(same, [135, 120, 135, True])
 
         self.click("btnSave")
-        self.assertEqual(self.message(), ["Saved!", "", "#icon-information", "messageOk"])
+        self.assertEqual(self.message(), ["Saved!", "", "icon information", "messageOk"])
         self.keys(Keys.ENTER)
         self.message_closed()
         self.assertEqual(self.downloaded("level.hdr"),
@@ -254,7 +254,7 @@ class WebPage(unittest.TestCase):
         path = self.write_file("short.hdr", before)
 
         self.open_file(path)
-        self.assertEqual(self.message(), [SIZE_WARNING, "", "#icon-warning", "messageNo"])
+        self.assertEqual(self.message(), [SIZE_WARNING, "", "icon warning", "messageNo"])
         self.keys(Keys.ENTER)
         self.message_closed()
         self.assertEqual(self.element("edtFileName").get_attribute("value"), "")
@@ -318,7 +318,7 @@ class WebPage(unittest.TestCase):
         changed = after[:200] + b"\x07" + after[201:]
         self.click("chkHut")
         self.click("btnSave")
-        self.assertEqual(self.message()[:3], ['Cannot Write File "inplace.hdr" !', CHANGED, "#icon-error"])
+        self.assertEqual(self.message()[:3], ['Cannot Write File "inplace.hdr" !', CHANGED, "icon error"])
         self.keys(Keys.ESCAPE)
         self.message_closed()
         self.assertEqual(on_disk(), changed)
