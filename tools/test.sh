@@ -4,7 +4,8 @@
 # tests again under AddressSanitizer and UndefinedBehaviorSanitizer, then the
 # fuzzers for a bounded number of runs, then the Windows program and its
 # tests, cross-built with mingw-w64 and run under Wine in a fresh private
-# prefix.
+# prefix, then the web page, built with emscripten, its tests under Node and
+# the page itself in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -56,3 +57,9 @@ export DISPLAY=":$(cat "$windows_run/display")" WINEPREFIX="$windows_run/prefix"
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 ctest --test-dir build-windows --output-on-failure -j "$jobs"
 echo "== the Windows stage took $((SECONDS - windows_start)) s"
+
+echo "== web page: built with emscripten (warnings are errors), tested under Node and in headless Chromium"
+web_start=$SECONDS
+bash tools/build-web.sh build-web -DMHE_WERROR=ON
+ctest --test-dir build-web --output-on-failure -j "$jobs"
+echo "== the web stage took $((SECONDS - web_start)) s"
