@@ -118,9 +118,14 @@
   };
   let queue = ready;
 
-  function command(name, ...texts) {
+  // Runs first() (when given) and then the core's command name, after every
+  // command before it has ended.
+  function command(name, texts = [], first = () => {}) {
     queue = queue
-      .then(() => Module.ccall(name, null, texts.map(() => 'string'), texts, {async: true}))
+      .then(() => {
+        first();
+        return Module.ccall(name, null, texts.map(() => 'string'), texts, {async: true});
+      })
       .catch((error) => console.error(name, error));
     return queue;
   }
@@ -131,14 +136,16 @@
       : 'Save downloads the edited file under the same name: this browser cannot write into the file you opened.';
   }
 
-  // A new pick replaces the current file, so earlier picks are let go.
+  // A new pick becomes the current file when its turn comes, and earlier
+  // picks are let go then.
   function openPick(pick) {
     pick.number = ++pickCount;
     const path = pick.number + '/' + pick.name;
-    picks.clear();
-    picks.set(path, pick);
-    describeSaving(pick);
-    return command('mhe_open', path, pick.name);
+    return command('mhe_open', [path, pick.name], () => {
+      picks.clear();
+      picks.set(path, pick);
+      describeSaving(pick);
+    });
   }
 
   async function pickWithPicker() {

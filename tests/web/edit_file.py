@@ -78,10 +78,7 @@ class WebPage(unittest.TestCase):
         cls.folder = tempfile.TemporaryDirectory()
         cls.downloads = os.path.join(cls.folder.name, "downloads")
         os.mkdir(cls.downloads)
-        handler = functools.partial(Requests, directory=SITE)
-        handler.extensions_map = {**Requests.extensions_map, ".wasm": "application/wasm"}
-        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
-        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+        cls.serve(0)
 
         options = webdriver.ChromeOptions()
         for argument in ["--headless=new", "--no-sandbox", "--disable-gpu", "--window-size=800,600"]:
@@ -93,6 +90,25 @@ class WebPage(unittest.TestCase):
         cls.driver.get("http://127.0.0.1:%d/" % cls.server.server_address[1])
         # Loaded: the core is running and the service worker keeps the files.
         cls.driver.set_script_timeout(30)
+        cls.wait_until_loaded()
+        cls.requestsAtLoad = len(Requests.seen)
+
+    @classmethod
+    def serve(cls, port):
+        handler = functools.partial(Requests, directory=SITE)
+        handler.extensions_map = {**Requests.extensions_map, ".wasm": "application/wasm"}
+        cls.server = http.server.ThreadingHTTPServer(("127.0.0.1", port), handler)
+        threading.Thread(target=cls.server.serve_forever, daemon=True).start()
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.server.shutdown()
+        cls.folder.cleanup()
+
+    @classmethod
+    def wait_until_loaded(cls):
+        """The core runs and the service worker has kept the page's files."""
         cls.driver.execute_async_script("""
             const done = arguments[0];
             Promise.all([
@@ -103,13 +119,6 @@ class WebPage(unittest.TestCase):
               navigator.serviceWorker.ready,
             ]).then(() => done());""")
         time.sleep(0.5)
-        cls.requestsAtLoad = len(Requests.seen)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.server.shutdown()
-        cls.folder.cleanup()
 
     # --- helpers ----------------------------------------------------------------
     def element(self, id):
@@ -324,6 +333,26 @@ class WebPage(unittest.TestCase):
         self.assertEqual(on_disk(), changed)
         self.assertEqual(os.listdir(self.downloads), [])
         self.assertNoRequestSinceLoad()
+
+    def test_works_offline_once_loaded(self):
+        """With the server gone, the page opens again and edits a file."""
+        port = self.server.server_address[1]
+        self.server.shutdown()
+        self.server.server_close()
+        try:
+            self.driver.refresh()
+            self.wait_until_loaded()
+            before = header(616, 5)
+            self.open_file(self.write_file("offline.hdr", before))
+            self.wait(lambda: self.element("edtFileName").get_attribute("value") == "offline.hdr", "the file opens")
+            self.click("chkVolcano")  # bit 16 of the spells
+            self.click("btnSave")
+            self.assertEqual(self.message()[0], "Saved!")
+            self.click("messageOk")
+            self.assertEqual(self.downloaded("offline.hdr"),
+                             saved(before, spells=0x10004, buildings=0x2000, texture=35, bank=6, misc=0x3))
+        finally:
+            self.serve(port)
 
 
 if __name__ == "__main__":
