@@ -1,14 +1,20 @@
 // Writes the web page's window from the editor's layout, at build time: one
 // form element per control, its id the control's name and its label the
 // control's caption, nested in its group box in Tab order; and the style
-// rules that give each control its place and size. The page then paints
-// every control before any script has run.
+// rules that give each control its place and size. The style sheet goes
+// into the page itself, allowed by its digest in the page's
+// Content-Security-Policy, so the page paints every control as soon as it
+// arrives, before any script has run and with no second request.
 //
-//   page-generator OUTPUT_FOLDER TEMPLATE.in...
+//   page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...
 //
 // writes each template into OUTPUT_FOLDER under its name without ".in", with
 // these marks filled in: @TITLE@ the application title, @WINDOW@ the
-// controls, @OPEN_FILTER@ the file input's filter, @PLACES@ the style rules.
+// controls, @OPEN_FILTER@ the file input's filter, @STYLE@ the style sheet
+// followed by the places, @STYLE_DIGEST@ that text's SHA-256 digest as the
+// policy names it ('sha256-...').
+#include <emscripten.h>
+
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -153,8 +159,7 @@ std::string placeRule(const Control& c) {
 // the same metrics, where that is missing.
 std::string windowRule() {
   return "#MorvaneHdrEdt{width:" + std::to_string(kClientWidth) + "px;height:" + std::to_string(kClientHeight) +
-         "px;font-family:\"Liberation Sans\",Arial,sans-serif;font-size:" + std::to_string(kFontPixelSize) +
-         "px}\n";
+         "px;font-family:\"Liberation Sans\",Arial,sans-serif;font-size:" + std::to_string(kFontPixelSize) + "px}\n";
 }
 
 std::string windowHtml(const std::vector<Control>& controls) {
@@ -169,6 +174,20 @@ std::string windowHtml(const std::vector<Control>& controls) {
   };
   emit(emit, "");
   return html;
+}
+
+// The generator runs under Node, whose crypto module gives the digest.
+// clang-format off
+EM_JS(void, sha256Base64, (const char* bytes, int size, char* digest, int digestSize), {
+  const hash = require('crypto').createHash('sha256').update(HEAPU8.subarray(bytes, bytes + size));
+  stringToUTF8(hash.digest('base64'), digest, digestSize);
+});
+// clang-format on
+
+std::string styleDigest(const std::string& style) {
+  char digest[64] = {};
+  sha256Base64(style.data(), static_cast<int>(style.size()), digest, sizeof digest);
+  return "'sha256-" + std::string(digest) + "'";
 }
 
 std::string readFile(const std::string& path) {
@@ -192,17 +211,22 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   using namespace mhe;
-  if (argc < 3) {
-    std::fprintf(stderr, "usage: page-generator OUTPUT_FOLDER TEMPLATE.in...\n");
+  if (argc < 4) {
+    std::fprintf(stderr, "usage: page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...\n");
     return 2;
   }
   const std::vector<Control> controls = expandedLayout();
-  std::string places = windowRule();
-  for (const Control& c : controls) places += placeRule(c);
+  std::string style = readFile(argv[2]);
+  if (style.empty()) {
+    std::fprintf(stderr, "page-generator: cannot read the style sheet %s\n", argv[2]);
+    return 1;
+  }
+  style += windowRule();
+  for (const Control& c : controls) style += placeRule(c);
   const std::string filter = "accept=\"" + std::string(kOpenFilterExtension) + "\" data-description=\"" +
                              escaped(kOpenFilterDescription) + "\"";
 
-  for (int i = 2; i < argc; ++i) {
+  for (int i = 3; i < argc; ++i) {
     const std::string path = argv[i];
     std::string text = readFile(path);
     const std::size_t slash = path.find_last_of('/');
@@ -214,7 +238,8 @@ int main(int argc, char** argv) {
     replaceAll(text, "@TITLE@", escaped(kApplicationTitle));
     replaceAll(text, "@WINDOW@", windowHtml(controls));
     replaceAll(text, "@OPEN_FILTER@", filter);
-    replaceAll(text, "@PLACES@", places);
+    replaceAll(text, "@STYLE_DIGEST@", styleDigest(style));
+    replaceAll(text, "@STYLE@", style);
     const std::string output = std::string(argv[1]) + "/" + name.substr(0, name.size() - 3);
     if (!writeFile(output, text)) {
       std::fprintf(stderr, "page-generator: cannot write %s\n", output.c_str());

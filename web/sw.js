@@ -2,8 +2,8 @@
 // kept when the worker is installed, and each is asked of the server first
 // and taken from what was kept when the server cannot be reached. Only the
 // page's own files pass here; the page asks for nothing else.
-const FILES = ['./', 'index.html', 'morvane-hdr-editor.css', 'morvane-hdr-editor.js', 'morvane-hdr-editor.wasm',
-               'icon.svg', 'icon-256.png', 'manifest.webmanifest'];
+const FILES = ['./', 'index.html', 'morvane-hdr-editor.js', 'morvane-hdr-editor.wasm', 'icon.svg', 'icon-256.png',
+               'manifest.webmanifest'];
 const KEPT = 'morvane-hdr-editor';
 
 self.addEventListener('install', (event) => {
