@@ -1,9 +1,11 @@
 #!/usr/bin/python3
 """Page load to the first paint with every control, in headless Chromium:
-the editor's page beside a blank page with one check box, loaded in turn by
-one browser from 127.0.0.1, each load from nothing (the origin's cache,
-storage and service worker are cleared before it, and the server says
-no-store).
+the editor's page beside a blank page with one check box, loaded by one
+browser from 127.0.0.1, each load from nothing (the origin's cache, storage
+and service worker are cleared before it, and the server says no-store).
+A load is slower right after another page than after the same page, so the
+pages are loaded in rounds of one page at a time, and the first load of each
+round is not counted.
 
     measure.py SITE_FOLDER [RUNS]
 
@@ -20,6 +22,7 @@ import statistics
 import sys
 import tempfile
 import threading
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
@@ -75,6 +78,9 @@ def browser():
 
 
 def load(driver, page):
+    # What the last page started after its load (the service worker keeping
+    # its files) ends before the next begins.
+    time.sleep(0.5)
     driver.get("about:blank")
     driver.execute_cdp_cmd("Storage.clearDataForOrigin", {"origin": base.rstrip("/"), "storageTypes": "all"})
     driver.get(base + page)
@@ -84,12 +90,17 @@ def load(driver, page):
 driver = browser()
 load(driver, "blank.html")  # the browser's own first start is no page's
 editor, ready, blank = [], [], []
-for _ in range(runs):
-    painted, running, controls = load(driver, "index.html")
-    editor.append(painted)
-    ready.append(running)
-    painted, _, _ = load(driver, "blank.html")
-    blank.append(painted)
+ROUND = 4
+while len(editor) < runs:
+    load(driver, "index.html")
+    for _ in range(ROUND):
+        painted, running, controls = load(driver, "index.html")
+        editor.append(painted)
+        ready.append(running)
+    load(driver, "blank.html")
+    for _ in range(ROUND):
+        painted, _, _ = load(driver, "blank.html")
+        blank.append(painted)
 driver.quit()
 server.shutdown()
 shutil.rmtree(folder)
@@ -97,7 +108,7 @@ shutil.rmtree(folder)
 ratio = statistics.median(editor) / statistics.median(blank)
 size = sum(os.path.getsize(os.path.join(site, name))
            for name in ("morvane-hdr-editor.js", "morvane-hdr-editor.wasm"))
-print("runs: %d of each page, each from nothing" % runs)
+print("runs: %d of each page, each from nothing" % len(editor))
 print("blank page, one check box: first paint with it %.1f ms (median)" % statistics.median(blank))
 print("editor page, %d form controls: first paint with all %.1f ms (median); core running at %.1f ms"
       % (controls, statistics.median(editor), statistics.median(ready)))
