@@ -40,13 +40,18 @@ class Quiet(http.server.SimpleHTTPRequestHandler):
         super().end_headers()
 
 
+class Server(http.server.ThreadingHTTPServer):
+    def handle_error(self, request, client_address):
+        pass  # a browser that went on to the next page before a file arrived
+
+
 folder = tempfile.mkdtemp()
 served = os.path.join(folder, "site")
 shutil.copytree(site, served)
 shutil.copy(os.path.join(os.path.dirname(__file__), "blank.html"), served)
 handler = functools.partial(Quiet, directory=served)
 handler.extensions_map = {**Quiet.extensions_map, ".wasm": "application/wasm"}
-server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+server = Server(("127.0.0.1", 0), handler)
 threading.Thread(target=server.serve_forever, daemon=True).start()
 base = "http://127.0.0.1:%d/" % server.server_address[1]
 
