@@ -132,8 +132,8 @@
 
   function describeSaving(pick) {
     byId('saveWay').textContent = (pick ? pick.handle : canWriteInPlace)
-      ? 'Save writes into the file you opened, in place.'
-      : 'Save downloads the edited file under the same name: this browser cannot write into the file you opened.';
+      ? 'This browser saves in place: Save writes into the file you opened.'
+      : 'This browser saves by download: Save downloads the edited file under the same name.';
   }
 
   // A new pick becomes the current file when its turn comes, and earlier
