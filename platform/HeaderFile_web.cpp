@@ -1,0 +1,185 @@
+// Header files in a web page. A page reaches no path of the machine: a header
+// file is a file the user picked in the page, and its path is the name the
+// page gave that pick. The page holds it (web/page.js, Module.headerFiles):
+//
+//   open(path, forSave)    -> {size, volume, index} or {error}
+//   read(path, offset, n)  -> the bytes there (fewer at the end) or {error}
+//   write(path, writes)    -> '' or an error; writes is [{offset, bytes}]
+//
+// where volume and index are the file's identity as the browser tells it and
+// error is the name of a FileError ("NotFound", "AccessDenied", ...). Each
+// answer may be a promise: the call waits for it (Asyncify), as a system call
+// waits for the disk.
+//
+// What a save writes is held here until the file is closed, then handed to
+// the page in one go: the page writes it into the picked file in place, or
+// downloads the edited file. A handle is a slot of this file's table of open
+// files. A page has one thread and nothing else reaches its files, so there
+// are no locks to take.
+#include <emscripten.h>
+
+#include <array>
+#include <map>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/HeaderFile.h"
+
+namespace mhe {
+namespace {
+
+struct Write {
+  std::uint64_t offset;
+  std::vector<std::byte> bytes;
+};
+
+struct OpenFile {
+  std::string path;
+  std::vector<Write> writes;  // in the order they were made
+};
+
+std::map<int, OpenFile>& openFiles() {
+  static std::map<int, OpenFile> files;
+  return files;
+}
+
+FileError errorNamed(std::string_view name) {
+  static constexpr std::array<std::pair<std::string_view, FileError>, 7> kNames{{
+      {"NotFound", FileError::NotFound},
+      {"AccessDenied", FileError::AccessDenied},
+      {"Locked", FileError::Locked},
+      {"IsFolder", FileError::IsFolder},
+      {"NotRegularFile", FileError::NotRegularFile},
+      {"NoSpace", FileError::NoSpace},
+      {"InputOutput", FileError::InputOutput},
+  }};
+  for (const auto& [known, error] : kNames)
+    if (known == name) return error;
+  return FileError::Other;
+}
+
+// Room for the longest error name.
+using ErrorName = std::array<char, 32>;
+
+// The calls into the page. Each gives the page's answer, or the name of its
+// error in error; a promise the page breaks, or an answer it does not give,
+// is an error "Other".
+// clang-format off
+
+// facts: size, volume, index. Returns 1 when the file is open.
+EM_ASYNC_JS(int, pageOpen, (const char* path, int forSave, double* facts, char* error, int errorSize), {
+  let opened;
+  try {
+    opened = await Module.headerFiles.open(UTF8ToString(path), forSave !== 0);
+  } catch (e) {
+    opened = {error: 'Other'};
+  }
+  if (!opened || opened.error) {
+    stringToUTF8(String(opened && opened.error || 'Other'), error, errorSize);
+    return 0;
+  }
+  HEAPF64[facts >> 3] = opened.size;
+  HEAPF64[(facts >> 3) + 1] = opened.volume;
+  HEAPF64[(facts >> 3) + 2] = opened.index;
+  return 1;
+});
+
+// Returns the count of bytes read into buffer, or -1.
+EM_ASYNC_JS(int, pageRead, (const char* path, double offset, std::byte* buffer, int length, char* error,
+                            int errorSize), {
+  let got;
+  try {
+    got = await Module.headerFiles.read(UTF8ToString(path), offset, length);
+  } catch (e) {
+    got = {error: 'Other'};
+  }
+  if (!(got instanceof Uint8Array)) {
+    stringToUTF8(String(got && got.error || 'Other'), error, errorSize);
+    return -1;
+  }
+  const count = Math.min(got.length, length);
+  HEAPU8.set(got.subarray(0, count), buffer);
+  return count;
+});
+
+EM_JS(void, pageStageWrite, (double offset, const std::byte* bytes, int length), {
+  (Module.stagedWrites = Module.stagedWrites || []).push({offset, bytes: HEAPU8.slice(bytes, bytes + length)});
+});
+
+// Returns 1 when the page wrote every staged write.
+EM_ASYNC_JS(int, pageWrite, (const char* path, char* error, int errorSize), {
+  const writes = Module.stagedWrites || [];
+  Module.stagedWrites = [];
+  let failed;
+  try {
+    failed = await Module.headerFiles.write(UTF8ToString(path), writes);
+  } catch (e) {
+    failed = 'Other';
+  }
+  if (failed) {
+    stringToUTF8(String(failed), error, errorSize);
+    return 0;
+  }
+  return 1;
+});
+// clang-format on
+
+}  // namespace
+
+std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
+  std::array<double, 3> facts{};
+  ErrorName name{};
+  if (pageOpen(path.c_str(), access == Access::Save, facts.data(), name.data(), name.size()) == 0) {
+    error = errorNamed(name.data());
+    return std::nullopt;
+  }
+  static int lastHandle = 0;
+  const int handle = ++lastHandle;
+  openFiles()[handle] = {path, {}};
+  error = FileError::None;
+  return HeaderFile(handle, static_cast<std::uint64_t>(facts[0]),
+                    {static_cast<std::uint64_t>(facts[1]), static_cast<std::uint64_t>(facts[2])});
+}
+
+HeaderFile::HeaderFile(HeaderFile&& other) noexcept
+    : handle_(std::exchange(other.handle_, -1)),
+      size_(other.size_),
+      identity_(other.identity_),
+      lastError_(other.lastError_) {}
+
+HeaderFile::~HeaderFile() {
+  if (handle_ >= 0) openFiles().erase(handle_);
+}
+
+bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
+  ErrorName name{};
+  const int got = pageRead(openFiles().at(handle_).path.c_str(), static_cast<double>(offset), buffer.data(),
+                           static_cast<int>(buffer.size()), name.data(), name.size());
+  if (got < 0) {
+    lastError_ = errorNamed(name.data());
+    return false;
+  }
+  std::fill(buffer.begin() + got, buffer.end(), std::byte{0});
+  return true;
+}
+
+bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {
+  openFiles().at(handle_).writes.push_back({offset, {bytes.begin(), bytes.end()}});
+  return true;
+}
+
+bool HeaderFile::syncAndClose() {
+  const OpenFile file = std::move(openFiles().at(handle_));
+  openFiles().erase(std::exchange(handle_, -1));
+  for (const Write& write : file.writes)
+    pageStageWrite(static_cast<double>(write.offset), write.bytes.data(), static_cast<int>(write.bytes.size()));
+  ErrorName name{};
+  if (pageWrite(file.path.c_str(), name.data(), name.size()) == 0) {
+    lastError_ = errorNamed(name.data());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace mhe
