@@ -2,22 +2,26 @@
 // file is a file the user picked in the page, and its path is the name the
 // page gave that pick. The page holds it (web/page.js, Module.headerFiles):
 //
-//   open(path, forSave)    -> {size, volume, index} or {error}
-//   read(path, offset, n)  -> the bytes there (fewer at the end) or {error}
-//   write(path, writes)    -> '' or an error; writes is [{offset, bytes}]
+//   open(path, forSave)      -> {size, volume, index} or {error}
+//   read(path, offset, n)    -> the bytes there (fewer at the end) or {error}
+//   commit(path, changes)    -> '' or an error
 //
-// where volume and index are the file's identity as the browser tells it and
-// error is the name of a FileError ("NotFound", "AccessDenied", ...). Each
-// answer may be a promise: the call waits for it (Asyncify), as a system call
-// waits for the disk.
+// where volume and index are the file's identity as the page tells it, error
+// is the name of a FileError ("NotFound", "AccessDenied", ...), and a change
+// is {offset, bytes}, bytes written at offset, or {length}, the file cut to
+// that length. Each answer may be a promise: the call waits for it
+// (Asyncify), as a system call waits for the disk.
 //
-// What a save writes is held here until the file is closed, then handed to
-// the page in one go: the page writes it into the picked file in place, or
-// downloads the edited file. A handle is a slot of this file's table of open
-// files. A page has one thread and nothing else reaches its files, so there
-// are no locks to take.
+// A browser writes a file whole or not at all: into a copy that takes the
+// file's place when complete, or as a download. So writes and cuts are kept
+// here and handed to the page in one commit by flush() (or close()); a commit
+// that fails has changed nothing, and the file then takes no more changes,
+// since there is nothing to undo. A handle is a slot of this file's table of
+// open files. A page has one thread and nothing else reaches its files, so
+// there are no locks to take.
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 #include <map>
 #include <string_view>
@@ -29,14 +33,17 @@
 namespace mhe {
 namespace {
 
-struct Write {
+// Bytes written at offset, or, when cut, the file cut to offset bytes.
+struct Change {
   std::uint64_t offset;
   std::vector<std::byte> bytes;
+  bool cut = false;
 };
 
 struct OpenFile {
   std::string path;
-  std::vector<Write> writes;  // in the order they were made
+  std::vector<Change> pending;  // in the order they were made
+  FileError failedCommit = FileError::None;
 };
 
 std::map<int, OpenFile>& openFiles() {
@@ -103,17 +110,21 @@ EM_ASYNC_JS(int, pageRead, (const char* path, double offset, std::byte* buffer, 
   return count;
 });
 
-EM_JS(void, pageStageWrite, (double offset, const std::byte* bytes, int length), {
-  (Module.stagedWrites = Module.stagedWrites || []).push({offset, bytes: HEAPU8.slice(bytes, bytes + length)});
+EM_JS(void, pageAddWrite, (double offset, const std::byte* bytes, int length), {
+  (Module.changesToCommit = Module.changesToCommit || []).push({offset, bytes: HEAPU8.slice(bytes, bytes + length)});
 });
 
-// Returns 1 when the page wrote every staged write.
-EM_ASYNC_JS(int, pageWrite, (const char* path, char* error, int errorSize), {
-  const writes = Module.stagedWrites || [];
-  Module.stagedWrites = [];
+EM_JS(void, pageAddCut, (double length), {
+  (Module.changesToCommit = Module.changesToCommit || []).push({length});
+});
+
+// Returns 1 when the page made every change added since the last commit.
+EM_ASYNC_JS(int, pageCommit, (const char* path, char* error, int errorSize), {
+  const changes = Module.changesToCommit || [];
+  Module.changesToCommit = [];
   let failed;
   try {
-    failed = await Module.headerFiles.write(UTF8ToString(path), writes);
+    failed = await Module.headerFiles.commit(UTF8ToString(path), changes);
   } catch (e) {
     failed = 'Other';
   }
@@ -124,6 +135,22 @@ EM_ASYNC_JS(int, pageWrite, (const char* path, char* error, int errorSize), {
   return 1;
 });
 // clang-format on
+
+// Hands the file's pending changes to the page; the error when that fails.
+FileError commit(OpenFile& file) {
+  if (file.failedCommit != FileError::None) return file.failedCommit;
+  if (file.pending.empty()) return FileError::None;
+  for (const Change& change : std::exchange(file.pending, {})) {
+    if (change.cut) {
+      pageAddCut(static_cast<double>(change.offset));
+    } else {
+      pageAddWrite(static_cast<double>(change.offset), change.bytes.data(), static_cast<int>(change.bytes.size()));
+    }
+  }
+  ErrorName name{};
+  if (pageCommit(file.path.c_str(), name.data(), name.size()) == 0) file.failedCommit = errorNamed(name.data());
+  return file.failedCommit;
+}
 
 }  // namespace
 
@@ -148,6 +175,7 @@ HeaderFile::HeaderFile(HeaderFile&& other) noexcept
       identity_(other.identity_),
       lastError_(other.lastError_) {}
 
+// Changes neither flushed nor closed are dropped: a page writes a file whole.
 HeaderFile::~HeaderFile() {
   if (handle_ >= 0) openFiles().erase(handle_);
 }
@@ -165,21 +193,36 @@ bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
 }
 
 bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {
-  openFiles().at(handle_).writes.push_back({offset, {bytes.begin(), bytes.end()}});
+  OpenFile& file = openFiles().at(handle_);
+  if (file.failedCommit != FileError::None) {
+    lastError_ = file.failedCommit;
+    return false;
+  }
+  file.pending.push_back({offset, {bytes.begin(), bytes.end()}});
   return true;
 }
 
-bool HeaderFile::syncAndClose() {
-  const OpenFile file = std::move(openFiles().at(handle_));
-  openFiles().erase(std::exchange(handle_, -1));
-  for (const Write& write : file.writes)
-    pageStageWrite(static_cast<double>(write.offset), write.bytes.data(), static_cast<int>(write.bytes.size()));
-  ErrorName name{};
-  if (pageWrite(file.path.c_str(), name.data(), name.size()) == 0) {
-    lastError_ = errorNamed(name.data());
+bool HeaderFile::truncate(std::uint64_t length) {
+  OpenFile& file = openFiles().at(handle_);
+  if (file.failedCommit != FileError::None) {
+    lastError_ = file.failedCommit;
     return false;
   }
+  file.pending.push_back({length, {}, true});
   return true;
+}
+
+bool HeaderFile::flush() {
+  lastError_ = commit(openFiles().at(handle_));
+  return lastError_ == FileError::None;
+}
+
+bool HeaderFile::close() {
+  const FileError error = commit(openFiles().at(handle_));
+  openFiles().erase(std::exchange(handle_, -1));
+  if (error == FileError::None) return true;
+  lastError_ = error;
+  return false;
 }
 
 }  // namespace mhe

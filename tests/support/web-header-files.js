@@ -20,10 +20,16 @@ Module['headerFiles'] = {
       FS.close(stream);
     }
   },
-  write(path, writes) {
+  commit(path, changes) {
     const stream = FS.open(path, 'r+');
     try {
-      for (const write of writes) FS.write(stream, write.bytes, 0, write.bytes.length, write.offset);
+      for (const change of changes) {
+        if (change.bytes) {
+          FS.write(stream, change.bytes, 0, change.bytes.length, change.offset);
+        } else {
+          FS.ftruncate(stream.fd, change.length);
+        }
+      }
     } finally {
       FS.close(stream);
     }
