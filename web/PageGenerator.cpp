@@ -1,76 +1,37 @@
 // Writes the web page's window from the editor's layout, at build time: one
-// form element per control, its id the control's name and its label the
-// control's caption, nested in its group box in Tab order; and the style
-// rules that give each control its place and size. The style sheet goes
-// into the page itself, allowed by its digest in the page's
+// form element per control of kWindowControls, in its order (the Tab order),
+// each nested in its parent, its id the control's name, its label its
+// caption, its accessible name and text colour the layout's; and the style
+// rules that put each control at its place within its parent. The style
+// sheet goes into the page itself, allowed by its digest in the page's
 // Content-Security-Policy, so the page paints every control as soon as it
 // arrives, before any script has run and with no second request.
 //
 //   page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...
 //
 // writes each template into OUTPUT_FOLDER under its name without ".in", with
-// these marks filled in: @TITLE@ the application title, @WINDOW@ the
-// controls, @OPEN_FILTER@ the file input's filter, @STYLE@ the style sheet
-// followed by the places, @STYLE_DIGEST@ that text's SHA-256 digest as the
-// policy names it ('sha256-...').
+// these marks filled in: @TITLE@ the application title, @WINDOW_NAME@ the
+// window's name, @WINDOW@ the controls, @OPEN_FILTER@ the file input's
+// filter, @STYLE@ the style sheet followed by the places, @STYLE_DIGEST@ that
+// text's SHA-256 digest as the policy names it ('sha256-...').
 #include <emscripten.h>
 
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
+#include "editor/Lists.h"
 #include "editor/WindowLayout.h"
-#include "levelheader/LevelHeader.h"
 
 namespace mhe {
 namespace {
 
-// What the layout table does not say yet, said here once for the page: the
-// warning's colour, the open dialog's filter, and the names read out for the
-// controls that show no caption of their own.
-constexpr const char* kRedLabel = "txtWarn";
+// The open dialog's filter, as the window's open dialogs name it.
 constexpr const char* kOpenFilterDescription = "Morvane Header (*.hdr)";
 constexpr const char* kOpenFilterExtension = ".hdr";
-constexpr const char* kAccessibleNames[][2] = {
-    {"edtFileName", "File name"},   {"cbObjectBank", "Object Bank"}, {"cbMapTexture", "Map Texture"},
-    {"o__", "Object bank preview"}, {"t__", "Map texture preview"},
-};
-
-// A control as the page shows it: the layout's row, or a check box of a tick
-// column.
-struct Control {
-  std::string name;
-  ControlKind kind;
-  std::string parent;  // empty: the window
-  int left;
-  int top;
-  int width;
-  int height;
-  std::string caption;
-  Sizing sizing;
-};
-
-// The controls in Tab order, each tick column right after its group box.
-std::vector<Control> expandedLayout() {
-  std::vector<Control> controls;
-  for (const ControlPlace& place : kControls) {
-    controls.push_back({place.name, place.kind, place.parent ? place.parent : "", place.left, place.top, place.width,
-                        place.height, place.caption, place.sizing});
-    for (const TickColumn& column : kTickColumns) {
-      if (std::string_view(column.group) != place.name) continue;
-      int top = column.top;
-      for (const TickBit& tick : column.ticks) {
-        controls.push_back({tick.control, ControlKind::CheckBox, column.group, column.left, top, column.width,
-                            column.height, tick.caption, Sizing::Fixed});
-        top += column.step;
-      }
-    }
-  }
-  return controls;
-}
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -86,69 +47,87 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
-std::string accessibleName(const std::string& name) {
-  for (const auto& [control, label] : kAccessibleNames)
-    if (name == control) return label;
+std::string attribute(std::string_view name, std::string_view value) {
+  return " " + std::string(name) + "=\"" + escaped(value) + "\"";
+}
+
+// What the page does when a button is pressed (page.js): "open" picks a
+// file first, any other is the editor's command of that name (main.cpp).
+std::string_view commandOf(ControlId id) {
+  if (id == kOpenButton) return "open";
+  if (id == kSaveButton) return "mhe_save";
+  if (id == kResetButton) return "mhe_reset";
+  if (id == kCloseButton) return "mhe_close";
   return {};
 }
 
-std::string listOptions(const std::string& name) {
-  // A hidden first entry stands for "nothing chosen", which a closed list
-  // shows as empty; the user cannot pick it.
+std::optional<List> listShownBy(ControlId id) {
+  for (const List list : kLists)
+    if (listBox(list) == id) return list;
+  return std::nullopt;
+}
+
+// A list's entries after a hidden first one that stands for "nothing
+// chosen", which a closed list shows empty and the user cannot pick; entry e
+// is option e + 1 (WebView.cpp).
+std::string listOptions(List list) {
   std::string options = "<option hidden disabled selected></option>";
-  if (name == "cbObjectBank")
-    for (const ObjectBankEntry& bank : kObjectBanks) options += "<option>" + escaped(bank.label) + "</option>";
-  if (name == "cbMapTexture")
-    for (int entry = 0; entry < kMapTextureCount; ++entry)
-      options += "<option>" + escaped(mapTextureLabel(entry)) + "</option>";
+  for (int entry = 0; entry < entryCount(list); ++entry)
+    options += "<option>" + escaped(entryLabel(list, entry)) + "</option>";
   return options;
 }
 
 // The element that opens a control; a group box's children follow, then
 // closeTag().
-std::string openTag(const Control& c) {
-  const std::string id = "id=\"" + c.name + "\"";
-  const std::string label = "aria-label=\"" + escaped(accessibleName(c.name)) + "\"";
+std::string openTag(ControlId id) {
+  const WindowControl& c = control(id);
+  std::string common = attribute("id", c.name);
+  if (!c.accessibleName.empty()) common += attribute("aria-label", c.accessibleName);
   switch (c.kind) {
     case ControlKind::GroupBox: {
-      std::string tag = "<fieldset " + id + " class=\"group\">";
+      std::string tag = "<fieldset" + common + " class=\"group\">";
       if (!c.caption.empty()) tag += "<legend>" + escaped(c.caption) + "</legend>";
       return tag;
     }
     case ControlKind::CheckBox:
-      return "<label class=\"check\" for=\"" + c.name + "\"><input type=\"checkbox\" " + id + ">" + escaped(c.caption) +
-             "</label>";
-    case ControlKind::List: return "<select " + id + " " + label + ">" + listOptions(c.name) + "</select>";
-    case ControlKind::EditBox: return "<input type=\"text\" " + id + " " + label + " readonly>";
-    case ControlKind::Button: return "<button type=\"button\" " + id + ">" + escaped(c.caption) + "</button>";
-    case ControlKind::Label: return "<span " + id + " class=\"label\">" + escaped(c.caption) + "</span>";
+      return "<label class=\"check\"" + attribute("for", c.name) + "><input type=\"checkbox\"" + common + ">" +
+             escaped(c.caption) + "</label>";
+    case ControlKind::List: {
+      const std::optional<List> list = listShownBy(id);
+      return "<select" + common + ">" + (list ? listOptions(*list) : "") + "</select>";
+    }
+    case ControlKind::EditBox:
+      return "<input type=\"text\"" + common + attribute("value", c.caption) + " readonly" +
+             (id == kFileNameBox ? " autofocus" : "") + ">";
+    case ControlKind::Button:
+      return "<button type=\"button\"" + common + attribute("data-command", commandOf(id)) + ">" + escaped(c.caption) +
+             "</button>";
+    case ControlKind::Label: return "<span" + common + " class=\"label\">" + escaped(c.caption) + "</span>";
     case ControlKind::Preview:
-      return "<img " + id + " class=\"preview\" alt=\"\" " + label +
-             (c.sizing == Sizing::ToContent ? " data-fits" : "") + ">";
+      return "<img" + common + " class=\"preview\"" + (c.sizing == Sizing::ToContent ? " data-fits" : "") + ">";
   }
   return {};
 }
 
-std::string closeTag(const Control& c) { return c.kind == ControlKind::GroupBox ? "</fieldset>" : ""; }
+std::string closeTag(ControlId id) { return control(id).kind == ControlKind::GroupBox ? "</fieldset>" : ""; }
 
-std::string selector(const Control& c) {
-  return c.kind == ControlKind::CheckBox ? "label[for=\"" + c.name + "\"]" : "#" + c.name;
-}
+std::string px(int value) { return std::to_string(value) + "px"; }
 
-// A label fits its text; one that keeps its right edge is placed by it.
-std::string placeRule(const Control& c) {
-  const auto px = [](int value) { return std::to_string(value) + "px"; };
-  std::string rule = selector(c) + "{top:" + px(c.top);
-  if (c.sizing == Sizing::ToContentRightEdge) {
-    rule += ";right:" + px(kClientWidth - c.left - c.width);
-  } else {
-    rule += ";left:" + px(c.left);
-  }
-  if (c.kind == ControlKind::Label) {
-    rule += ";min-height:" + px(c.height);
-    if (c.name == kRedLabel) rule += ";color:#ff0000";
-  } else {
-    rule += ";width:" + px(c.width) + ";height:" + px(c.height);
+// The control's place within its parent. A label that fits its text is as
+// wide as the text and at least as high as drawn; one that keeps its right
+// edge stands in its drawn box with its text against that edge.
+std::string placeRule(const WindowControl& c) {
+  const Rect& place = c.inParent;
+  const std::string selector =
+      c.kind == ControlKind::CheckBox ? "label[for=\"" + std::string(c.name) + "\"]" : "#" + std::string(c.name);
+  std::string rule = selector + "{left:" + px(place.left) + ";top:" + px(place.top);
+  const bool fitsText = c.kind == ControlKind::Label && c.sizing != Sizing::Fixed;
+  if (!fitsText || c.sizing == Sizing::ToContentRightEdge) rule += ";width:" + px(place.width);
+  rule += (fitsText ? ";min-height:" : ";height:") + px(place.height);
+  if (fitsText && c.sizing == Sizing::ToContentRightEdge) rule += ";display:flex;justify-content:flex-end";
+  if (c.textColour) {
+    rule += ";color:rgb(" + std::to_string(c.textColour->red) + "," + std::to_string(c.textColour->green) + "," +
+            std::to_string(c.textColour->blue) + ")";
   }
   return rule + "}\n";
 }
@@ -157,21 +136,19 @@ std::string placeRule(const Control& c) {
 // page names its stand-in first, as the Qt window does, and Arial, which has
 // the same metrics, where that is missing.
 std::string windowRule() {
-  return "#MorvaneHdrEdt{width:" + std::to_string(kClientWidth) + "px;height:" + std::to_string(kClientHeight) +
-         "px;font-family:\"Liberation Sans\",Arial,sans-serif;font-size:" + std::to_string(kFontPixelSize) + "px}\n";
+  return "#" + std::string(kWindowName) + "{width:" + px(kClientWidth) + ";height:" + px(kClientHeight) +
+         ";font-family:\"Liberation Sans\",Arial,sans-serif;font-size:" + px(kFontPixelSize) + "}\n";
 }
 
-std::string windowHtml(const std::vector<Control>& controls) {
+// The controls whose parent is parent (nothing: the window), each followed
+// by its own.
+std::string controlsWithin(std::optional<ControlId> parent) {
   std::string html;
-  const auto emit = [&](const auto& self, const std::string& parent) -> void {
-    for (const Control& c : controls) {
-      if (c.parent != parent) continue;
-      html += openTag(c);
-      if (c.kind == ControlKind::GroupBox) self(self, c.name);
-      html += closeTag(c) + "\n";
-    }
-  };
-  emit(emit, "");
+  for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
+    if (kWindowControls[i].parent != parent) continue;
+    const ControlId id{i};
+    html += openTag(id) + controlsWithin(id) + closeTag(id) + "\n";
+  }
   return html;
 }
 
@@ -214,16 +191,15 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...\n");
     return 2;
   }
-  const std::vector<Control> controls = expandedLayout();
   std::string style = readFile(argv[2]);
   if (style.empty()) {
     std::fprintf(stderr, "page-generator: cannot read the style sheet %s\n", argv[2]);
     return 1;
   }
   style += windowRule();
-  for (const Control& c : controls) style += placeRule(c);
-  const std::string filter = "accept=\"" + std::string(kOpenFilterExtension) + "\" data-description=\"" +
-                             escaped(kOpenFilterDescription) + "\"";
+  for (const WindowControl& c : kWindowControls) style += placeRule(c);
+  const std::string filter =
+      attribute("accept", kOpenFilterExtension) + attribute("data-description", kOpenFilterDescription);
 
   for (int i = 3; i < argc; ++i) {
     const std::string path = argv[i];
@@ -235,7 +211,8 @@ int main(int argc, char** argv) {
       return 1;
     }
     replaceAll(text, "@TITLE@", escaped(kApplicationTitle));
-    replaceAll(text, "@WINDOW@", windowHtml(controls));
+    replaceAll(text, "@WINDOW_NAME@", escaped(kWindowName));
+    replaceAll(text, "@WINDOW@", controlsWithin(std::nullopt));
     replaceAll(text, "@OPEN_FILTER@", filter);
     replaceAll(text, "@STYLE_DIGEST@", styleDigest(style));
     replaceAll(text, "@STYLE@", style);

@@ -1,8 +1,8 @@
-// The page around the editor core (web/WebView.cpp in the .wasm): it picks,
-// reads and writes header files in the browser, shows the message boxes and
-// the previews, and hands the controls' clicks and picks to the core. Every
-// rule of the editor lives in the core; this file moves bytes, clicks and
-// pictures. It ends the .js that em++ writes (--post-js).
+// The page around the editor core (web/main.cpp and web/WebView.cpp in the
+// .wasm): it picks, reads and writes header files in the browser, shows the
+// message boxes and the previews, and hands the controls' clicks and picks to
+// the core. Every rule of the editor lives in the core; this file moves
+// bytes, clicks and pictures. It ends the .js that em++ writes (--post-js).
 (function () {
   'use strict';
 
@@ -12,11 +12,13 @@
   // Each pick is kept under a path of its own, "<n>/<name>", so that two
   // files of one name never meet; the core holds that path as the current
   // file. A pick through the File System Access API holds a handle: it is
-  // read anew at every open, and a save writes the changed bytes into it in
-  // place. Any other pick (the file input, a drop without a handle) holds
-  // the File as picked, and a save downloads the edited file under the same
-  // name. A file's identity is its pick and its last-modified time: a file
-  // changed since it was opened is no longer the file that was read.
+  // read anew at every open, and a save writes the changes into it in place.
+  // Any other pick (the file input, a drop without a handle) holds the File
+  // as picked, and a save downloads the edited file under the same name; the
+  // pick then holds the edited bytes, as a file saved in place holds them,
+  // so that Reset and the next save start from what was saved. A file's
+  // identity is its pick. Whether a file changed since it was opened the core
+  // sees from its size and first bytes, which a save reads again.
   const canWriteInPlace = typeof window.showOpenFilePicker === 'function';
   const picks = new Map();
   let pickCount = 0;
@@ -40,12 +42,18 @@
     return await handle.queryPermission(mode) === 'granted' || await handle.requestPermission(mode) === 'granted';
   }
 
-  async function writeInPlace(handle, writes) {
+  // A change is {offset, bytes}, bytes written at offset, or {length}, the
+  // file cut to that length.
+  async function changeInPlace(handle, changes) {
     // The browser writes into a copy of the file and puts it in place on
-    // close; the copy starts as the file is, so every other byte stays.
+    // close, or not at all; the copy starts as the file is, so every other
+    // byte stays.
     const writable = await handle.createWritable({keepExistingData: true});
     try {
-      for (const write of writes) await writable.write({type: 'write', position: write.offset, data: write.bytes});
+      for (const change of changes) {
+        await writable.write(change.bytes ? {type: 'write', position: change.offset, data: change.bytes}
+                                          : {type: 'truncate', size: change.length});
+      }
     } catch (error) {
       await writable.abort().catch(() => {});
       throw error;
@@ -53,11 +61,17 @@
     await writable.close();
   }
 
-  async function editedBytes(file, writes) {
-    const end = writes.reduce((far, write) => Math.max(far, write.offset + write.bytes.length), file.size);
-    const bytes = new Uint8Array(end);
-    bytes.set(new Uint8Array(await file.arrayBuffer()));
-    for (const write of writes) bytes.set(write.bytes, write.offset);
+  async function changedBytes(file, changes) {
+    let bytes = new Uint8Array(await file.arrayBuffer());
+    for (const change of changes) {
+      const end = change.bytes ? Math.max(bytes.length, change.offset + change.bytes.length) : change.length;
+      if (end !== bytes.length) {
+        const resized = new Uint8Array(end);
+        resized.set(bytes.subarray(0, Math.min(end, bytes.length)));
+        bytes = resized;
+      }
+      if (change.bytes) bytes.set(change.bytes, change.offset);
+    }
     return bytes;
   }
 
@@ -80,7 +94,7 @@
       try {
         if (pick.handle && forSave && !await mayWrite(pick.handle)) return {error: 'AccessDenied'};
         pick.opened = pick.handle ? await pick.handle.getFile() : pick.file;
-        return {size: pick.opened.size, volume: pick.number, index: pick.opened.lastModified};
+        return {size: pick.opened.size, volume: 0, index: pick.number};
       } catch (error) {
         return {error: fileErrorOf(error)};
       }
@@ -92,13 +106,15 @@
         return {error: fileErrorOf(error)};
       }
     },
-    async write(path, writes) {
+    async commit(path, changes) {
       const pick = picks.get(path);
       try {
         if (pick.handle) {
-          await writeInPlace(pick.handle, writes);
+          await changeInPlace(pick.handle, changes);
         } else {
-          download(pick.name, await editedBytes(pick.opened, writes));
+          const bytes = await changedBytes(pick.opened, changes);
+          download(pick.name, bytes);
+          pick.file = new File([bytes], pick.name, {type: 'application/octet-stream'});
         }
         return '';
       } catch (error) {
@@ -141,7 +157,7 @@
   function openPick(pick) {
     pick.number = ++pickCount;
     const path = pick.number + '/' + pick.name;
-    return command('mhe_open', [path, pick.name], () => {
+    return command('mhe_open', [path], () => {
       picks.clear();
       picks.set(path, pick);
       describeSaving(pick);
@@ -193,30 +209,32 @@
       }
       const preview = byId(id);
       preview.src = url;
-      preview.alt = description;
+      preview.setAttribute('aria-description', description);
     },
     clearPicture(id) {
       const preview = byId(id);
       preview.removeAttribute('src');
-      preview.alt = '';
+      preview.removeAttribute('aria-description');
     },
-    // A modal box: the answer is 0 for OK, 1 for Yes, 2 for No. Escape
-    // answers No, or OK where OK is the only button.
-    showMessage(text, detail, caption, icon, yesNo, noIsDefault) {
+    // A modal box, with OK alone or Yes and No; the buttons' values are the
+    // answers, and defaultAnswer is the value of the one that has the focus.
+    // Escape answers No, or OK where OK is the only button.
+    showMessage(caption, text, detail, icon, yesNo, defaultAnswer) {
       const box = byId('messageBox');
       byId('messageTitle').textContent = caption;
       byId('messageText').textContent = text.replace(/\r\n?/g, '\n');
       byId('messageDetail').textContent = detail;
       byId('messageDetail').hidden = detail === '';
       byId('messageIcon').className = 'icon ' + icon;
-      byId('messageIcon').hidden = icon === '';
       byId('messageYes').hidden = byId('messageNo').hidden = !yesNo;
       byId('messageOk').hidden = yesNo;
-      const first = byId(yesNo ? (noIsDefault ? 'messageNo' : 'messageYes') : 'messageOk');
+      const shown = [...box.querySelectorAll('button')].filter((button) => !button.hidden);
+      const first = shown.find((button) => Number(button.value) === defaultAnswer) || shown[0];
       for (const button of box.querySelectorAll('button')) button.classList.toggle('default', button === first);
+      const cancel = yesNo ? byId('messageNo') : byId('messageOk');
       return new Promise((resolve) => {
         box.returnValue = '';
-        box.addEventListener('close', () => resolve(box.returnValue === '' ? (yesNo ? 2 : 0) : Number(box.returnValue)),
+        box.addEventListener('close', () => resolve(Number(box.returnValue === '' ? cancel.value : box.returnValue)),
                               {once: true});
         box.showModal();
         first.focus();
@@ -226,12 +244,24 @@
 
   // ---- The controls' events -------------------------------------------------
   function bindControls() {
-    byId('btnOpen').addEventListener('click', () => canWriteInPlace ? pickWithPicker() : byId('filePicker').click());
-    byId('btnSave').addEventListener('click', () => command('mhe_save'));
-    byId('btnReset').addEventListener('click', () => command('mhe_reset'));
-    byId('btnClose').addEventListener('click', () => command('mhe_close'));
-    byId('cbMapTexture').addEventListener('change', () => command('mhe_map_texture_changed'));
-    byId('cbObjectBank').addEventListener('change', () => command('mhe_object_bank_changed'));
+    const client = document.querySelector('main.client');
+    // Each button names its command; "open" picks a file first.
+    for (const button of client.querySelectorAll('button[data-command]')) {
+      const name = button.dataset.command;
+      button.addEventListener('click', () => {
+        if (name !== 'open') {
+          command(name);
+        } else if (canWriteInPlace) {
+          pickWithPicker();
+        } else {
+          byId('filePicker').click();
+        }
+      });
+    }
+    // A pick in a list; the core reads which entry from the list.
+    for (const list of client.querySelectorAll('select')) {
+      list.addEventListener('change', () => command('mhe_selection_changed', [list.id]));
+    }
 
     const input = byId('filePicker');
     input.addEventListener('change', () => {
@@ -251,7 +281,7 @@
 
     // No button is the default or the cancel button: Enter and Escape press
     // none, not even the focused one.
-    byId('MorvaneHdrEdt').addEventListener('keydown', (event) => {
+    client.addEventListener('keydown', (event) => {
       if ((event.key === 'Enter' || event.key === 'Escape') && event.target.localName === 'button') {
         event.preventDefault();
       }
@@ -264,7 +294,6 @@
     document.addEventListener('drop', openDropped);
 
     describeSaving(null);
-    byId('edtFileName').focus();
   }
 
   if (document.readyState === 'loading') {
