@@ -27,7 +27,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 SITE, PICTURES = sys.argv[1], sys.argv[2]
 
 SIZE_WARNING = "Warning: File Size Mismatch!\nDo you want continue?"
-CHANGED = "The file was replaced or shortened since it was opened; use Reset to open it again."
+CHANGED = "The file was changed by another program since it was opened; use Reset to open it again."
 
 # The Tab order of the window.
 TAB_ORDER = (
@@ -187,6 +187,12 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.driver.execute_script(
             "return document.querySelector('label[for=chkGhostArmy]').textContent"), "Ghost Army (multiplayer)")
         self.assertEqual(self.element("txtWarn").value_of_css_property("color"), "rgba(255, 0, 0, 1)")
+        # A label that keeps its right edge: its text ends where the box does.
+        self.assertAlmostEqual(self.driver.execute_script("""
+            const text = document.createRange();
+            text.selectNodeContents(document.getElementById('txtORBEK'));
+            return text.getBoundingClientRect().right
+                   - document.getElementById('MorvaneHdrEdt').getBoundingClientRect().left;"""), 510, delta=0.5)
 
         self.element("edtFileName").click()
         visited = [self.driver.switch_to.active_element.get_attribute("id")]
@@ -227,7 +233,8 @@ class WebPage(unittest.TestCase):
         # The preview shows the picture t0a, as the browser decodes it.
         with open(os.path.join(PICTURES, "t0a.jpg"), "rb") as file:
             expected = list(file.read())
-        self.wait(lambda: self.element("t__").get_attribute("alt") == "Map texture A", "the preview follows")
+        self.wait(lambda: self.element("t__").get_attribute("aria-description") == "Map texture A",
+                  "the preview follows")
         same = self.driver.execute_async_script("""
             const [expected, done] = arguments;
             const shown = document.getElementById('t__');
@@ -250,8 +257,20 @@ class WebPage(unittest.TestCase):
         self.assertEqual(self.message(), ["Saved!", "", "icon information", "messageOk"])
         self.keys(Keys.ENTER)
         self.message_closed()
-        self.assertEqual(self.downloaded("level.hdr"),
-                         saved(before, spells=0x8, buildings=0x2000, texture=10, bank=3, misc=0x1))
+        first = saved(before, spells=0x8, buildings=0x2000, texture=10, bank=3, misc=0x1)
+        self.assertEqual(self.downloaded("level.hdr"), first)
+
+        # The next save starts from what the last one saved, and so does Reset.
+        self.click("chkHut")
+        self.click("btnSave")
+        self.assertEqual(self.message()[0], "Saved!")
+        self.keys(Keys.ENTER)
+        self.message_closed()
+        self.assertEqual(self.downloaded("level.hdr"), saved(first, spells=0x8, buildings=0x2002, texture=10, bank=3,
+                                                             misc=0x1))
+        self.click("chkHut")
+        self.click("btnReset")
+        self.wait(lambda: self.element("chkHut").is_selected(), "Reset shows what was saved")
         self.assertNoRequestSinceLoad()
 
     def test_size_question(self):
@@ -289,7 +308,8 @@ class WebPage(unittest.TestCase):
 
     def test_save_in_place(self):
         """A file opened with a handle is written in place, every other byte
-        kept; once it changed on disk, Save writes nothing and says why."""
+        kept, and again; once another program changed it, Save writes nothing
+        and says why."""
         before = header(616, 4)
         self.driver.execute_async_script("""
             const [bytes, done] = arguments;
@@ -314,7 +334,15 @@ class WebPage(unittest.TestCase):
             const done = arguments[0];
             window.testHandle.getFile().then((file) => file.arrayBuffer())
               .then((buffer) => done(Array.from(new Uint8Array(buffer))));"""))
-        after = saved(before, spells=0x4, buildings=0x2020, texture=35, bank=6, misc=0x3)
+        self.assertEqual(on_disk(), saved(before, spells=0x4, buildings=0x2020, texture=35, bank=6, misc=0x3))
+
+        # Save after Save: the file holds what the last save wrote.
+        self.click("chkGuardTower")  # bit 4
+        self.click("btnSave")
+        self.assertEqual(self.message()[0], "Saved!")
+        self.click("messageOk")
+        self.message_closed()
+        after = saved(before, spells=0x4, buildings=0x2030, texture=35, bank=6, misc=0x3)
         self.assertEqual(on_disk(), after)
 
         # Another program writes the file: its last-modified time changes.
