@@ -1,8 +1,12 @@
 // Under Node the tests stand in for the page that holds the picked files
 // (web/page.js): a path names a file of the program's own memory file
 // system, where the tests make their files, and a file's identity is that
-// file system's device and inode numbers.
+// file system's device and inode numbers. A test may make the next commits
+// fail with an error of its choice, as a browser's write fails, changing
+// nothing; commits counts those asked for.
 Module['headerFiles'] = {
+  commits: 0,
+  failCommitsWith: '',
   open(path, forSave) {
     const found = FS.analyzePath(path);
     if (!found.exists) return {error: 'NotFound'};
@@ -21,6 +25,8 @@ Module['headerFiles'] = {
     }
   },
   commit(path, changes) {
+    ++this.commits;
+    if (this.failCommitsWith) return this.failCommitsWith;
     const stream = FS.open(path, 'r+');
     try {
       for (const change of changes) {
