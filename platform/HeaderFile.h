@@ -22,6 +22,9 @@
 // file without taking a lock is not seen at all and is not stopped, and
 // neither is anyone on a network file system whose server ignores locks.
 // The lock goes with the file when it is closed.
+//
+// In a web page a header file is a file the user picked in the page, read
+// and written through the page (HeaderFile_web.cpp).
 #pragma once
 
 #include <cstddef>

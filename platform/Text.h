@@ -39,10 +39,13 @@ constexpr Char lowerAscii(Char c) {
 }
 
 // True when a and b differ at most in the case of ASCII letters; letters
-// outside ASCII must match exactly, as Windows compares names.
+// outside ASCII must match exactly, as Windows compares names. (The
+// iterator form, for the C++ library of the web build, which has no
+// std::ranges::equal.)
 template <typename Char>
 constexpr bool equalsIgnoringAsciiCase(std::basic_string_view<Char> a, std::basic_string_view<Char> b) {
-  return std::ranges::equal(a, b, [](Char x, Char y) { return lowerAscii(x) == lowerAscii(y); });
+  return a.size() == b.size() &&
+         std::equal(a.begin(), a.end(), b.begin(), [](Char x, Char y) { return lowerAscii(x) == lowerAscii(y); });
 }
 
 inline bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {

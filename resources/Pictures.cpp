@@ -8,8 +8,10 @@ namespace mhe {
 
 const EmbeddedPicture* findPicture(std::string_view name) {
   auto pictures = embeddedPictures();
-  auto found = std::ranges::find_if(
-      pictures, [&](const EmbeddedPicture& picture) { return equalsIgnoringAsciiCase(picture.name, name); });
+  // The iterator form, for the C++ library of the web build.
+  auto found = std::find_if(pictures.begin(), pictures.end(), [&](const EmbeddedPicture& picture) {
+    return equalsIgnoringAsciiCase(picture.name, name);
+  });
   return found == pictures.end() ? nullptr : &*found;
 }
 

@@ -3,6 +3,7 @@
 # when they are missing. Run as root, or as a user who may use sudo.
 #   bash tools/deps.sh               everything
 #   bash tools/deps.sh windows       only what the Windows build needs
+#   bash tools/deps.sh web           only what the web page needs
 #   bash tools/deps.sh PACKAGE...    everything, and these packages too
 set -euo pipefail
 
@@ -32,11 +33,22 @@ windows_packages=(
   xvfb xdotool                                # a screen for Wine's windows, real input
   icoutils                                    # wrestool: the resources built into the .exe files
 )
+# The web page: the core compiled to WebAssembly, its tests under Node, the
+# page driven in a real browser.
+web_packages=(
+  cmake ninja-build
+  emscripten nodejs                  # the compiler; runs the tests and the page's generator
+  googletest                         # GoogleTest's sources, built for WebAssembly
+  chromium chromium-driver           # the end-to-end test and the load benchmark
+  python3 python3-selenium           # drive the browser; serve the page
+)
 
 if [ "${1:-}" = windows ]; then
   packages=("${windows_packages[@]}")
+elif [ "${1:-}" = web ]; then
+  packages=("${web_packages[@]}")
 else
-  packages=("${linux_packages[@]}" "${windows_packages[@]}" "$@")
+  packages=("${linux_packages[@]}" "${windows_packages[@]}" "${web_packages[@]}" "$@")
 fi
 
 missing=()

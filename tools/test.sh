@@ -4,7 +4,9 @@
 # runs the tests again under AddressSanitizer and UndefinedBehaviorSanitizer,
 # then the fuzzers for a bounded number of runs, then the Windows programs and
 # their tests, cross-built with mingw-w64 and run under Wine in a fresh private
-# prefix, and makes the Windows zip and checks what it holds.
+# prefix, and makes the Windows zip and checks what it holds, then the web
+# page, built with emscripten, its tests under Node and the page itself in
+# headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/deps.sh
@@ -57,3 +59,9 @@ ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
 echo "== the Windows zip"
 bash tools/package-windows.sh build-windows
 echo "== the Windows stage took $((SECONDS - windows_start)) s"
+
+echo "== web page: built with emscripten (warnings are errors), tested under Node and in headless Chromium"
+web_start=$SECONDS
+bash tools/build-web.sh build-web -DMHE_WERROR=ON
+ctest --test-dir build-web --output-on-failure --no-tests=error -j "$jobs"
+echo "== the web stage took $((SECONDS - web_start)) s"

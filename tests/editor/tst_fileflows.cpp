@@ -1,8 +1,8 @@
 // The editor's file commands over real files, with a plain view: Open with
 // the size question, paths that are no header file, Save only over the bytes
 // that were opened (a file changed, replaced, shortened or taken away since
-// is left alone), and Reset and Close. Built for Linux and Windows; the rows that need locks, file modes,
-// FIFOs or links run on Linux only and are marked so.
+// is left alone), and Reset and Close. Built for Linux, Windows and WebAssembly (under Node, over the
+// page's stand-in); the rows that need locks, file modes, FIFOs or links run on Linux only and are marked so.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -20,7 +20,7 @@
 #include "tests/support/HeaderBytes.h"
 #include "tests/support/TempFolder.h"
 
-#ifndef _WIN32
+#ifdef __linux__
 #include <fcntl.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -86,7 +86,7 @@ class FileFlows : public testing::Test {
   // "nobody" when asNobody says so (Linux).
   template <typename Command>
   void run(Command command, [[maybe_unused]] Lock lock, [[maybe_unused]] bool asNobody) {
-#ifndef _WIN32
+#ifdef __linux__
     std::optional<LockHolder> other;
     if (lock != Lock::None) {
       other.emplace(utf8(file_), lock == Lock::Reader ? F_RDLCK : F_WRLCK);
@@ -175,7 +175,7 @@ const OpenFlow kOpenFlows[] = {
      {kCannotOpen},
      "It is a folder, not a file.",
      false},
-#ifndef _WIN32  // Linux only: FIFOs, devices, locks and file modes
+#ifdef __linux__  // Linux only: FIFOs, devices, locks and file modes
     // None of these blocks: a FIFO without a writer would hang a plain open.
     {"a FIFO",
      [](const TempFolder& folder) {
@@ -336,7 +336,7 @@ const SaveFlow kSaveFlows[] = {
        std::filesystem::create_directory(file);
      },
      kCannotOpen, "It is a folder, not a file."},
-#ifndef _WIN32  // Linux only: links, FIFOs, locks and file modes
+#ifdef __linux__  // Linux only: links, FIFOs, locks and file modes
     {"moved away, a link to another file in its place", 616,
      [](const Path& file, const Path& spare) {
        std::filesystem::rename(file, spare / "level.hdr");
@@ -484,7 +484,7 @@ TEST_F(FileFlows, NamesOutsideAscii) {
   EXPECT_EQ(readBytes(file), afterSave(before, kEditedFields));
 }
 
-#ifndef _WIN32  // Linux only: links, mount namespaces
+#ifdef __linux__  // Linux only: links, mount namespaces
 // In a mount namespace of this child's own (as root, or through a user
 // namespace where the system allows one), folder becomes a small file
 // system holding a header at file, then read-only. 77 when the namespace or

@@ -28,7 +28,8 @@ TEST(WindowLayout, PlacesWithinTheWindow) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    const auto found = std::ranges::find(kWindowControls, std::string_view(row.name), &WindowControl::name);
+    const auto found = std::find_if(kWindowControls.begin(), kWindowControls.end(),
+                                    [&](const WindowControl& control) { return control.name == row.name; });
     ASSERT_NE(found, kWindowControls.end());
     EXPECT_EQ(found->inWindow, row.inWindow);
   }

@@ -1,0 +1,44 @@
+// Under Node the tests stand in for the page that holds the picked files
+// (web/page.js): a path names a file of the program's own memory file
+// system, where the tests make their files, and a file's identity is that
+// file system's device and inode numbers. A test may make the next commits
+// fail with an error of its choice, as a browser's write fails, changing
+// nothing; commits counts those asked for.
+Module['headerFiles'] = {
+  commits: 0,
+  failCommitsWith: '',
+  open(path, forSave) {
+    const found = FS.analyzePath(path);
+    if (!found.exists) return {error: 'NotFound'};
+    const stat = FS.stat(path);
+    if (FS.isDir(stat.mode)) return {error: 'IsFolder'};
+    if (!FS.isFile(stat.mode)) return {error: 'NotRegularFile'};
+    return {size: stat.size, volume: stat.dev, index: stat.ino};
+  },
+  read(path, offset, length) {
+    const stream = FS.open(path, 'r');
+    try {
+      const bytes = new Uint8Array(length);
+      return bytes.subarray(0, FS.read(stream, bytes, 0, length, offset));
+    } finally {
+      FS.close(stream);
+    }
+  },
+  commit(path, changes) {
+    ++this.commits;
+    if (this.failCommitsWith) return this.failCommitsWith;
+    const stream = FS.open(path, 'r+');
+    try {
+      for (const change of changes) {
+        if (change.bytes) {
+          FS.write(stream, change.bytes, 0, change.bytes.length, change.offset);
+        } else {
+          FS.ftruncate(stream.fd, change.length);
+        }
+      }
+    } finally {
+      FS.close(stream);
+    }
+    return '';
+  },
+};

@@ -1,0 +1,313 @@
+// The page around the editor core (web/main.cpp and web/WebView.cpp in the
+// .wasm): it picks, reads and writes header files in the browser, shows the
+// message boxes and the previews, and hands the controls' clicks and picks to
+// the core. Every rule of the editor lives in the core; this file moves
+// bytes, clicks and pictures. It ends the .js that em++ writes (--post-js).
+(function () {
+  'use strict';
+
+  const byId = (id) => document.getElementById(id);
+
+  // ---- Header files the user picked ----------------------------------------
+  // Each pick is kept under a path of its own, "<n>/<name>", so that two
+  // files of one name never meet; the core holds that path as the current
+  // file. A pick through the File System Access API holds a handle: it is
+  // read anew at every open, and a save writes the changes into it in place.
+  // Any other pick (the file input, a drop without a handle) holds the File
+  // as picked, and a save downloads the edited file under the same name; the
+  // pick then holds the edited bytes, as a file saved in place holds them,
+  // so that Reset and the next save start from what was saved. A file's
+  // identity is its pick. Whether a file changed since it was opened the core
+  // sees from its size and first bytes, which a save reads again.
+  const canWriteInPlace = typeof window.showOpenFilePicker === 'function';
+  const picks = new Map();
+  let pickCount = 0;
+
+  // The reasons the core knows (FileError), from the browser's errors.
+  function fileErrorOf(error) {
+    switch (error && error.name) {
+      case 'NotFoundError': return 'NotFound';
+      case 'NotAllowedError':
+      case 'SecurityError': return 'AccessDenied';
+      case 'NoModificationAllowedError': return 'Locked';
+      case 'QuotaExceededError': return 'NoSpace';
+      case 'TypeMismatchError': return 'IsFolder';
+      case 'NotReadableError': return 'InputOutput';
+      default: return 'Other';
+    }
+  }
+
+  async function mayWrite(handle) {
+    const mode = {mode: 'readwrite'};
+    return await handle.queryPermission(mode) === 'granted' || await handle.requestPermission(mode) === 'granted';
+  }
+
+  // A change is {offset, bytes}, bytes written at offset, or {length}, the
+  // file cut to that length.
+  async function changeInPlace(handle, changes) {
+    // The browser writes into a copy of the file and puts it in place on
+    // close, or not at all; the copy starts as the file is, so every other
+    // byte stays.
+    const writable = await handle.createWritable({keepExistingData: true});
+    try {
+      for (const change of changes) {
+        await writable.write(change.bytes ? {type: 'write', position: change.offset, data: change.bytes}
+                                          : {type: 'truncate', size: change.length});
+      }
+    } catch (error) {
+      await writable.abort().catch(() => {});
+      throw error;
+    }
+    await writable.close();
+  }
+
+  async function changedBytes(file, changes) {
+    let bytes = new Uint8Array(await file.arrayBuffer());
+    for (const change of changes) {
+      const end = change.bytes ? Math.max(bytes.length, change.offset + change.bytes.length) : change.length;
+      if (end !== bytes.length) {
+        const resized = new Uint8Array(end);
+        resized.set(bytes.subarray(0, Math.min(end, bytes.length)));
+        bytes = resized;
+      }
+      if (change.bytes) bytes.set(change.bytes, change.offset);
+    }
+    return bytes;
+  }
+
+  function download(name, bytes) {
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'application/octet-stream'}));
+    const link = document.createElement('a');
+    link.href = url;
+    link.download = name;
+    document.body.append(link);
+    link.click();
+    link.remove();
+    setTimeout(() => URL.revokeObjectURL(url), 60000);
+  }
+
+  Module['headerFiles'] = {
+    async open(path, forSave) {
+      const pick = picks.get(path);
+      if (!pick) return {error: 'NotFound'};
+      if (pick.folder) return {error: 'IsFolder'};
+      try {
+        if (pick.handle && forSave && !await mayWrite(pick.handle)) return {error: 'AccessDenied'};
+        pick.opened = pick.handle ? await pick.handle.getFile() : pick.file;
+        return {size: pick.opened.size, volume: 0, index: pick.number};
+      } catch (error) {
+        return {error: fileErrorOf(error)};
+      }
+    },
+    async read(path, offset, length) {
+      try {
+        return new Uint8Array(await picks.get(path).opened.slice(offset, offset + length).arrayBuffer());
+      } catch (error) {
+        return {error: fileErrorOf(error)};
+      }
+    },
+    async commit(path, changes) {
+      const pick = picks.get(path);
+      try {
+        if (pick.handle) {
+          await changeInPlace(pick.handle, changes);
+        } else {
+          const bytes = await changedBytes(pick.opened, changes);
+          download(pick.name, bytes);
+          pick.file = new File([bytes], pick.name, {type: 'application/octet-stream'});
+        }
+        return '';
+      } catch (error) {
+        return fileErrorOf(error);
+      }
+    },
+  };
+
+  // ---- The core's commands, one at a time ----------------------------------
+  // A command that waits for the user or the browser holds the core until it
+  // ends; clicks meanwhile wait their turn, as they would in a window.
+  let runtimeReady;
+  const ready = new Promise((resolve) => { runtimeReady = resolve; });
+  Module['onRuntimeInitialized'] = () => {
+    performance.mark('editor-ready');
+    runtimeReady();
+  };
+  let queue = ready;
+
+  // Runs first() (when given) and then the core's command name, after every
+  // command before it has ended.
+  function command(name, texts = [], first = () => {}) {
+    queue = queue
+      .then(() => {
+        first();
+        return Module.ccall(name, null, texts.map(() => 'string'), texts, {async: true});
+      })
+      .catch((error) => console.error(name, error));
+    return queue;
+  }
+
+  function describeSaving(pick) {
+    byId('saveWay').textContent = (pick ? pick.handle : canWriteInPlace)
+      ? 'This browser saves in place: Save writes into the file you opened.'
+      : 'This browser saves by download: Save downloads the edited file under the same name.';
+  }
+
+  // A new pick becomes the current file when its turn comes, and earlier
+  // picks are let go then.
+  function openPick(pick) {
+    pick.number = ++pickCount;
+    const path = pick.number + '/' + pick.name;
+    return command('mhe_open', [path], () => {
+      picks.clear();
+      picks.set(path, pick);
+      describeSaving(pick);
+    });
+  }
+
+  async function pickWithPicker() {
+    const input = byId('filePicker');
+    const types = [{description: input.dataset.description, accept: {'application/octet-stream': [input.accept]}}];
+    let handles;
+    try {
+      handles = await window.showOpenFilePicker({types, multiple: false});
+    } catch (error) {
+      return;  // cancelled: nothing changes
+    }
+    openPick({handle: handles[0], name: handles[0].name});
+  }
+
+  // Dropping a file on the page opens it, in place where the browser gives a
+  // handle for it.
+  async function openDropped(event) {
+    event.preventDefault();
+    const item = [...event.dataTransfer.items].find((entry) => entry.kind === 'file');
+    if (!item) return;
+    // Both are asked for before any wait: the drop's data goes with the event.
+    const handleAsked = canWriteInPlace && item.getAsFileSystemHandle ? item.getAsFileSystemHandle() : null;
+    const file = item.getAsFile();
+    const handle = handleAsked ? await handleAsked.catch(() => null) : null;
+    if (handle && handle.kind === 'directory') {
+      openPick({folder: true, name: handle.name});
+    } else if (handle) {
+      openPick({handle, name: handle.name});
+    } else if (file) {
+      openPick({file, name: file.name});
+    }
+  }
+
+  // ---- What the core shows --------------------------------------------------
+  const pictureUrls = new Map();
+
+  Module['page'] = {
+    // A preview that fits its picture takes the picture's size, keeping its
+    // top-left corner; emptied, it keeps its last size.
+    showPicture(id, name, jpeg, description) {
+      let url = pictureUrls.get(name);
+      if (!url) {
+        url = URL.createObjectURL(new Blob([jpeg.slice()], {type: 'image/jpeg'}));
+        pictureUrls.set(name, url);
+      }
+      const preview = byId(id);
+      preview.src = url;
+      preview.setAttribute('aria-description', description);
+    },
+    clearPicture(id) {
+      const preview = byId(id);
+      preview.removeAttribute('src');
+      preview.removeAttribute('aria-description');
+    },
+    // A modal box, with OK alone or Yes and No; the buttons' values are the
+    // answers, and defaultAnswer is the value of the one that has the focus.
+    // Escape answers No, or OK where OK is the only button.
+    showMessage(caption, text, detail, icon, yesNo, defaultAnswer) {
+      const box = byId('messageBox');
+      byId('messageTitle').textContent = caption;
+      byId('messageText').textContent = text.replace(/\r\n?/g, '\n');
+      byId('messageDetail').textContent = detail;
+      byId('messageDetail').hidden = detail === '';
+      byId('messageIcon').className = 'icon ' + icon;
+      byId('messageYes').hidden = byId('messageNo').hidden = !yesNo;
+      byId('messageOk').hidden = yesNo;
+      const shown = [...box.querySelectorAll('button')].filter((button) => !button.hidden);
+      const first = shown.find((button) => Number(button.value) === defaultAnswer) || shown[0];
+      for (const button of box.querySelectorAll('button')) button.classList.toggle('default', button === first);
+      const cancel = yesNo ? byId('messageNo') : byId('messageOk');
+      return new Promise((resolve) => {
+        box.returnValue = '';
+        box.addEventListener('close', () => resolve(Number(box.returnValue === '' ? cancel.value : box.returnValue)),
+                              {once: true});
+        box.showModal();
+        first.focus();
+      });
+    },
+  };
+
+  // ---- The controls' events -------------------------------------------------
+  function bindControls() {
+    const client = document.querySelector('main.client');
+    // Each button names its command; "open" picks a file first.
+    for (const button of client.querySelectorAll('button[data-command]')) {
+      const name = button.dataset.command;
+      button.addEventListener('click', () => {
+        if (name !== 'open') {
+          command(name);
+        } else if (canWriteInPlace) {
+          pickWithPicker();
+        } else {
+          byId('filePicker').click();
+        }
+      });
+    }
+    // A pick in a list; the core reads which entry from the list.
+    for (const list of client.querySelectorAll('select')) {
+      list.addEventListener('change', () => command('mhe_selection_changed', [list.id]));
+    }
+
+    const input = byId('filePicker');
+    input.addEventListener('change', () => {
+      const file = input.files[0];
+      input.value = '';
+      if (file) openPick({file, name: file.name});
+    });
+
+    for (const preview of document.querySelectorAll('.preview[data-fits]')) {
+      preview.addEventListener('load', () => {
+        if (preview.naturalWidth > 0 && preview.naturalHeight > 0) {
+          preview.style.width = preview.naturalWidth + 'px';
+          preview.style.height = preview.naturalHeight + 'px';
+        }
+      });
+    }
+
+    // No button is the default or the cancel button: Enter and Escape press
+    // none, not even the focused one.
+    client.addEventListener('keydown', (event) => {
+      if ((event.key === 'Enter' || event.key === 'Escape') && event.target.localName === 'button') {
+        event.preventDefault();
+      }
+    });
+    for (const button of byId('messageBox').querySelectorAll('button')) {
+      button.addEventListener('click', () => byId('messageBox').close(button.value));
+    }
+
+    document.addEventListener('dragover', (event) => event.preventDefault());
+    document.addEventListener('drop', openDropped);
+
+    describeSaving(null);
+  }
+
+  if (document.readyState === 'loading') {
+    document.addEventListener('DOMContentLoaded', bindControls);
+  } else {
+    bindControls();
+  }
+
+  // Once loaded, the page keeps working offline: a service worker keeps its
+  // files (the page asks for nothing else).
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    window.addEventListener('load', () => navigator.serviceWorker.register('sw.js').catch(() => {}));
+  }
+
+  // For the in-place test: open a file handle as a drop would.
+  Module['openHandle'] = (handle) => openPick({handle, name: handle.name});
+})();
