@@ -6,6 +6,7 @@
 #include <set>
 #include <string>
 
+#include "editor/OpenDialogSettings.h"
 #include "editor/WindowLayout.h"
 
 using namespace mhe;
@@ -82,6 +83,14 @@ TEST(WindowLayout, LabelsFitTheirText) {
   EXPECT_EQ(fittedToText(designed, Sizing::ToContent, 100, 15), (Rect{424, 352, 100, 15}));
   EXPECT_EQ(fittedToText(designed, Sizing::ToContentRightEdge, 60, 11), (Rect{450, 352, 60, 13}));
   EXPECT_EQ(fittedToText(designed, Sizing::ToContentRightEdge, 100, 15), (Rect{410, 352, 100, 15}));
+}
+
+// Qt reads the names a file type shows from the parentheses of its name;
+// Windows takes the pattern apart. Both must show the same files.
+TEST(OpenDialogSettings, TheTypesNameEndsWithItsPattern) {
+  EXPECT_TRUE(
+      std::string_view(kOpenDialog.fileTypeName).ends_with(std::string("(") + kOpenDialog.fileTypePattern + ")"));
+  EXPECT_EQ(std::string(kOpenDialog.fileTypePattern), std::string("*.") + kOpenDialog.defaultExtension);
 }
 
 }  // namespace
