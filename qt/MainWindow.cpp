@@ -109,6 +109,15 @@ void MainWindow::followArrowKeysWhileDropped(List list) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!isStepKey(event)) return QWidget::eventFilter(watched, event);
+  // With nothing chosen, the dropped view still marks its first entry as
+  // current, so a step down would skip it and Home would stay. As on
+  // Windows, the first step then lands on the first entry (End on the last).
+  for (const List list : kLists) {
+    QComboBox* box = listWidget(list);
+    if (box->view() == watched && box->currentIndex() == -1 &&
+        static_cast<const QKeyEvent*>(event)->key() != Qt::Key_End)
+      box->view()->selectionModel()->clearCurrentIndex();
+  }
   // The view handles the key now, so the step is known to come from it.
   steppingByKey_ = true;
   watched->event(event);
