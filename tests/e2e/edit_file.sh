@@ -3,7 +3,8 @@
 # mouse and keyboard input (xdotool). It starts in the game's Levels folder
 # found through a small Wine prefix, opens a header file elsewhere through
 # the open dialog, ticks boxes and picks list entries by clicking at their
-# places, saves, and the file's bytes are checked.
+# places, saves with Ctrl+S, and the file's bytes are checked; Ctrl+Q ends
+# the program.
 #
 # Usage: edit_file.sh PROGRAM
 set -euo pipefail
@@ -78,8 +79,8 @@ click 23 136         # Fog of War: untick
 pick 436 170 5 8     # Map Texture: "5"
 pick 436 34 2 5      # Object Bank: "3" (code 4)
 
-# --- Save and answer "Saved!"
-click 132 64         # Save
+# --- Save from the keyboard and answer "Saved!"
+xdotool key ctrl+s
 wait_until another_window
 sleep 0.3
 xdotool key Return
@@ -95,4 +96,12 @@ if ! cmp "$level" "$expected"; then
   echo "expected: $(od -An -tx1 -j0 -N8 "$expected") | $(od -An -tx1 -j96 -N4 "$expected")" >&2
   fail "the saved file differs"
 fi
+
+# --- Ctrl+Q ends the program; with no window manager here to give the
+# window the focus back after the box, a click on its bare background does
+click 450 340
+xdotool key ctrl+q
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until gone
+pid=""
 echo "end-to-end edit passed"
