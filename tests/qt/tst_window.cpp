@@ -557,8 +557,9 @@ void TestWindow::droppedListWithNothingChosenStartsAtTheFirstEntry() {
 }
 
 // The window is a frame named by its title, each preview an image whose
-// description follows the picked entry, and group boxes are named without
-// their captions' padding.
+// description follows the picked entry; group boxes are named without their
+// captions' padding, the untitled one "Switches", and the lists and the file
+// box by their groups.
 void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
   QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.get());
   QCOMPARE(frame->role(), QAccessible::Window);
@@ -574,13 +575,20 @@ void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
     QCOMPARE(preview->text(QAccessible::Description), QString(description));
   }
 
-  QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpSpels"))->text(QAccessible::Name),
-           QString("Spels"));
-  QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpObjBank"))->text(QAccessible::Name),
-           QString("Object Bank"));
-
   window->editor().close();
   QCOMPARE(QAccessible::queryAccessibleInterface(find<PreviewImage>("t__"))->text(QAccessible::Description), QString());
+
+  // With nothing chosen: a list with an entry chosen is named by its entry
+  // on Linux, as Qt does, and labelled by its group (the live tree is read
+  // in tests/e2e/accessible_names.sh).
+  const std::pair<const char*, const char*> names[] = {{"grpSpels", "Spels"},           {"grpObjBank", "Object Bank"},
+                                                       {"grpMisc", "Switches"},         {"edtFileName", "File"},
+                                                       {"cbObjectBank", "Object Bank"}, {"cbMapTexture", "Map Texture"},
+                                                       {"chkFogOfWar", "Fog of War"}};
+  for (const auto& [name, accessibleName] : names)
+    QCOMPARE(QAccessible::queryAccessibleInterface(find<QWidget>(name))->text(QAccessible::Name),
+             QString(accessibleName));
+  QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
 }
 
 QTEST_MAIN(TestWindow)
