@@ -143,8 +143,10 @@ class Win32Probe {
 
   // WM_DROPFILES as the shell sends it: a DROPFILES header, then the wide
   // paths, each ended by a NUL, and one more NUL; the window frees it. A
-  // drop from a file manager holds only file-system paths.
+  // drop from a file manager holds only file-system paths, and comes only to
+  // a window that takes dropped files.
   void drop(const std::vector<std::string>& paths) {
+    EXPECT_NE(GetWindowLongPtrW(window_.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
     std::wstring list;
     for (const std::string& path : paths)
       if (!path.empty()) list += mhe::toWide(path) + L'\0';
