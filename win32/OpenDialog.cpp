@@ -26,7 +26,6 @@ class Held {
 
   Interface* operator->() const { return object_; }
   Interface* get() const { return object_; }
-  explicit operator bool() const { return object_ != nullptr; }
   // Where a call that makes the object puts it; as void** for the calls
   // that take the interface's id.
   Interface** out() { return &object_; }
