@@ -79,7 +79,9 @@ struct ControlPlace {
   const char* caption;
   Sizing sizing = Sizing::Fixed;
   std::optional<Colour> textColour = {};  // nothing: the system's
-  const char* accessibleName = nullptr;   // what a screen reader calls a control without a caption
+  // What a screen reader calls the control, where its caption does not say
+  // it (nullptr: as expanded() names it).
+  const char* accessibleName = nullptr;
 };
 
 // The controls in the order they are made, which is also the Tab order.
@@ -91,7 +93,8 @@ inline constexpr std::array<ControlPlace, 18> kControls{{
     {"btnSave", ControlKind::Button, "grpFile", 88, 48, 73, 17, "Save"},
     {"btnReset", ControlKind::Button, "grpFile", 8, 68, 73, 17, "Reset"},
     {"btnClose", ControlKind::Button, "grpFile", 88, 68, 73, 17, "Close"},
-    {"grpMisc", ControlKind::GroupBox, nullptr, 8, 112, 169, 57, ""},
+    // The switches' group shows no caption; screen readers still name it.
+    {"grpMisc", ControlKind::GroupBox, nullptr, 8, 112, 169, 57, "", Sizing::Fixed, {}, "Switches"},
     {"grpBuildings", ControlKind::GroupBox, nullptr, 8, 176, 169, 153, " Buildings "},
     {"grpSpels", ControlKind::GroupBox, nullptr, 184, 8, 169, 321, " Spels "},  // sic
     {"grpObjBank", ControlKind::GroupBox, nullptr, 360, 8, 153, 129, " Object Bank "},
@@ -143,8 +146,10 @@ struct WindowControl {
   std::string_view caption;
   Sizing sizing;
   std::optional<Colour> textColour;  // nothing: the system's
-  // What a screen reader calls it where that is not its caption (a group
-  // box's caption without its padding blanks); empty: the caption names it.
+  // What a screen reader calls it where that is not its caption: a group
+  // box's caption without its padding blanks, and the list or the edit box
+  // in a group box (which have no caption) by their group's name; empty: the
+  // caption names it.
   std::string_view accessibleName;
   std::optional<std::size_t> tick;  // a check box: its entry of kTicks
 };
@@ -174,7 +179,9 @@ constexpr std::array<WindowControl, kControlCount> expanded() {
       inWindow.top += controls[i].inWindow.top;
     }
     std::string_view accessibleName = place.accessibleName != nullptr ? place.accessibleName : "";
-    if (place.kind == ControlKind::GroupBox) accessibleName = trimmed(place.caption);
+    if (accessibleName.empty() && place.kind == ControlKind::GroupBox) accessibleName = trimmed(place.caption);
+    if (accessibleName.empty() && parent && (place.kind == ControlKind::List || place.kind == ControlKind::EditBox))
+      accessibleName = controls[parent->index].accessibleName;
     controls[count++] = {
         place.name,     place.kind,    parent,       {place.left, place.top, place.width, place.height},
         inWindow,       place.caption, place.sizing, place.textColour,

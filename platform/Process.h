@@ -15,6 +15,9 @@ bool setCurrentDirectory(const std::string& folder);
 // folder, or a link to one, that this process may enter.
 bool canEnterFolder(const std::string& folder);
 
+// True when path names a folder, or a link to one.
+bool isFolder(const std::string& path);
+
 // The current directory; empty when it cannot be learned.
 std::string currentDirectory();
 

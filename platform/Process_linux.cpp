@@ -20,6 +20,11 @@ bool canEnterFolder(const std::string& folder) {
          ::faccessat(AT_FDCWD, folder.c_str(), X_OK, AT_EACCESS) == 0;
 }
 
+bool isFolder(const std::string& path) {
+  struct stat status {};
+  return path.find('\0') == std::string::npos && ::stat(path.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+}
+
 std::string currentDirectory() {
   std::error_code error;
   std::filesystem::path current = std::filesystem::current_path(error);

@@ -13,9 +13,11 @@ bool setCurrentDirectory(const std::string& folder) {
   return SetCurrentDirectoryW(toWide(folder).c_str()) != 0;
 }
 
-bool canEnterFolder(const std::string& folder) {
-  if (folder.empty() || folder.find('\0') != std::string::npos) return false;
-  const DWORD attributes = GetFileAttributesW(toWide(folder).c_str());
+bool canEnterFolder(const std::string& folder) { return isFolder(folder); }
+
+bool isFolder(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  const DWORD attributes = GetFileAttributesW(toWide(path).c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 

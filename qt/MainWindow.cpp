@@ -2,16 +2,23 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 
+#include "editor/Drop.h"
+#include "editor/Shortcuts.h"
 #include "editor/WindowLayout.h"
 #include "qt/Accessibility.h"
 #include "qt/MessageBox.h"
@@ -40,6 +47,15 @@ bool isStepKey(const QEvent* event) {
   }
 }
 
+// The dropped items as local paths, 8-bit as the file system holds them; an
+// item that is no local file is an empty path.
+std::vector<std::string> droppedPaths(const QMimeData& data) {
+  std::vector<std::string> paths;
+  for (const QUrl& url : data.urls())
+    paths.push_back(url.isLocalFile() ? QFile::encodeName(url.toLocalFile()).toStdString() : std::string());
+  return paths;
+}
+
 }  // namespace
 
 template <typename Widget>
@@ -58,6 +74,7 @@ MainWindow::MainWindow(const std::function<void()>& onCreate)
   setWindowTitle(QString::fromUtf8(kApplicationTitle));
   setFont(windowFont());
   setFixedSize(kClientWidth, kClientHeight);
+  setAcceptDrops(true);
 
   controls_ = buildControls(*this);
   fillLists();
@@ -80,12 +97,19 @@ void MainWindow::fillLists() {
 }
 
 // Only a pick by the user runs a list's handler (activated); a selection set
-// by code does not.
+// by code does not. The shortcuts work from any control of the window, and
+// not while a message box or the open dialog is up.
 void MainWindow::connectHandlers() {
-  connect(widget<QPushButton>(kOpenButton), &QPushButton::clicked, this, &MainWindow::openFile);
-  connect(widget<QPushButton>(kSaveButton), &QPushButton::clicked, this, [this] { editor_.save(); });
-  connect(widget<QPushButton>(kResetButton), &QPushButton::clicked, this, [this] { editor_.reload(); });
-  connect(widget<QPushButton>(kCloseButton), &QPushButton::clicked, this, [this] { editor_.close(); });
+  const std::pair<ControlId, Command> buttons[] = {{kOpenButton, Command::Open},
+                                                   {kSaveButton, Command::Save},
+                                                   {kResetButton, Command::Reset},
+                                                   {kCloseButton, Command::Close}};
+  for (const auto& [button, command] : buttons)
+    connect(widget<QPushButton>(button), &QPushButton::clicked, this, [this, command = command] { run(command); });
+  for (const Shortcut& shortcut : kShortcuts) {
+    auto* keys = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(shortcut.letter)), this);
+    connect(keys, &QShortcut::activated, this, [this, command = shortcut.command] { run(command); });
+  }
   for (const List list : kLists) {
     connect(listWidget(list), &QComboBox::activated, this, [this, list] { editor_.selectionChanged(list); });
     followArrowKeysWhileDropped(list);
@@ -109,11 +133,45 @@ void MainWindow::followArrowKeysWhileDropped(List list) {
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
   if (!isStepKey(event)) return QWidget::eventFilter(watched, event);
+  // With nothing chosen, the dropped view still marks its first entry as
+  // current, so a step down would skip it and Home would stay. As on
+  // Windows, the first step then lands on the first entry (End on the last).
+  for (const List list : kLists) {
+    QComboBox* box = listWidget(list);
+    if (box->view() == watched && box->currentIndex() == -1 &&
+        static_cast<const QKeyEvent*>(event)->key() != Qt::Key_End)
+      box->view()->selectionModel()->clearCurrentIndex();
+  }
   // The view handles the key now, so the step is known to come from it.
   steppingByKey_ = true;
   watched->event(event);
   steppingByKey_ = false;
   return true;
+}
+
+// A drop that would open a file is taken; others are refused, and the
+// pointer says so.
+void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
+  if (droppedFileToOpen(droppedPaths(*event->mimeData()))) event->acceptProposedAction();
+}
+
+// The file opens once the drop is over: the file manager waits for the drop
+// to end, and a message box the file brings would keep it waiting.
+void MainWindow::dropEvent(QDropEvent* event) {
+  event->acceptProposedAction();
+  QMetaObject::invokeMethod(
+      this, [this, dropped = droppedPaths(*event->mimeData())] { openDroppedFile(editor_, dropped); },
+      Qt::QueuedConnection);
+}
+
+void MainWindow::run(Command command) {
+  switch (command) {
+    case Command::Open: openFile(); return;
+    case Command::Save: editor_.save(); return;
+    case Command::Reset: editor_.reload(); return;
+    case Command::Close: editor_.close(); return;
+    case Command::Quit: close(); return;
+  }
 }
 
 void MainWindow::openFile() {

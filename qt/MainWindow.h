@@ -8,6 +8,7 @@
 
 #include "editor/Editor.h"
 #include "editor/EditorView.h"
+#include "editor/Shortcuts.h"
 #include "qt/ControlBuilder.h"
 #include "qt/PictureCache.h"
 
@@ -27,6 +28,8 @@ class MainWindow : public QWidget, public EditorView {
 
   // The file commands and list events, which the controls call.
   Editor& editor() { return editor_; }
+  // What a button or a shortcut does.
+  void run(Command command);
 
   // EditorView, over the controls.
   void showFileName(const std::string& name) override;
@@ -44,6 +47,9 @@ class MainWindow : public QWidget, public EditorView {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // Files dropped from a file manager.
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   template <typename Widget>

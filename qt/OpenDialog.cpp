@@ -6,6 +6,8 @@
 #include <QFileInfo>
 #include <QSettings>
 
+#include "editor/OpenDialogSettings.h"
+
 namespace mhe {
 namespace {
 
@@ -28,8 +30,9 @@ std::optional<std::string> pickHeaderFile(QWidget* owner) {
   dialog.setWindowModality(Qt::ApplicationModal);
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::AnyFile);  // one name, existing or not
-  dialog.setNameFilter(QStringLiteral("Morvane Header (*.hdr)"));
-  dialog.setDefaultSuffix(QStringLiteral("hdr"));
+  // Qt takes the names it shows from the parentheses of the type's name.
+  dialog.setNameFilter(QString::fromUtf8(kOpenDialog.fileTypeName));
+  dialog.setDefaultSuffix(QString::fromUtf8(kOpenDialog.defaultExtension));
   dialog.setDirectory(QDir::currentPath());
 
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;

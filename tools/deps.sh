@@ -19,6 +19,8 @@ linux_packages=(
   googletest libgtest-dev                   # the tests shared with the Windows build
   xvfb xdotool x11-utils                    # a real X server and real input for end-to-end tests
   dbus-x11                                  # dbus-launch, whose autolaunch a test shows the editor never starts
+  dbus-daemon dbus-bin at-spi2-core         # a private session bus and accessibility bus for the screen-reader test
+  python3-pyatspi                           # reads the window's live accessible tree
   libx11-dev libxdamage-dev                 # measuring the first painted frame
   desktop-file-utils appstream              # validating the installed desktop entry and metainfo
   zsh fish                                  # the shells morvane-hdr's completion scripts are tested in

@@ -1,10 +1,14 @@
 #include "win32/MainWindow.h"
 
 #include <commctrl.h>
+#include <shellapi.h>
 
 #include <cstddef>
 #include <optional>
+#include <string>
+#include <vector>
 
+#include "editor/Drop.h"
 #include "editor/WindowLayout.h"
 #include "platform/WideText.h"
 #include "win32/Dpi.h"
@@ -32,15 +36,38 @@ struct CommandBinding {
 };
 
 constexpr std::array<CommandBinding, 6> kCommandBindings{{
-    {kOpenButton, BN_CLICKED, [](MainWindow& window) { window.openFile(); }},
-    {kSaveButton, BN_CLICKED, [](MainWindow& window) { window.editor().save(); }},
-    {kResetButton, BN_CLICKED, [](MainWindow& window) { window.editor().reload(); }},
-    {kCloseButton, BN_CLICKED, [](MainWindow& window) { window.editor().close(); }},
+    {kOpenButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Open); }},
+    {kSaveButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Save); }},
+    {kResetButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Reset); }},
+    {kCloseButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Close); }},
     {listBox(List::MapTexture), CBN_SELCHANGE,
      [](MainWindow& window) { window.editor().selectionChanged(List::MapTexture); }},
     {listBox(List::ObjectBank), CBN_SELCHANGE,
      [](MainWindow& window) { window.editor().selectionChanged(List::ObjectBank); }},
 }};
+
+// A shortcut's command comes as WM_COMMAND with its ID, which is its place
+// in kShortcuts plus this; no control and neither IDOK nor IDCANCEL has one
+// of these IDs.
+constexpr WORD kFirstShortcutId = 100;
+
+// The accelerator table of kShortcuts: Ctrl and the letter's key.
+HACCEL makeShortcuts() {
+  std::array<ACCEL, kShortcuts.size()> keys{};
+  for (std::size_t i = 0; i < kShortcuts.size(); ++i)
+    keys[i] = {FVIRTKEY | FCONTROL, static_cast<WORD>(kShortcuts[i].letter), static_cast<WORD>(kFirstShortcutId + i)};
+  return CreateAcceleratorTableW(keys.data(), static_cast<int>(keys.size()));
+}
+
+// Enter and Escape press no button: no button is the default or the cancel
+// button. The dialog manager, though, makes a push button the default one
+// when Tab moves the focus onto it and then presses it on Enter; so these
+// keys go only to a control that asks for them, as a dropped-down list does.
+bool pressesNothing(const MSG& message) {
+  if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
+  const LRESULT wanted = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
+  return (wanted & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) == 0;
+}
 
 void addEntry(HWND list, const std::string& label) {
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(label).c_str()));
@@ -68,16 +95,31 @@ MainWindow::MainWindow(HINSTANCE instance, const std::function<void(MainWindow&)
   MONITORINFO primary{};
   primary.cbSize = sizeof primary;
   GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
-  window_ = CreateWindowExW(0, kWindowClass, toWide(kApplicationTitle).c_str(), kWindowStyle, primary.rcWork.left,
-                            primary.rcWork.top, kClientWidth, kClientHeight, nullptr, nullptr, instance, this);
+  // Files dropped from a file manager come as WM_DROPFILES.
+  window_ = CreateWindowExW(WS_EX_ACCEPTFILES, kWindowClass, toWide(kApplicationTitle).c_str(), kWindowStyle,
+                            primary.rcWork.left, primary.rcWork.top, kClientWidth, kClientHeight, nullptr, nullptr,
+                            instance, this);
   if (window_ == nullptr) return;
+  shortcuts_ = makeShortcuts();
   if (onCreate) onCreate(*this);
   centreOnScreen();
+}
+
+MainWindow::~MainWindow() {
+  if (shortcuts_ != nullptr) DestroyAcceleratorTable(shortcuts_);
 }
 
 void MainWindow::show(int showCommand) {
   ShowWindow(window_, showCommand);
   UpdateWindow(window_);
+}
+
+// The shortcuts work from any control of the window; Tab and Shift+Tab move
+// through the controls in the order they were made.
+bool MainWindow::takesBeforeDispatch(MSG& message) {
+  if (window_ == nullptr) return false;
+  return pressesNothing(message) || TranslateAcceleratorW(window_, shortcuts_, &message) != 0 ||
+         IsDialogMessageW(window_, &message) != 0;
 }
 
 LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -99,7 +141,13 @@ LRESULT CALLBACK MainWindow::windowProc(HWND window, UINT message, WPARAM wParam
 LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_CREATE: return buildControls() ? 0 : -1;
-    case WM_COMMAND: runCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam)); return 0;
+    case WM_COMMAND:
+      // An accelerator sends 1 and no control.
+      if (lParam == 0 && HIWORD(wParam) == 1)
+        runShortcut(LOWORD(wParam));
+      else
+        runCommand(reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+      return 0;
     case WM_CTLCOLORSTATIC:
       if (const std::optional<Colour> colour = textColourOf(reinterpret_cast<HWND>(lParam))) {
         HDC dc = reinterpret_cast<HDC>(wParam);
@@ -108,6 +156,7 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_BTNFACE));
       }
       break;
+    case WM_DROPFILES: openDropped(reinterpret_cast<HDROP>(wParam)); return 0;
     case WM_ACTIVATE:
       if (LOWORD(wParam) == WA_INACTIVE) {
         HWND focused = GetFocus();
@@ -158,6 +207,22 @@ void MainWindow::runCommand(HWND control, UINT notification) {
     if (binding.notification == notification && controls_.handle(binding.control) == control) binding.handler(*this);
 }
 
+void MainWindow::runShortcut(UINT id) {
+  if (id >= kFirstShortcutId && id < kFirstShortcutId + kShortcuts.size())
+    run(kShortcuts[id - kFirstShortcutId].command);
+}
+
+void MainWindow::run(Command command) {
+  switch (command) {
+    case Command::Open: openFile(); return;
+    case Command::Save: editor_.save(); return;
+    case Command::Reset: editor_.reload(); return;
+    case Command::Close: editor_.close(); return;
+    // As the window's close box does.
+    case Command::Quit: PostMessageW(window_, WM_CLOSE, 0, 0); return;
+  }
+}
+
 // The font and every place and size at the screen's dots per inch.
 void MainWindow::useDpi(UINT dpi) {
   dpi_ = dpi;
@@ -177,6 +242,20 @@ void MainWindow::centreOnScreen() {
   const int height = frame.bottom - frame.top;
   SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
                area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// The dropped paths, in the order the drop gives them; the drop's memory is
+// given back before the file opens.
+void MainWindow::openDropped(HDROP drop) {
+  std::vector<std::string> dropped;
+  const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    std::wstring path(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
+    path.resize(DragQueryFileW(drop, i, path.data(), static_cast<UINT>(path.size())));
+    dropped.push_back(toUtf8(path));
+  }
+  DragFinish(drop);
+  openDroppedFile(editor_, dropped);
 }
 
 void MainWindow::openFile() {

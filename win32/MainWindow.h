@@ -3,6 +3,8 @@
 #pragma once
 
 #include <windows.h>
+// needs <windows.h> first
+#include <shellapi.h>
 
 #include <functional>
 #include <memory>
@@ -12,6 +14,7 @@
 
 #include "editor/Editor.h"
 #include "editor/EditorView.h"
+#include "editor/Shortcuts.h"
 #include "win32/ControlBuilder.h"
 #include "win32/PictureCache.h"
 
@@ -26,6 +29,7 @@ class MainWindow final : public EditorView {
   // creation handler that start-up binds; then centres the window on the
   // screen. created() tells whether the window could be made.
   MainWindow(HINSTANCE instance, const std::function<void(MainWindow&)>& onCreate);
+  ~MainWindow();
   MainWindow(const MainWindow&) = delete;
   MainWindow& operator=(const MainWindow&) = delete;
 
@@ -34,8 +38,15 @@ class MainWindow final : public EditorView {
   HWND controlHandle(ControlId id) const { return controls_.handle(id); }
   void show(int showCommand);
 
+  // What the message loop asks before it dispatches a message: true when
+  // the window took it here as a shortcut, or as the dialog keys that move
+  // the focus, or dropped it as Enter or Escape, which press no button.
+  bool takesBeforeDispatch(MSG& message);
+
   // The file commands and list events, which the controls call.
   Editor& editor() { return editor_; }
+  // What a button or a shortcut does.
+  void run(Command command);
   // Open: the open dialog, then the editor opens the picked file.
   void openFile();
 
@@ -56,6 +67,8 @@ class MainWindow final : public EditorView {
   void fillLists();
   std::optional<Colour> textColourOf(HWND handle) const;
   void runCommand(HWND control, UINT notification);
+  void runShortcut(UINT id);
+  void openDropped(HDROP drop);
   void useDpi(UINT dpi);
   void centreOnScreen();
 
@@ -67,6 +80,7 @@ class MainWindow final : public EditorView {
   HWND window_ = nullptr;
   Controls controls_;
   std::unique_ptr<std::remove_pointer_t<HFONT>, FontDeleter> font_;
+  HACCEL shortcuts_ = nullptr;
   UINT dpi_ = USER_DEFAULT_SCREEN_DPI;
   PictureCache pictures_;
   Editor editor_{*this};

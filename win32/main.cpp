@@ -21,22 +21,10 @@ void onWindowCreated(mhe::MainWindow& window) {
   if (start.message) mhe::showMessageBox(window.handle(), *start.message);
 }
 
-// Enter and Escape press no button: no button is the default or the cancel
-// button. The dialog manager, though, makes a push button the default one
-// when Tab moves the focus onto it and then presses it on Enter; so these
-// keys go only to a control that asks for them, as a dropped-down list does.
-bool pressesNothing(const MSG& message) {
-  if (message.message != WM_KEYDOWN || (message.wParam != VK_RETURN && message.wParam != VK_ESCAPE)) return false;
-  const LRESULT wanted = SendMessageW(message.hwnd, WM_GETDLGCODE, message.wParam, reinterpret_cast<LPARAM>(&message));
-  return (wanted & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) == 0;
-}
-
-// Tab and Shift+Tab move through the controls in the order they were made.
-void runMessageLoop(HWND window) {
+void runMessageLoop(mhe::MainWindow& window) {
   MSG message;
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
-    if (pressesNothing(message)) continue;
-    if (IsDialogMessageW(window, &message)) continue;
+    if (window.takesBeforeDispatch(message)) continue;
     TranslateMessage(&message);
     DispatchMessageW(&message);
   }
@@ -52,6 +40,6 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   mhe::MainWindow window(instance, onWindowCreated);
   if (!window.created()) return EXIT_FAILURE;
   window.show(showCommand);
-  runMessageLoop(window.handle());
+  runMessageLoop(window);
   return 0;
 }

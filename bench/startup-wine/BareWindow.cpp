@@ -2,7 +2,8 @@
 // size and kind (client area 522 x 371, fixed border, centred), with nothing
 // in it; built with BARE_WINDOW_TEXT, the same window showing one line of
 // text, which loads a font as every window with text must (with no window
-// manager, Wine draws no caption).
+// manager, Wine draws no caption); built with BARE_WINDOW_CHECK_BOX, the same
+// window holding one native check box, the system's own control.
 #include <windows.h>
 
 namespace {
@@ -44,6 +45,10 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
 #ifdef BARE_WINDOW_TEXT
   CreateWindowExW(0, L"STATIC", L"Morvane HDR Editor", WS_CHILD | WS_VISIBLE, 8, 8, 200, 13, window, nullptr, instance,
                   nullptr);
+#endif
+#ifdef BARE_WINDOW_CHECK_BOX
+  CreateWindowExW(0, L"BUTTON", L"Fog of War", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX, 16, 128, 97, 17,
+                  window, nullptr, instance, nullptr);
 #endif
   ShowWindow(window, showCommand);
   UpdateWindow(window);

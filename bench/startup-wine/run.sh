@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Start-up of the Windows program under Wine beside a bare Win32 window of the
-# same size under Wine, and beside that window showing one line of text,
-# taking turns in one run on a private Xvfb and a fresh Wine prefix: the
+# same size under Wine, beside that window showing one line of text, and
+# beside it holding one check box, taking turns in one run on a private Xvfb
+# and a fresh Wine prefix: the
 # median time from start to the first painted frame, and the median peak
 # memory, of each; then the size of MorvaneHdrEdt.exe. The clock is
 # bench/startup's firstframe, from a Linux build.
@@ -18,11 +19,12 @@ else
   cmake -S . -B "$winbuild" -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-w64-x86_64.cmake -DCMAKE_BUILD_TYPE=Release \
     -DMHE_BENCH=ON >/dev/null
 fi
-cmake --build "$winbuild" --target MorvaneHdrEdt BareWin32Window BareTextWin32Window >/dev/null
+cmake --build "$winbuild" --target MorvaneHdrEdt BareWin32Window BareTextWin32Window BareCheckBoxWin32Window >/dev/null
 cmake --build "$linbuild" --target firstframe >/dev/null
 editor="$PWD/$winbuild/win32/MorvaneHdrEdt.exe"
 bare="$PWD/$winbuild/bench/startup-wine/BareWin32Window.exe"
 text="$PWD/$winbuild/bench/startup-wine/BareTextWin32Window.exe"
+checkbox="$PWD/$winbuild/bench/startup-wine/BareCheckBoxWin32Window.exe"
 firstframe="$PWD/$linbuild/bench/startup/firstframe"
 
 source tools/lib/private-xvfb.sh
@@ -48,7 +50,7 @@ runs=${RUNS:-20}
 # one start of each first, unmeasured, so that all meet a warm cache; then
 # take turns, so that all meet the same machine
 for i in $(seq 0 "$runs"); do
-  for name in editor bare text; do
+  for name in editor bare text checkbox; do
     out="$work/$name"
     [ "$i" -eq 0 ] && out=/dev/null
     # Wine at times ends a program before its first paint: that start is not
@@ -58,4 +60,6 @@ for i in $(seq 0 "$runs"); do
 done
 
 report "$work"
+summarize checkbox "$work/checkbox"
+ratio "one check box" "$editor_ms" "$editor_kb" "$checkbox_ms" "$checkbox_kb"
 printf 'MorvaneHdrEdt.exe: %d bytes\n' "$(stat -c %s "$editor")"

@@ -3,7 +3,8 @@
 # mouse and keyboard input (xdotool). It starts in the game's Levels folder
 # found through a small Wine prefix, opens a header file elsewhere through
 # the open dialog, ticks boxes and picks list entries by clicking at their
-# places, saves, and the file's bytes are checked.
+# places, saves with Ctrl+S, and the file's bytes are checked; Ctrl+Q ends
+# the program.
 #
 # Usage: edit_file.sh PROGRAM
 set -euo pipefail
@@ -14,7 +15,7 @@ source "$(dirname "$0")/session.sh"
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   stop_private_xvfb
   rm -rf "$work"
 }
@@ -73,8 +74,8 @@ click 23 136         # Fog of War: untick
 pick 436 170 5 8     # Map Texture: "5"
 pick 436 34 2 5      # Object Bank: "3" (code 4)
 
-# --- Save and answer "Saved!"
-click 132 64         # Save
+# --- Save from the keyboard and answer "Saved!"
+xdotool key ctrl+s
 wait_until another_window
 sleep 0.3
 xdotool key Return
@@ -90,4 +91,12 @@ if ! cmp "$level" "$expected"; then
   echo "expected: $(od -An -tx1 -j0 -N8 "$expected") | $(od -An -tx1 -j96 -N4 "$expected")" >&2
   fail "the saved file differs"
 fi
+
+# --- Ctrl+Q ends the program; with no window manager here to give the
+# window the focus back after the box, a click on its bare background does
+click 450 340
+xdotool key ctrl+q
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until gone
+pid=""
 echo "end-to-end edit passed"

@@ -5,8 +5,9 @@
 # in the game's Levels folder, where the system's open dialog finds a header
 # by its bare name; boxes are ticked and list entries picked by clicking at
 # their places; Save is answered; the file's bytes are checked. Then a header
-# in another folder is picked by its full path, and the next Open finds a
-# bare name in that folder.
+# in another folder is picked by its full path, and the next Open, from the
+# keyboard, finds a bare name in that folder; a path of 300 characters typed
+# into the dialog opens its file; Ctrl+Q ends the program.
 #
 # Usage: edit_file_wine.sh PROGRAM.exe
 set -euo pipefail
@@ -17,7 +18,7 @@ source "$(dirname "$0")/session.sh"
 work=$(mktemp -d)
 pid=""
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   [ -d "$work/prefix" ] && wineserver -k 2>/dev/null
   stop_private_xvfb
   rm -rf "$work"
@@ -80,9 +81,10 @@ left=$X top=$Y
 
 source "$(dirname "$0")/window_input.sh"
 
-# open_file NAME: Open, type NAME into the system's dialog, Enter
+# open_file NAME [KEYS]: Open (its button, or KEYS), type NAME into the
+# system's dialog, Enter
 open_file() {
-  click 52 64
+  if [ $# -gt 1 ]; then xdotool key "$2"; else click 52 64; fi
   wait_until another_window
   sleep 0.5
   xdotool type --delay 10 "$1"
@@ -90,9 +92,10 @@ open_file() {
   wait_until no_other_window
 }
 
-# save_file: Save, then Enter on the box that follows; fails when none follows
+# save_file [KEYS]: Save (its button, or KEYS), then Enter on the box that
+# follows; fails when none follows
 save_file() {
-  click 132 64
+  if [ $# -gt 0 ]; then xdotool key "$1"; else click 132 64; fi
   wait_until another_window
   sleep 0.5
   xdotool key Return
@@ -142,8 +145,28 @@ expect "$level" '\x04\x00\x00\x00\x02\x20\x00\x00' '\x05\x04\x02\x00' "$work/ori
 # "again" there (in the Levels folder it would name no file, and Save would
 # then show nothing)
 open_file "$(windows_path "$work/elsewhere/other")"
-open_file again
-save_file
+open_file again ctrl+o
+save_file ctrl+s
 # every spell, every building, both switches, map texture "Z", object bank "5"
 expect "$again" '\xfc\xff\x0b\x00\xf2\xa1\x00\x00' '\x23\x06\x03\x00' "$work/again-original.hdr"
+
+# --- a full path of 300 characters typed without its extension: the system's
+# dialogs keep paths in 260 characters, Wine's ends the program past them
+long_folder="$work/$(printf 'f%.0s' {1..130})/$(printf 'g%.0s' {1..160})"
+mkdir -p "$long_folder"
+long="$long_folder/long.hdr"
+cp "$level" "$long"
+cp "$long" "$work/long-original.hdr"
+long_typed=$(windows_path "${long%.hdr}")
+[ ${#long_typed} -ge 300 ] || fail "the typed path has only ${#long_typed} characters"
+open_file "$long_typed"
+click 199 40         # Blast: untick
+save_file ctrl+s
+expect "$long" '\x00\x00\x00\x00\x02\x20\x00\x00' '\x05\x04\x02\x00' "$work/long-original.hdr"
+
+# --- Ctrl+Q ends the program
+xdotool key ctrl+q
+gone() { ! kill -0 "$pid" 2>/dev/null; }
+wait_until gone
+pid=""
 echo "end-to-end edit under Wine passed"

@@ -29,7 +29,7 @@ ours() {
   return 0
 }
 cleanup() {
-  [ -n "$pid" ] && kill "$pid" 2>/dev/null
+  [ -z "$pid" ] || kill "$pid" 2>/dev/null || true
   local left
   for left in $(ours); do kill "$left" 2>/dev/null || true; done
   stop_private_xvfb

@@ -21,6 +21,7 @@ class PlainProbe {
     view_.setSelection(list, entry);
     editor_.selectionChanged(list);
   }
+  void drop(const std::vector<std::string>& paths) { mhe::openDroppedFile(editor_, paths); }
   // The plain view answers every question alike.
   void answerNextBox(mhe::Answer answer) {
     if (answer != mhe::Answer::Ok) view_.questionAnswer = answer;

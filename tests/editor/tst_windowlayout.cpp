@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <utility>
 
+#include "editor/OpenDialogSettings.h"
 #include "editor/WindowLayout.h"
 
 using namespace mhe;
@@ -67,14 +69,31 @@ TEST(WindowLayout, EveryControlOnceAndEveryTickInItsGroup) {
   EXPECT_EQ(mhe::control(tickBox(kTickCount - 1)).parent, controlNamed("grpMisc"));
 }
 
-// Screen readers get a group's caption without its padding, and each
-// preview a name of its own.
+// Screen readers get a group's caption without its padding, the untitled
+// switches' group a name of its own, the list and the edit box their
+// group's name, and each preview a name of its own; a control with a
+// caption is named by it.
 TEST(WindowLayout, AccessibleNames) {
-  EXPECT_EQ(mhe::control(controlNamed("grpSpels")).accessibleName, "Spels");
-  EXPECT_EQ(mhe::control(controlNamed("grpMisc")).accessibleName, "");
-  EXPECT_EQ(mhe::control(previewOf(List::ObjectBank)).accessibleName, "Object bank preview");
-  EXPECT_EQ(mhe::control(previewOf(List::MapTexture)).accessibleName, "Map texture preview");
-  EXPECT_EQ(mhe::control(kOpenButton).accessibleName, "");
+  const std::pair<const char*, std::string_view> names[] = {
+      {"grpFile", "File"},
+      {"edtFileName", "File"},
+      {"grpMisc", "Switches"},
+      {"grpSpels", "Spels"},
+      {"grpObjBank", "Object Bank"},
+      {"cbObjectBank", "Object Bank"},
+      {"cbMapTexture", "Map Texture"},
+      {"o__", "Object bank preview"},
+      {"t__", "Map texture preview"},
+      {"btnOpen", ""},
+      {"chkFogOfWar", ""},
+      {"txtWarn", ""},
+  };
+  for (const auto& [name, accessibleName] : names) {
+    const auto found = std::ranges::find(kWindowControls, std::string_view(name), &WindowControl::name);
+    ASSERT_NE(found, kWindowControls.end()) << name;
+    EXPECT_EQ(found->accessibleName, accessibleName) << name;
+  }
+  EXPECT_EQ(mhe::control(controlNamed("grpMisc")).caption, "");
 }
 
 TEST(WindowLayout, LabelsFitTheirText) {
@@ -83,6 +102,14 @@ TEST(WindowLayout, LabelsFitTheirText) {
   EXPECT_EQ(fittedToText(designed, Sizing::ToContent, 100, 15), (Rect{424, 352, 100, 15}));
   EXPECT_EQ(fittedToText(designed, Sizing::ToContentRightEdge, 60, 11), (Rect{450, 352, 60, 13}));
   EXPECT_EQ(fittedToText(designed, Sizing::ToContentRightEdge, 100, 15), (Rect{410, 352, 100, 15}));
+}
+
+// Qt reads the names a file type shows from the parentheses of its name;
+// Windows takes the pattern apart. Both must show the same files.
+TEST(OpenDialogSettings, TheTypesNameEndsWithItsPattern) {
+  EXPECT_TRUE(
+      std::string_view(kOpenDialog.fileTypeName).ends_with(std::string("(") + kOpenDialog.fileTypePattern + ")"));
+  EXPECT_EQ(std::string(kOpenDialog.fileTypePattern), std::string("*.") + kOpenDialog.defaultExtension);
 }
 
 }  // namespace

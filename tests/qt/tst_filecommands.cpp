@@ -1,7 +1,10 @@
 // Open, Save, Reset and Close as a user drives them: through Qt's own file
 // dialog and real message boxes, answered by ModalAnswerer.
+#include <algorithm>
+
 #include <QCheckBox>
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,6 +13,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "editor/Shortcuts.h"
 #include "editor/WindowLayout.h"
 #include "qt/MainWindow.h"
 #include "qt/PictureCache.h"
@@ -58,6 +62,8 @@ class TestFileCommands : public QObject {
   void sizeWarningAsksBeforeLoading_data();
   void sizeWarningAsksBeforeLoading();
   void saveAndResetWithNoFileOpenDoNothing();
+  void shortcutsWorkFromAnyControl_data();
+  void shortcutsWorkFromAnyControl();
 
  private:
   QString writeHeader(const QString& name, const QByteArray& bytes);
@@ -68,6 +74,7 @@ class TestFileCommands : public QObject {
   PreviewImage* preview(const char* name) const;
   QImage carried(const char* name);
   void openTyped(const QString& name);
+  void press(Command command, const QString& focused);
 
   QTemporaryDir emptyWinePrefix;
   QTemporaryDir configHome;
@@ -98,7 +105,8 @@ void TestFileCommands::init() {
   QVERIFY(folder->isValid());
   window = std::make_unique<MainWindow>();
   window->show();
-  QVERIFY(QTest::qWaitForWindowExposed(window.get()));
+  window->activateWindow();
+  QVERIFY(QTest::qWaitForWindowActive(window.get()));
   QVERIFY(QDir::setCurrent(folder->path()));
   answerer = std::make_unique<ModalAnswerer>();
 }
@@ -136,6 +144,18 @@ QImage TestFileCommands::carried(const char* name) { return pictures.image(*find
 void TestFileCommands::openTyped(const QString& name) {
   answerer->typeInOpenDialog(name);
   click("btnOpen");
+}
+
+// Ctrl and the command's letter, with the keyboard focus in a control of
+// the active window (the offscreen platform does not give the window back
+// its activation when a dialog closes, as a desktop does).
+void TestFileCommands::press(Command command, const QString& focused) {
+  window->activateWindow();
+  QTRY_COMPARE(QApplication::activeWindow(), window.get());
+  auto* control = window->findChild<QWidget*>(focused);
+  control->setFocus();
+  const auto shortcut = std::ranges::find(kShortcuts, command, &Shortcut::command);
+  QTest::keyClick(control, static_cast<Qt::Key>(shortcut->letter), Qt::ControlModifier);
 }
 
 void TestFileCommands::openLoadsThePickedFile() {
@@ -317,6 +337,47 @@ void TestFileCommands::saveAndResetWithNoFileOpenDoNothing() {
   QCOMPARE(window->editor().openPath(), std::string());
   QVERIFY(QDir(folder->path()).isEmpty());
   QVERIFY(answerer->boxes().isEmpty());
+}
+
+void TestFileCommands::shortcutsWorkFromAnyControl_data() {
+  QTest::addColumn<QString>("focused");
+  for (const char* focused : {"edtFileName", "btnSave", "chkHut", "cbMapTexture"}) QTest::newRow(focused) << focused;
+}
+
+// Each shortcut does what its button does: Open through the dialog, Save
+// with its message, Reset, Close; Quit closes the window. The buttons are
+// not pressed on the way.
+void TestFileCommands::shortcutsWorkFromAnyControl() {
+  QFETCH(QString, focused);
+  std::vector<std::unique_ptr<QSignalSpy>> clicks;
+  for (QPushButton* button : window->findChildren<QPushButton*>())
+    clicks.push_back(std::make_unique<QSignalSpy>(button, &QPushButton::clicked));
+  const QString path = writeHeader("keys.hdr", sampleHeader());
+
+  answerer->typeInOpenDialog("keys.hdr");
+  press(Command::Open, focused);
+  QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
+
+  tick("chkBlast")->click();
+  answerer->answerBox(QMessageBox::Ok);
+  press(Command::Save, focused);
+  QCOMPARE(answerer->boxes().size(), 1);
+  QCOMPARE(answerer->boxes().first().text, QString("Saved!"));
+  QCOMPARE(fieldsOf(contents(path).toStdString()).spells, 0u);
+
+  tick("chkHut")->click();
+  press(Command::Reset, focused);
+  QVERIFY(tick("chkHut")->isChecked());
+  QVERIFY(!tick("chkBlast")->isChecked());
+
+  press(Command::Close, focused);
+  QCOMPARE(window->editor().openPath(), std::string());
+  QVERIFY(!tick("chkHut")->isChecked());
+  QVERIFY(window->isVisible());
+
+  for (const auto& spy : clicks) QCOMPARE(spy->count(), 0);
+  press(Command::Quit, focused);
+  QVERIFY(!window->isVisible());
 }
 
 QTEST_MAIN(TestFileCommands)

@@ -4,7 +4,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDropEvent>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QUrl>
+#include <QWindow>
 
 #include "qt/MainWindow.h"
 #include "qt/PictureCache.h"
@@ -52,6 +56,33 @@ class QtProbe {
     auto* box = control<QComboBox>(mhe::listBox(list));
     box->setCurrentIndex(entry);
     emit box->activated(entry);
+  }
+
+  // Dropped on the file-name box of the shown window, through the window's
+  // own routing of drag events to the control under the pointer, or its
+  // nearest parent that takes drops; the drop comes only when the drag was
+  // taken. Then the events waiting run: the file opens once
+  // the drop is over.
+  void drop(const std::vector<std::string>& paths) {
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+      urls << (path.empty() ? QUrl("https://example.org/level.hdr")
+                            : QUrl::fromLocalFile(QString::fromStdString(path)));
+    data.setUrls(urls);
+    window_.show();
+    QWindow* window = window_.windowHandle();
+    const QPoint at = control<QLineEdit>(mhe::kFileNameBox)->mapTo(&window_, QPoint(5, 5));
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(window, &enter);
+    if (enter.isAccepted()) {
+      QDropEvent dropped(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(window, &dropped);
+    } else {
+      QDragLeaveEvent leave;
+      QCoreApplication::sendEvent(window, &leave);
+    }
+    QCoreApplication::processEvents();
   }
 
   void answerNextBox(mhe::Answer answer) {

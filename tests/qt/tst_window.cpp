@@ -50,6 +50,8 @@ class TestWindow : public QObject {
   void previewFollowsEveryArrowKeyStep();
   void previewFollowsArrowKeysWhileTheListIsDropped();
   void previewWithNoEntryChosenKeepsWhatItShows();
+  void droppedListWithNothingChosenStartsAtTheFirstEntry_data();
+  void droppedListWithNothingChosenStartsAtTheFirstEntry();
   void screenReadersGetAFrameImagesAndPlainNames();
 
  private:
@@ -518,9 +520,46 @@ void TestWindow::previewWithNoEntryChosenKeepsWhatItShows() {
   QCOMPARE(find<PreviewImage>("t__")->size(), QSize(135, 120));
 }
 
+// As on Windows, the first step through a dropped-down list with nothing
+// chosen lands on the first entry, and End on the last; the next step goes
+// on from there.
+void TestWindow::droppedListWithNothingChosenStartsAtTheFirstEntry_data() {
+  QTest::addColumn<QString>("list");
+  QTest::addColumn<int>("key");
+  QTest::addColumn<int>("landsOn");
+  QTest::addColumn<int>("nextKey");
+  for (const char* list : {"cbObjectBank", "cbMapTexture"}) {
+    const int last = QString(list) == "cbObjectBank" ? 4 : 35;
+    QTest::addRow("Down in %s", list) << list << int(Qt::Key_Down) << 0 << int(Qt::Key_Down);
+    QTest::addRow("Up in %s", list) << list << int(Qt::Key_Up) << 0 << int(Qt::Key_Down);
+    QTest::addRow("Home in %s", list) << list << int(Qt::Key_Home) << 0 << int(Qt::Key_Down);
+    QTest::addRow("End in %s", list) << list << int(Qt::Key_End) << last << int(Qt::Key_Up);
+  }
+}
+
+void TestWindow::droppedListWithNothingChosenStartsAtTheFirstEntry() {
+  QFETCH(QString, list);
+  QFETCH(int, key);
+  QFETCH(int, landsOn);
+  QFETCH(int, nextKey);
+  window->editor().close();
+  auto* box = find<QComboBox>(qPrintable(list));
+  box->showPopup();
+  QAbstractItemView* view = box->view();
+  QTRY_VERIFY(view->isVisible());
+  QTest::keyClick(view, static_cast<Qt::Key>(key));
+  QCOMPARE(box->currentIndex(), landsOn);
+  QTest::keyClick(view, static_cast<Qt::Key>(nextKey));
+  QCOMPARE(box->currentIndex(), nextKey == Qt::Key_Down ? landsOn + 1 : landsOn - 1);
+  QTest::keyClick(view, Qt::Key_Escape);
+  QTRY_VERIFY(!view->isVisible());
+  window->editor().close();
+}
+
 // The window is a frame named by its title, each preview an image whose
-// description follows the picked entry, and group boxes are named without
-// their captions' padding.
+// description follows the picked entry; group boxes are named without their
+// captions' padding, the untitled one "Switches", and the lists and the file
+// box by their groups.
 void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
   QAccessibleInterface* frame = QAccessible::queryAccessibleInterface(window.get());
   QCOMPARE(frame->role(), QAccessible::Window);
@@ -536,13 +575,20 @@ void TestWindow::screenReadersGetAFrameImagesAndPlainNames() {
     QCOMPARE(preview->text(QAccessible::Description), QString(description));
   }
 
-  QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpSpels"))->text(QAccessible::Name),
-           QString("Spels"));
-  QCOMPARE(QAccessible::queryAccessibleInterface(find<QGroupBox>("grpObjBank"))->text(QAccessible::Name),
-           QString("Object Bank"));
-
   window->editor().close();
   QCOMPARE(QAccessible::queryAccessibleInterface(find<PreviewImage>("t__"))->text(QAccessible::Description), QString());
+
+  // With nothing chosen: a list with an entry chosen is named by its entry
+  // on Linux, as Qt does, and labelled by its group (the live tree is read
+  // in tests/e2e/accessible_names.sh).
+  const std::pair<const char*, const char*> names[] = {{"grpSpels", "Spels"},           {"grpObjBank", "Object Bank"},
+                                                       {"grpMisc", "Switches"},         {"edtFileName", "File"},
+                                                       {"cbObjectBank", "Object Bank"}, {"cbMapTexture", "Map Texture"},
+                                                       {"chkFogOfWar", "Fog of War"}};
+  for (const auto& [name, accessibleName] : names)
+    QCOMPARE(QAccessible::queryAccessibleInterface(find<QWidget>(name))->text(QAccessible::Name),
+             QString(accessibleName));
+  QCOMPARE(find<QGroupBox>("grpMisc")->title(), QString());
 }
 
 QTEST_MAIN(TestWindow)

@@ -13,6 +13,10 @@
 //   std::optional<Size> previewSize(List list);      nothing: the view has none
 //   void clickTick(std::size_t tick);        the user clicks a check box
 //   void pick(List list, int entry);         the user picks an entry
+//   void drop(std::vector<std::string> paths);  the user drops these on the
+//                                            window; "" an item that is no
+//                                            local file (a view with no such
+//                                            items leaves it out)
 //   void answerNextBox(Answer answer);       how the next box is answered
 //   std::vector<ShownBox> boxes();            the boxes shown so far
 #pragma once
@@ -20,10 +24,12 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/Drop.h"
 #include "editor/Editor.h"
 #include "editor/WindowLayout.h"
 #include "resources/Pictures.h"
@@ -68,6 +74,18 @@ class ViewContract : public testing::Test {
 };
 
 TYPED_TEST_SUITE_P(ViewContract);
+
+// The process's current directory as it was, back at the end of a test.
+class CurrentDirectoryKept {
+ public:
+  CurrentDirectoryKept() : kept_(std::filesystem::current_path()) {}
+  ~CurrentDirectoryKept() { std::filesystem::current_path(kept_); }
+  CurrentDirectoryKept(const CurrentDirectoryKept&) = delete;
+  CurrentDirectoryKept& operator=(const CurrentDirectoryKept&) = delete;
+
+ private:
+  std::filesystem::path kept_;
+};
 
 namespace view_contract {
 
@@ -164,7 +182,7 @@ TYPED_TEST_P(ViewContract, TheSizeQuestion) {
   EXPECT_EQ(probe.selectionShown(mhe::List::MapTexture), 10);
 
   const ShownBox question{kTitle, "Warning: File Size Mismatch!\nDo you want continue?", "", mhe::Icon::Warning,
-                         mhe::Answer::No};
+                          mhe::Answer::No};
   EXPECT_EQ(probe.boxes(), (std::vector<ShownBox>{question, question}));
 }
 
@@ -174,7 +192,7 @@ TYPED_TEST_P(ViewContract, AFailureSaysWhy) {
   probe.answerNextBox(mhe::Answer::Ok);
   this->editor().openPickedFile(utf8(this->folder_ / "missing.hdr"));
   EXPECT_EQ(probe.boxes(), (std::vector<ShownBox>{{view_contract::kTitle, "Cannot Open File \"missing.hdr\" !",
-                                                  "No such file.", mhe::Icon::Error, mhe::Answer::Ok}}));
+                                                   "No such file.", mhe::Icon::Error, mhe::Answer::Ok}}));
   EXPECT_EQ(probe.fileNameShown(), "");
 }
 
@@ -194,5 +212,42 @@ TYPED_TEST_P(ViewContract, CloseClearsEverything) {
   }
 }
 
+// A drop opens the first dropped file as Open does once it is picked: the
+// same size question, and the current directory follows to its folder.
+// Folders, and items that are no local file, are passed over.
+TYPED_TEST_P(ViewContract, ADropOpensTheFirstFileAsOpenDoes) {
+  using namespace view_contract;
+  const CurrentDirectoryKept kept;
+  auto& probe = this->probe_;
+  std::filesystem::create_directory(this->folder_ / "sub");
+  const std::string first = this->header("sub/first.hdr", 615, kFields);
+  const std::string second = this->header("second.hdr", 616, kFields);
+
+  probe.answerNextBox(mhe::Answer::Yes);
+  probe.drop({"", utf8(this->folder_.path()), first, second});
+
+  EXPECT_EQ(probe.fileNameShown(), "first.hdr");
+  EXPECT_EQ(probe.selectionShown(mhe::List::MapTexture), 10);
+  EXPECT_EQ(probe.boxes(), (std::vector<ShownBox>{{kTitle, "Warning: File Size Mismatch!\nDo you want continue?", "",
+                                                   mhe::Icon::Warning, mhe::Answer::No}}));
+  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), this->folder_ / "sub"));
+}
+
+// A drop with nothing to open changes nothing: the open file stays open.
+TYPED_TEST_P(ViewContract, ADropOfFoldersOnlyChangesNothing) {
+  const CurrentDirectoryKept kept;
+  auto& probe = this->probe_;
+  this->editor().openPickedFile(this->header("level.hdr", 616, view_contract::kFields));
+  const std::filesystem::path before = std::filesystem::current_path();
+  std::filesystem::create_directory(this->folder_ / "sub");
+
+  probe.drop({utf8(this->folder_ / "sub"), ""});
+
+  EXPECT_EQ(probe.fileNameShown(), "level.hdr");
+  EXPECT_EQ(probe.boxes(), std::vector<ShownBox>{});
+  EXPECT_EQ(std::filesystem::current_path(), before);
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ViewContract, StartsWithNothingShown, OpenShowsTheFile, FileNamesOutsideAscii,
-                            SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything);
+                            SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything,
+                            ADropOpensTheFirstFileAsOpenDoes, ADropOfFoldersOnlyChangesNothing);

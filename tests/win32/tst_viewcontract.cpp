@@ -1,14 +1,19 @@
 // The view contract (tests/support/ViewContract.h) for the Win32 window,
 // under Wine: its controls are read and used through the messages a user's
 // input sends, and its message boxes, the system's own, are answered from a
-// timer that runs inside their modal loop.
+// timer that runs inside their modal loop. Then the window's shortcuts, as
+// its message loop meets them.
 #include <windows.h>
 // needs <windows.h> first
 #include <commctrl.h>
+#include <shlobj.h>
 
+#include <cstring>
+#include <algorithm>
 #include <deque>
 #include <utility>
 
+#include "editor/Shortcuts.h"
 #include "platform/WideText.h"
 #include "tests/support/ViewContract.h"
 #include "win32/ControlBuilder.h"
@@ -136,16 +141,85 @@ class Win32Probe {
                  reinterpret_cast<LPARAM>(box));
   }
 
+  // WM_DROPFILES as the shell sends it: a DROPFILES header, then the wide
+  // paths, each ended by a NUL, and one more NUL; the window frees it. A
+  // drop from a file manager holds only file-system paths, and comes only to
+  // a window that takes dropped files.
+  void drop(const std::vector<std::string>& paths) {
+    EXPECT_NE(GetWindowLongPtrW(window_.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
+    std::wstring list;
+    for (const std::string& path : paths)
+      if (!path.empty()) list += mhe::toWide(path) + L'\0';
+    list += L'\0';
+    const std::size_t bytes = sizeof(DROPFILES) + list.size() * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(memory));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = TRUE;
+    std::memcpy(reinterpret_cast<char*>(header) + sizeof(DROPFILES), list.data(), list.size() * sizeof(wchar_t));
+    GlobalUnlock(memory);
+    SendMessageW(window_.handle(), WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
+  }
+
   void answerNextBox(mhe::Answer answer) { answers.push_back(answer); }
   std::vector<ShownBox> boxes() { return seenBoxes; }
 
- private:
+  mhe::MainWindow& window() { return window_; }
   HWND control(mhe::ControlId id) { return window_.controlHandle(id); }
 
+ private:
   mhe::MainWindow window_{instance(), {}};
   UINT_PTR timer_ = SetTimer(nullptr, 0, 50, answerBox);
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, ViewContract, Win32Probe);
+
+// Ctrl held down while the message loop meets the letter's key in a control,
+// as a key press brings it: the window takes it before it is dispatched.
+void pressCtrl(Win32Probe& probe, mhe::Command command, HWND focused) {
+  const auto shortcut = std::ranges::find(mhe::kShortcuts, command, &mhe::Shortcut::command);
+  BYTE keys[256] = {};
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = 0x80;
+  SetKeyboardState(keys);
+  MSG message{focused, WM_KEYDOWN, static_cast<WPARAM>(shortcut->letter), 1, 0, {}};
+  EXPECT_TRUE(probe.window().takesBeforeDispatch(message));
+  keys[VK_CONTROL] = keys[VK_LCONTROL] = 0;
+  SetKeyboardState(keys);
+}
+
+// Each shortcut does what its button does, from any control; Quit closes
+// the window. (Open, whose dialog is the system's, is driven end to end.)
+TEST(Win32Shortcuts, WorkFromAnyControl) {
+  using namespace view_contract;
+  for (const mhe::ControlId focused :
+       {mhe::kFileNameBox, mhe::kSaveButton, mhe::tickBox(kHut), mhe::listBox(mhe::List::MapTexture)}) {
+    SCOPED_TRACE(std::string(mhe::control(focused).name));
+    TempFolder folder;
+    writeBytes(folder / "keys.hdr", withFields(randomBytes(616, 3), kFields));
+    Win32Probe probe;
+    HWND control = probe.control(focused);
+    probe.editor().openPickedFile(utf8(folder / "keys.hdr"));
+
+    probe.clickTick(kBlast);
+    probe.answerNextBox(mhe::Answer::Ok);
+    pressCtrl(probe, mhe::Command::Save, control);
+    ASSERT_EQ(probe.boxes().size(), 1u);
+    EXPECT_EQ(probe.boxes()[0].text, "Saved!");
+    EXPECT_EQ(fieldsOf(readBytes(folder / "keys.hdr").value_or("")).spells, 0u);
+
+    probe.clickTick(kHut);
+    pressCtrl(probe, mhe::Command::Reset, control);
+    EXPECT_TRUE(probe.checkedShown(kHut));
+
+    pressCtrl(probe, mhe::Command::Close, control);
+    EXPECT_EQ(probe.fileNameShown(), "");
+    EXPECT_FALSE(probe.checkedShown(kHut));
+
+    pressCtrl(probe, mhe::Command::Quit, control);
+    MSG message;
+    while (probe.window().created() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    EXPECT_FALSE(probe.window().created());
+  }
+}
 
 }  // namespace
