@@ -24,14 +24,11 @@
 #include <string_view>
 
 #include "editor/Lists.h"
+#include "editor/OpenDialogSettings.h"
 #include "editor/WindowLayout.h"
 
 namespace mhe {
 namespace {
-
-// The open dialog's filter, as the window's open dialogs name it.
-constexpr const char* kOpenFilterDescription = "Morvane Header (*.hdr)";
-constexpr const char* kOpenFilterExtension = ".hdr";
 
 std::string escaped(std::string_view text) {
   std::string out;
@@ -198,8 +195,8 @@ int main(int argc, char** argv) {
   }
   style += windowRule();
   for (const WindowControl& c : kWindowControls) style += placeRule(c);
-  const std::string filter =
-      attribute("accept", kOpenFilterExtension) + attribute("data-description", kOpenFilterDescription);
+  const std::string filter = attribute("accept", std::string(".") + kOpenDialog.defaultExtension) +
+                             attribute("data-description", kOpenDialog.fileTypeName);
 
   for (int i = 3; i < argc; ++i) {
     const std::string path = argv[i];
