@@ -39,5 +39,6 @@ class PlainProbe {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Plain, ViewContract, PlainProbe);
+INSTANTIATE_TYPED_TEST_SUITE_P(Plain, DropContract, PlainProbe);
 
 }  // namespace

@@ -89,7 +89,8 @@ TEST(WindowLayout, AccessibleNames) {
       {"txtWarn", ""},
   };
   for (const auto& [name, accessibleName] : names) {
-    const auto found = std::ranges::find(kWindowControls, std::string_view(name), &WindowControl::name);
+    const auto found = std::find_if(kWindowControls.begin(), kWindowControls.end(),
+                                    [wanted = std::string_view(name)](const WindowControl& c) { return c.name == wanted; });
     ASSERT_NE(found, kWindowControls.end()) << name;
     EXPECT_EQ(found->accessibleName, accessibleName) << name;
   }

@@ -117,6 +117,7 @@ class QtProbe {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Qt, ViewContract, QtProbe);
+INSTANTIATE_TYPED_TEST_SUITE_P(Qt, DropContract, QtProbe);
 
 }  // namespace
 

@@ -212,10 +212,20 @@ TYPED_TEST_P(ViewContract, CloseClearsEverything) {
   }
 }
 
+REGISTER_TYPED_TEST_SUITE_P(ViewContract, StartsWithNothingShown, OpenShowsTheFile, FileNamesOutsideAscii,
+                            SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything);
+
+// Drops of paths from a file manager, for the windows (a probe with drop()).
+// The web page takes a drop in the browser, as a picked file.
+template <typename Probe>
+class DropContract : public ViewContract<Probe> {};
+
+TYPED_TEST_SUITE_P(DropContract);
+
 // A drop opens the first dropped file as Open does once it is picked: the
 // same size question, and the current directory follows to its folder.
 // Folders, and items that are no local file, are passed over.
-TYPED_TEST_P(ViewContract, ADropOpensTheFirstFileAsOpenDoes) {
+TYPED_TEST_P(DropContract, ADropOpensTheFirstFileAsOpenDoes) {
   using namespace view_contract;
   const CurrentDirectoryKept kept;
   auto& probe = this->probe_;
@@ -234,7 +244,7 @@ TYPED_TEST_P(ViewContract, ADropOpensTheFirstFileAsOpenDoes) {
 }
 
 // A drop with nothing to open changes nothing: the open file stays open.
-TYPED_TEST_P(ViewContract, ADropOfFoldersOnlyChangesNothing) {
+TYPED_TEST_P(DropContract, ADropOfFoldersOnlyChangesNothing) {
   const CurrentDirectoryKept kept;
   auto& probe = this->probe_;
   this->editor().openPickedFile(this->header("level.hdr", 616, view_contract::kFields));
@@ -248,6 +258,4 @@ TYPED_TEST_P(ViewContract, ADropOfFoldersOnlyChangesNothing) {
   EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(ViewContract, StartsWithNothingShown, OpenShowsTheFile, FileNamesOutsideAscii,
-                            SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything,
-                            ADropOpensTheFirstFileAsOpenDoes, ADropOfFoldersOnlyChangesNothing);
+REGISTER_TYPED_TEST_SUITE_P(DropContract, ADropOpensTheFirstFileAsOpenDoes, ADropOfFoldersOnlyChangesNothing);

@@ -105,5 +105,7 @@ class WebProbe {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Web, ViewContract, WebProbe);
+// The page takes drops in the browser (page.js), as picked files.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DropContract);
 
 }  // namespace

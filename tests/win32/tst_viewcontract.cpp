@@ -173,6 +173,7 @@ class Win32Probe {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, ViewContract, Win32Probe);
+INSTANTIATE_TYPED_TEST_SUITE_P(Win32, DropContract, Win32Probe);
 
 // Ctrl held down while the message loop meets the letter's key in a control,
 // as a key press brings it: the window takes it before it is dispatched.
