@@ -9,9 +9,9 @@
 namespace mhe {
 
 void Editor::openPickedFile(const std::string& path) {
-  open_ = OpenFile{path, fileNameOf(path), {}};
+  open_ = OpenFile{path, {}};
   // The load's messages quote the name, which shows first.
-  view_.showFileName(open_->shownName);
+  view_.showFileName(shownName());
   load();
 }
 
@@ -85,8 +85,10 @@ LevelSettings Editor::shownSettings() const {
   return settings;
 }
 
+std::string Editor::shownName() const { return open_ ? fileNameOf(open_->path) : std::string(); }
+
 Answer Editor::show(const Message& message, std::string detail) {
-  return view_.showMessage(shownMessage(message, open_ ? open_->shownName : std::string(), std::move(detail)));
+  return view_.showMessage(shownMessage(message, shownName(), std::move(detail)));
 }
 
 }  // namespace mhe

@@ -48,11 +48,12 @@ class Editor {
  private:
   struct OpenFile {
     std::string path;
-    std::string shownName;  // the path's last name, as edtFileName shows it
     LoadedFile loaded;      // what the last load or save left in the file; a save writes only over it
   };
 
   void load();
+  // The open file's name as edtFileName shows it; empty while none is open.
+  std::string shownName() const;
   void showSettings(const LevelSettings& settings);
   LevelSettings shownSettings() const;
   Answer show(const Message& message, std::string detail = {});

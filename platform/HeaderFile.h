@@ -32,6 +32,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace mhe {
 
@@ -72,7 +73,11 @@ class HeaderFile {
     return open(path, Access::Save, error);
   }
 
-  HeaderFile(HeaderFile&& other) noexcept;
+  HeaderFile(HeaderFile&& other) noexcept
+      : handle_(std::exchange(other.handle_, kClosed)),
+        size_(other.size_),
+        identity_(other.identity_),
+        lastError_(other.lastError_) {}
   HeaderFile& operator=(HeaderFile&&) = delete;
   HeaderFile(const HeaderFile&) = delete;
   HeaderFile& operator=(const HeaderFile&) = delete;
@@ -110,9 +115,11 @@ class HeaderFile {
 
  private:
 #ifdef _WIN32
-  using Handle = void*;  // a HANDLE; nullptr once closed
+  using Handle = void*;  // a HANDLE
+  static constexpr Handle kClosed = nullptr;
 #else
-  using Handle = int;  // a file descriptor; -1 once closed
+  using Handle = int;  // a file descriptor (in a web page, the page's number for the file)
+  static constexpr Handle kClosed = -1;
 #endif
   enum class Access { Load, Save };
 

@@ -81,14 +81,8 @@ bool HeaderFile::isAt(const std::string& path) const {
                                                             static_cast<std::uint64_t>(status.st_ino)} == identity_;
 }
 
-HeaderFile::HeaderFile(HeaderFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      size_(other.size_),
-      identity_(other.identity_),
-      lastError_(other.lastError_) {}
-
 HeaderFile::~HeaderFile() {
-  if (handle_ >= 0) ::close(handle_);
+  if (handle_ != kClosed) ::close(handle_);
 }
 
 bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
@@ -136,7 +130,7 @@ bool HeaderFile::flush() {
 bool HeaderFile::close() {
   // The descriptor is gone after close() whatever it returns, even EINTR,
   // so it is never closed twice.
-  if (::close(std::exchange(handle_, -1)) == 0) return true;
+  if (::close(std::exchange(handle_, kClosed)) == 0) return true;
   lastError_ = errorOf(errno);
   return false;
 }

@@ -173,15 +173,9 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
 // place.
 bool HeaderFile::isAt(const std::string&) const { return true; }
 
-HeaderFile::HeaderFile(HeaderFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, -1)),
-      size_(other.size_),
-      identity_(other.identity_),
-      lastError_(other.lastError_) {}
-
 // Changes neither flushed nor closed are dropped: a page writes a file whole.
 HeaderFile::~HeaderFile() {
-  if (handle_ >= 0) openFiles().erase(handle_);
+  if (handle_ != kClosed) openFiles().erase(handle_);
 }
 
 bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
@@ -223,7 +217,7 @@ bool HeaderFile::flush() {
 
 bool HeaderFile::close() {
   const FileError error = commit(openFiles().at(handle_));
-  openFiles().erase(std::exchange(handle_, -1));
+  openFiles().erase(std::exchange(handle_, kClosed));
   if (error == FileError::None) return true;
   lastError_ = error;
   return false;

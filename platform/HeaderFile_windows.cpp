@@ -120,14 +120,8 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
 // nobody can delete it or rename another file over it.
 bool HeaderFile::isAt(const std::string&) const { return true; }
 
-HeaderFile::HeaderFile(HeaderFile&& other) noexcept
-    : handle_(std::exchange(other.handle_, nullptr)),
-      size_(other.size_),
-      identity_(other.identity_),
-      lastError_(other.lastError_) {}
-
 HeaderFile::~HeaderFile() {
-  if (handle_ != nullptr) CloseHandle(handle_);
+  if (handle_ != kClosed) CloseHandle(handle_);
 }
 
 bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
@@ -183,7 +177,7 @@ bool HeaderFile::flush() {
 bool HeaderFile::close() {
   // The handle is gone after CloseHandle whatever it returns, so it is never
   // closed twice.
-  if (windowsFileCalls.closeHandle(std::exchange(handle_, nullptr))) return true;
+  if (windowsFileCalls.closeHandle(std::exchange(handle_, kClosed))) return true;
   lastError_ = errorOf(GetLastError());
   return false;
 }
