@@ -2,7 +2,6 @@
 
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include <QAbstractItemView>
@@ -100,12 +99,10 @@ void MainWindow::fillLists() {
 // by code does not. The shortcuts work from any control of the window, and
 // not while a message box or the open dialog is up.
 void MainWindow::connectHandlers() {
-  const std::pair<ControlId, Command> buttons[] = {{kOpenButton, Command::Open},
-                                                   {kSaveButton, Command::Save},
-                                                   {kResetButton, Command::Reset},
-                                                   {kCloseButton, Command::Close}};
-  for (const auto& [button, command] : buttons)
-    connect(widget<QPushButton>(button), &QPushButton::clicked, this, [this, command = command] { run(command); });
+  for (const ButtonCommand& button : kButtonCommands) {
+    connect(widget<QPushButton>(button.button), &QPushButton::clicked, this,
+            [this, command = button.command] { run(command); });
+  }
   for (const Shortcut& shortcut : kShortcuts) {
     auto* keys = new QShortcut(QKeySequence(Qt::CTRL | static_cast<Qt::Key>(shortcut.letter)), this);
     connect(keys, &QShortcut::activated, this, [this, command = shortcut.command] { run(command); });

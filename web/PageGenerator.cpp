@@ -25,6 +25,7 @@
 
 #include "editor/Lists.h"
 #include "editor/OpenDialogSettings.h"
+#include "editor/Shortcuts.h"
 #include "editor/WindowLayout.h"
 
 namespace mhe {
@@ -50,11 +51,20 @@ std::string attribute(std::string_view name, std::string_view value) {
 
 // What the page does when a button is pressed (page.js): "open" picks a
 // file first, any other is the editor's command of that name (main.cpp).
+std::string_view pageCommand(Command command) {
+  switch (command) {
+    case Command::Open: return "open";
+    case Command::Save: return "mhe_save";
+    case Command::Reset: return "mhe_reset";
+    case Command::Close: return "mhe_close";
+    case Command::Quit: break;  // a page is closed by its browser
+  }
+  return {};
+}
+
 std::string_view commandOf(ControlId id) {
-  if (id == kOpenButton) return "open";
-  if (id == kSaveButton) return "mhe_save";
-  if (id == kResetButton) return "mhe_reset";
-  if (id == kCloseButton) return "mhe_close";
+  for (const ButtonCommand& button : kButtonCommands)
+    if (button.button == id) return pageCommand(button.command);
   return {};
 }
 

@@ -26,26 +26,6 @@ constexpr const wchar_t* kWindowClass = L"TMorvaneHdrEdt";
 // maximise: the user cannot resize the window.
 constexpr DWORD kWindowStyle = WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
 
-// Which handler a control's notification runs. A list's CBN_SELCHANGE comes
-// with every pick and every arrow-key step, the list dropped down or not, and
-// never when code sets the selection.
-struct CommandBinding {
-  ControlId control;
-  UINT notification;
-  void (*handler)(MainWindow& window);
-};
-
-constexpr std::array<CommandBinding, 6> kCommandBindings{{
-    {kOpenButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Open); }},
-    {kSaveButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Save); }},
-    {kResetButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Reset); }},
-    {kCloseButton, BN_CLICKED, [](MainWindow& window) { window.run(Command::Close); }},
-    {listBox(List::MapTexture), CBN_SELCHANGE,
-     [](MainWindow& window) { window.editor().selectionChanged(List::MapTexture); }},
-    {listBox(List::ObjectBank), CBN_SELCHANGE,
-     [](MainWindow& window) { window.editor().selectionChanged(List::ObjectBank); }},
-}};
-
 // A shortcut's command comes as WM_COMMAND with its ID, which is its place
 // in kShortcuts plus this; no control and neither IDOK nor IDCANCEL has one
 // of these IDs.
@@ -203,8 +183,12 @@ std::optional<Colour> MainWindow::textColourOf(HWND handle) const {
 
 void MainWindow::runCommand(HWND control, UINT notification) {
   if (control == nullptr) return;  // Enter and Escape send IDOK and IDCANCEL with no control
-  for (const CommandBinding& binding : kCommandBindings)
-    if (binding.notification == notification && controls_.handle(binding.control) == control) binding.handler(*this);
+  for (const ButtonCommand& button : kButtonCommands)
+    if (notification == BN_CLICKED && controls_.handle(button.button) == control) run(button.command);
+  // A list's CBN_SELCHANGE comes with every pick and every arrow-key step,
+  // the list dropped down or not, and never when code sets the selection.
+  for (const List list : kLists)
+    if (notification == CBN_SELCHANGE && controls_.handle(listBox(list)) == control) editor_.selectionChanged(list);
 }
 
 void MainWindow::runShortcut(UINT id) {
