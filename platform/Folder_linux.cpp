@@ -20,7 +20,7 @@ std::string folderOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// Copies the rest of in to out; false with errno set when a call fails.
+// Writes all of bytes to out; false with errno set when a call fails.
 bool writeAll(int out, std::span<const std::byte> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t put = write(out, bytes.data() + done, bytes.size() - done);

@@ -24,7 +24,7 @@ struct OwnedHandle {
   }
 };
 
-// Copies the rest of in to out; false with the last error set when a call
+// Writes all of bytes to out; false with the last error set when a call
 // fails.
 bool writeAll(HANDLE out, std::span<const std::byte> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
