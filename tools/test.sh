@@ -52,9 +52,14 @@ start_private_xvfb "$windows_run"
 # Wine names Linux files in the locale's character set: UTF-8, so that file
 # names outside ASCII work whatever locale the machine starts with.
 export LC_ALL=C.UTF-8
-export WINEPREFIX="$windows_run/prefix" WINEDEBUG=-all
+# Wine's own errors stay on (only its "fixme" notes are off), so a test that
+# fails because Wine could not start or load it shows Wine's reason.
+export WINEPREFIX="$windows_run/prefix" WINEDEBUG=fixme-all
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
-ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs"
+# Wine once ended a test at start-up, silently, after 0.01 s: a failed test
+# runs once more, and the log keeps the first run's output; a test that fails
+# both runs fails the stage.
+ctest --test-dir build-windows --output-on-failure --no-tests=error -j "$jobs" --repeat until-pass:2
 
 echo "== the Windows zip"
 bash tools/package-windows.sh build-windows
