@@ -10,6 +10,15 @@ std::string withFullStop(std::string_view reason) {
   return text;
 }
 
+const char* iconName(Icon icon) {
+  switch (icon) {
+    case Icon::Error: return "error";
+    case Icon::Warning: return "warning";
+    case Icon::Information: break;
+  }
+  return "information";
+}
+
 ShownMessage shownMessage(const Message& message, std::string_view subject, std::string detail) {
   std::string text = message.text;
   switch (message.subject) {

@@ -14,6 +14,9 @@ namespace mhe {
 
 enum class Buttons { Ok, YesNo };
 enum class Icon { Error, Warning, Information };
+// The icon's name in words ("error", "warning", "information"), as a web
+// page's message box styles it.
+const char* iconName(Icon icon);
 // The button a box was closed with. A Yes/No box closed without a choice
 // answers No.
 enum class Answer { Ok, Yes, No };

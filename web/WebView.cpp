@@ -53,15 +53,6 @@ int answerIndex(Answer answer) {
   return 0;
 }
 
-const char* iconClass(Icon icon) {
-  switch (icon) {
-    case Icon::Error: return "error";
-    case Icon::Warning: return "warning";
-    case Icon::Information: break;
-  }
-  return "information";
-}
-
 // The element of a control: its id is the control's name.
 std::string idOf(ControlId id) { return std::string(control(id).name); }
 
@@ -85,7 +76,7 @@ void WebView::clearPreviews() {
 }
 
 Answer WebView::showMessage(const ShownMessage& message) {
-  const int chosen = askUser(kApplicationTitle, message.text.c_str(), message.detail.c_str(), iconClass(message.icon),
+  const int chosen = askUser(kApplicationTitle, message.text.c_str(), message.detail.c_str(), iconName(message.icon),
                              message.buttons == Buttons::YesNo, answerIndex(message.defaultAnswer));
   const auto index = static_cast<std::size_t>(chosen);
   return index < kPageAnswers.size() ? kPageAnswers[index] : Answer::Ok;

@@ -22,15 +22,6 @@ using namespace mhe;
 
 namespace {
 
-const char* iconName(Icon icon) {
-  switch (icon) {
-    case Icon::Error: return "error";
-    case Icon::Warning: return "warning";
-    case Icon::Information: break;
-  }
-  return "information";
-}
-
 std::string escaped(const std::string& text) {
   std::string out;
   for (char c : text) out += c == '\n' ? std::string("\\n") : std::string(1, c);

@@ -46,7 +46,9 @@ std::string textOf(Read read) {
 }
 
 mhe::Icon iconOfClass(const std::string& name) {
-  return name == "error" ? mhe::Icon::Error : name == "warning" ? mhe::Icon::Warning : mhe::Icon::Information;
+  for (const mhe::Icon icon : {mhe::Icon::Error, mhe::Icon::Warning})
+    if (name == mhe::iconName(icon)) return icon;
+  return mhe::Icon::Information;
 }
 
 class WebProbe {
