@@ -11,6 +11,7 @@ std::optional<std::string> droppedFileToOpen(std::span<const std::string> droppe
 }
 
 void openDroppedFile(Editor& editor, std::span<const std::string> dropped) {
+  if (editor.showsMessage()) return;
   const std::optional<std::string> path = droppedFileToOpen(dropped);
   if (!path) return;
   // A failure leaves the current directory where it was, as a pick does.

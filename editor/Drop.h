@@ -18,8 +18,8 @@ std::optional<std::string> droppedFileToOpen(std::span<const std::string> droppe
 
 // A drop on the window: the current directory becomes the folder of the
 // file to open, as after a pick in the open dialog, and the editor opens it
-// (with the same size question and messages). A drop with nothing to open
-// changes nothing.
+// (with the same size question and messages). A drop with nothing to open,
+// or one while a message box is up, changes nothing.
 void openDroppedFile(Editor& editor, std::span<const std::string> dropped);
 
 }  // namespace mhe

@@ -9,6 +9,7 @@
 namespace mhe {
 
 void Editor::openPickedFile(const std::string& path) {
+  if (showingMessage_) return;
   open_ = OpenFile{path, {}};
   // The load's messages quote the name, which shows first.
   view_.showFileName(shownName());
@@ -16,7 +17,7 @@ void Editor::openPickedFile(const std::string& path) {
 }
 
 void Editor::save() {
-  if (!open_) return;
+  if (showingMessage_ || !open_) return;
   const WriteResult result = writeLevelHeader(open_->path, encodeHeader(shownSettings()), open_->loaded);
   // The next save compares the file with what this one left in it.
   if (result.outcome == WriteOutcome::Written) open_->loaded = result.file;
@@ -25,12 +26,13 @@ void Editor::save() {
 }
 
 void Editor::reload() {
-  if (open_) load();
+  if (!showingMessage_ && open_) load();
 }
 
 // Clearing a selection raises no change event, so the previews are emptied
 // here.
 void Editor::close() {
+  if (showingMessage_) return;
   open_.reset();
   view_.showFileName({});
   view_.setSelection(List::ObjectBank, -1);
@@ -40,6 +42,10 @@ void Editor::close() {
 }
 
 void Editor::selectionChanged(List list) {
+  if (!showingMessage_) showPreviewOf(list);
+}
+
+void Editor::showPreviewOf(List list) {
   const int entry = view_.selection(list);
   if (const EmbeddedPicture* picture = previewPicture(list, entry))
     view_.showPreview(list, *picture, previewDescription(list, entry));
@@ -72,9 +78,9 @@ void Editor::load() {
 void Editor::showSettings(const LevelSettings& settings) {
   for (std::size_t i = 0; i < kTickCount; ++i) view_.setChecked(i, settings.ticks[i]);
   view_.setSelection(List::MapTexture, settings.mapTexture);
-  selectionChanged(List::MapTexture);
+  showPreviewOf(List::MapTexture);
   view_.setSelection(List::ObjectBank, settings.objectBank);
-  selectionChanged(List::ObjectBank);
+  showPreviewOf(List::ObjectBank);
 }
 
 LevelSettings Editor::shownSettings() const {
@@ -87,8 +93,12 @@ LevelSettings Editor::shownSettings() const {
 
 std::string Editor::shownName() const { return open_ ? fileNameOf(open_->path) : std::string(); }
 
+// The one place a box goes up: the commands look at showingMessage_ first.
 Answer Editor::show(const Message& message, std::string detail) {
-  return view_.showMessage(shownMessage(message, shownName(), std::move(detail)));
+  showingMessage_ = true;
+  const Answer answer = view_.showMessage(shownMessage(message, shownName(), std::move(detail)));
+  showingMessage_ = false;
+  return answer;
 }
 
 }  // namespace mhe

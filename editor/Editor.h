@@ -1,6 +1,10 @@
 // The editor: the open file and the four file commands, Open (after the user
 // picked a file), Save, Reset and Close, with the list events, written once
 // for every front-end over its EditorView.
+//
+// A message box is modal: while one is up, the editor takes no command and
+// no list event, though a front-end's nested event loop (or a drop that
+// reaches the window behind the box) may still deliver one; each is ignored.
 #pragma once
 
 #include <optional>
@@ -39,11 +43,14 @@ class Editor {
   void close();
 
   // The user picked an entry of list: its preview shows the entry's picture.
-  // With no entry chosen the preview keeps what it shows.
   void selectionChanged(List list);
 
   // Full path of the open file; empty while no file is open.
   const std::string& openPath() const;
+
+  // Whether a message box is up; the commands above do nothing meanwhile,
+  // and a front-end runs none of its own (Open's dialog, Quit).
+  bool showsMessage() const { return showingMessage_; }
 
  private:
   struct OpenFile {
@@ -52,6 +59,9 @@ class Editor {
   };
 
   void load();
+  // The list's preview shows its entry's picture; with no entry chosen it
+  // keeps what it shows.
+  void showPreviewOf(List list);
   // The open file's name as edtFileName shows it; empty while none is open.
   std::string shownName() const;
   void showSettings(const LevelSettings& settings);
@@ -60,6 +70,7 @@ class Editor {
 
   EditorView& view_;
   std::optional<OpenFile> open_;
+  bool showingMessage_ = false;
 };
 
 }  // namespace mhe

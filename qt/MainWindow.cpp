@@ -147,9 +147,9 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 // A drop that would open a file is taken; others are refused, and the
-// pointer says so.
+// pointer says so, as is every drop while a message box is up.
 void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
-  if (droppedFileToOpen(droppedPaths(*event->mimeData()))) event->acceptProposedAction();
+  if (!editor_.showsMessage() && droppedFileToOpen(droppedPaths(*event->mimeData()))) event->acceptProposedAction();
 }
 
 // The file opens once the drop is over: the file manager waits for the drop
@@ -161,7 +161,9 @@ void MainWindow::dropEvent(QDropEvent* event) {
       Qt::QueuedConnection);
 }
 
+// Nothing runs while a message box is up: not even Open's dialog or Quit.
 void MainWindow::run(Command command) {
+  if (editor_.showsMessage()) return;
   switch (command) {
     case Command::Open: openFile(); return;
     case Command::Save: editor_.save(); return;

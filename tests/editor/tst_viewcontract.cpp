@@ -1,9 +1,24 @@
 // The view contract (tests/support/ViewContract.h) for the plain view that the
 // tests, the benchmarks and the fuzzer use.
+#include <functional>
+#include <utility>
+
 #include "support/PlainEditorView.h"
 #include "tests/support/ViewContract.h"
 
 namespace {
+
+// The plain view, whose message box lets the user act while it is up, as a
+// window's nested event loop does.
+class ModalPlainView : public PlainEditorView {
+ public:
+  std::function<void()> whileUp;
+
+  mhe::Answer showMessage(const mhe::ShownMessage& message) override {
+    if (whileUp) std::exchange(whileUp, {})();
+    return PlainEditorView::showMessage(message);
+  }
+};
 
 class PlainProbe {
  public:
@@ -26,6 +41,9 @@ class PlainProbe {
   void answerNextBox(mhe::Answer answer) {
     if (answer != mhe::Answer::Ok) view_.questionAnswer = answer;
   }
+  void whileNextBoxIsUp(std::function<void()> act) { view_.whileUp = std::move(act); }
+  void press(mhe::Command command) { view_contract::runOnEditor(editor_, command); }
+  bool windowShown() { return true; }
   std::vector<ShownBox> boxes() {
     std::vector<ShownBox> seen;
     for (const mhe::ShownMessage& message : view_.messages)
@@ -34,7 +52,7 @@ class PlainProbe {
   }
 
  private:
-  PlainEditorView view_;
+  ModalPlainView view_;
   mhe::Editor editor_{view_};
 };
 

@@ -10,6 +10,9 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <functional>
+#include <utility>
+
 #include "qt/MainWindow.h"
 #include "qt/PictureCache.h"
 #include "qt/PreviewImage.h"
@@ -28,8 +31,11 @@ mhe::Icon iconOf(QMessageBox::Icon icon) {
   }
 }
 
+// The window is up, as the user sees it.
 class QtProbe {
  public:
+  QtProbe() { window_.show(); }
+
   mhe::Editor& editor() { return window_.editor(); }
   mhe::EditorView& view() { return window_; }
 
@@ -70,7 +76,6 @@ class QtProbe {
       urls << (path.empty() ? QUrl("https://example.org/level.hdr")
                             : QUrl::fromLocalFile(QString::fromStdString(path)));
     data.setUrls(urls);
-    window_.show();
     QWindow* window = window_.windowHandle();
     const QPoint at = control<QLineEdit>(mhe::kFileNameBox)->mapTo(&window_, QPoint(5, 5));
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
@@ -90,6 +95,10 @@ class QtProbe {
                         : answer == mhe::Answer::No ? QMessageBox::No
                                                     : QMessageBox::Ok);
   }
+  void whileNextBoxIsUp(std::function<void()> act) { answerer_.actWhileBoxIsUp(std::move(act)); }
+  // What the shortcut's key runs (tst_filecommands presses the keys).
+  void press(mhe::Command command) { window_.run(command); }
+  bool windowShown() { return window_.isVisible(); }
   std::vector<ShownBox> boxes() {
     std::vector<ShownBox> seen;
     for (const SeenBox& box : answerer_.boxes()) {

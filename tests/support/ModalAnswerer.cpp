@@ -53,14 +53,19 @@ void ModalAnswerer::cancelOpenDialog(QString* startFolder) {
   });
 }
 
+QMessageBox* ModalAnswerer::expectBox(QWidget* modal) {
+  auto* box = qobject_cast<QMessageBox*>(modal);
+  if (box == nullptr) {
+    unexpected_ << "wanted a message box, got " + modal->windowTitle();
+    modal->close();
+  }
+  return box;
+}
+
 void ModalAnswerer::answerBoxWith(const std::function<void(QMessageBox*)>& answer) {
   answers_.enqueue([this, answer](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    if (box == nullptr) {
-      unexpected_ << "wanted a message box, got " + modal->windowTitle();
-      modal->close();
-      return;
-    }
+    QMessageBox* box = expectBox(modal);
+    if (box == nullptr) return;
     const QPushButton* preset = box->defaultButton();
     boxes_ << SeenBox{box->windowTitle(),
                       box->text(),
@@ -78,4 +83,12 @@ void ModalAnswerer::answerBox(QMessageBox::StandardButton button) {
 
 void ModalAnswerer::closeBox() {
   answerBoxWith([](QMessageBox* box) { QTest::keyClick(box, Qt::Key_Escape); });
+}
+
+// In an event of its own, so that the polling goes on meanwhile: a box that
+// act brings up is answered too.
+void ModalAnswerer::actWhileBoxIsUp(std::function<void()> act) {
+  answers_.enqueue([this, act](QWidget* modal) {
+    if (expectBox(modal) != nullptr) QTimer::singleShot(0, this, act);
+  });
 }

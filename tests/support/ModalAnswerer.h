@@ -36,6 +36,10 @@ class ModalAnswerer : public QObject {
   void answerBox(QMessageBox::StandardButton button);
   // The next message box: notes it and closes it with Escape.
   void closeBox();
+  // The next message box: while it is up, act runs, as the box's event loop
+  // delivers what the user does to the window behind it; the next answer
+  // then answers the box.
+  void actWhileBoxIsUp(std::function<void()> act);
 
   bool allAnswered() const { return answers_.isEmpty(); }
   const QList<SeenBox>& boxes() const { return boxes_; }
@@ -44,6 +48,8 @@ class ModalAnswerer : public QObject {
 
  private:
   void answerNext();
+  // The modal window as a message box; one that is not is noted and closed.
+  QMessageBox* expectBox(QWidget* modal);
   void answerBoxWith(const std::function<void(QMessageBox*)>& answer);
 
   QTimer poll_;

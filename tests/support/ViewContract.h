@@ -18,19 +18,32 @@
 //                                            local file (a view with no such
 //                                            items leaves it out)
 //   void answerNextBox(Answer answer);       how the next box is answered
+//   void whileNextBoxIsUp(std::function<void()> act);  the next box, once up,
+//                                            lets act run, as its event loop
+//                                            delivers what the user does to
+//                                            the window behind it; then it
+//                                            takes its answer
+//   void press(Command command);             a shortcut that reached the
+//                                            window: its command runs as the
+//                                            key runs it
+//   bool windowShown();                      whether the window is still up
 //   std::vector<ShownBox> boxes();            the boxes shown so far
 #pragma once
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "editor/Drop.h"
 #include "editor/Editor.h"
+#include "editor/Shortcuts.h"
 #include "editor/WindowLayout.h"
 #include "resources/Pictures.h"
 #include "tests/support/HeaderBytes.h"
@@ -96,6 +109,113 @@ inline constexpr std::size_t kVolcano = 14;
 inline constexpr std::size_t kHut = 17;
 inline constexpr std::size_t kGodMode = 26;
 const std::string kTitle = "Morvane HDR Editor";
+
+// A command as a front-end with no window of its own runs it: Open opens
+// what its dialog picks, picked.hdr in the current folder; there is no
+// window to quit.
+inline void runOnEditor(mhe::Editor& editor, mhe::Command command) {
+  switch (command) {
+    case mhe::Command::Open: editor.openPickedFile("picked.hdr"); return;
+    case mhe::Command::Save: editor.save(); return;
+    case mhe::Command::Reset: editor.reload(); return;
+    case mhe::Command::Close: editor.close(); return;
+    case mhe::Command::Quit: return;
+  }
+}
+
+// The messages a command brings up: the size question (answered Yes), an
+// error, and "Saved!".
+enum class MessageKind { SizeQuestion, Error, Saved };
+inline constexpr MessageKind kMessageKinds[] = {MessageKind::SizeQuestion, MessageKind::Error, MessageKind::Saved};
+inline const char* nameOf(MessageKind kind) {
+  switch (kind) {
+    case MessageKind::SizeQuestion: return "the size question";
+    case MessageKind::Error: return "an error";
+    case MessageKind::Saved: return "Saved!";
+  }
+  return "";
+}
+
+// What the window shows after a message, and what the files hold; paths
+// are relative to the test's folder.
+struct Seen {
+  std::string name;
+  std::string openPath;
+  std::vector<bool> ticks;
+  std::array<int, 2> selections;
+  std::array<const mhe::EmbeddedPicture*, 2> previews;
+  std::vector<ShownBox> boxes;
+  std::vector<std::optional<std::string>> files;
+  std::filesystem::path currentDirectory;
+  bool windowShown;
+};
+
+// level.hdr is open with Volcano ticked, unsaved; a command brings up a
+// message of kind, and while it is up the user does act to the window
+// behind it (dropped: a header of other fields in a folder of its own).
+template <typename Probe>
+Seen afterMessage(Probe& probe, MessageKind kind, const std::function<void(Probe&, const std::string&)>& act) {
+  const CurrentDirectoryKept kept;
+  const TempFolder folder;
+  std::filesystem::create_directory(folder / "other");
+  const auto header = [&folder](const char* name, std::size_t size, const mhe::LevelHeader& fields) {
+    writeBytes(folder / name, withFields(randomBytes(size, 7), fields));
+    return utf8(folder / name);
+  };
+  const std::string level = header("level.hdr", 616, kFields);
+  const std::string shorter = header("short.hdr", 615, {0x10000, 0x20, 35, 6, 0x0001});
+  const std::string dropped = header("other/dropped.hdr", 616, {0x100, 0x08, 20, 3, 0x0003});
+  probe.editor().openPickedFile(level);
+  probe.clickTick(kVolcano);
+
+  const std::size_t boxesBefore = probe.boxes().size();
+  if (act) probe.whileNextBoxIsUp([&probe, act, dropped] { act(probe, dropped); });
+  switch (kind) {
+    case MessageKind::SizeQuestion:
+      probe.answerNextBox(mhe::Answer::Yes);
+      probe.editor().openPickedFile(shorter);
+      break;
+    case MessageKind::Error:
+      probe.answerNextBox(mhe::Answer::Ok);
+      probe.editor().openPickedFile(utf8(folder / "missing.hdr"));
+      break;
+    case MessageKind::Saved:
+      probe.answerNextBox(mhe::Answer::Ok);
+      probe.editor().save();
+      break;
+  }
+
+  Seen seen{probe.fileNameShown(), "", {}, {}, {}, {}, {}, std::filesystem::current_path(), probe.windowShown()};
+  const std::string path = probe.editor().openPath();
+  seen.openPath = path.substr(std::min(path.size(), utf8(folder.path()).size()));
+  for (std::size_t tick = 0; tick < mhe::kTickCount; ++tick) seen.ticks.push_back(probe.checkedShown(tick));
+  for (const mhe::List list : mhe::kLists) {
+    seen.selections.at(static_cast<std::size_t>(list)) = probe.selectionShown(list);
+    seen.previews.at(static_cast<std::size_t>(list)) = probe.previewShown(list);
+  }
+  const std::vector<ShownBox> boxes = probe.boxes();
+  seen.boxes.assign(boxes.begin() + static_cast<std::ptrdiff_t>(std::min(boxesBefore, boxes.size())), boxes.end());
+  for (const char* name : {"level.hdr", "short.hdr", "other/dropped.hdr", "missing.hdr"})
+    seen.files.push_back(readBytes(folder / name));
+  return seen;
+}
+
+// What the user did behind the box changed nothing: the window shows what
+// it shows when nothing was done. A pick moves its list (the test reaches
+// past the box), but the editor took no list event: the preview stays.
+inline void expectSame(const Seen& seen, const Seen& nothingDone, bool listPicked = false) {
+  EXPECT_EQ(seen.name, nothingDone.name);
+  EXPECT_EQ(seen.openPath, nothingDone.openPath);
+  EXPECT_EQ(seen.ticks, nothingDone.ticks);
+  if (!listPicked) {
+    EXPECT_EQ(seen.selections, nothingDone.selections);
+  }
+  EXPECT_EQ(seen.previews, nothingDone.previews);
+  EXPECT_EQ(seen.boxes, nothingDone.boxes);
+  EXPECT_TRUE(seen.files == nothingDone.files) << "the files differ";
+  EXPECT_EQ(seen.currentDirectory, nothingDone.currentDirectory);
+  EXPECT_EQ(seen.windowShown, nothingDone.windowShown);
+}
 
 }  // namespace view_contract
 
@@ -212,8 +332,31 @@ TYPED_TEST_P(ViewContract, CloseClearsEverything) {
   }
 }
 
+// A message box is modal: while the size question, an error or "Saved!" is
+// up, a shortcut or a pick in a list that reaches the window behind it
+// changes nothing, on the screen or on disk.
+TYPED_TEST_P(ViewContract, AMessageBoxTakesNoShortcutOrPick) {
+  using namespace view_contract;
+  auto& probe = this->probe_;
+  for (const MessageKind kind : kMessageKinds) {
+    SCOPED_TRACE(nameOf(kind));
+    const Seen nothingDone = afterMessage<TypeParam>(probe, kind, {});
+    for (const mhe::Shortcut& shortcut : mhe::kShortcuts) {
+      SCOPED_TRACE(shortcut.name);
+      expectSame(afterMessage<TypeParam>(
+                     probe, kind, [&shortcut](TypeParam& user, const std::string&) { user.press(shortcut.command); }),
+                 nothingDone);
+    }
+    SCOPED_TRACE("a pick");
+    expectSame(afterMessage<TypeParam>(
+                   probe, kind, [](TypeParam& user, const std::string&) { user.pick(mhe::List::MapTexture, 3); }),
+               nothingDone, true);
+  }
+}
+
 REGISTER_TYPED_TEST_SUITE_P(ViewContract, StartsWithNothingShown, OpenShowsTheFile, FileNamesOutsideAscii,
-                            SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything);
+                            SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything,
+                            AMessageBoxTakesNoShortcutOrPick);
 
 // Drops of paths from a file manager, for the windows (a probe with drop()).
 // The web page takes a drop in the browser, as a picked file.
@@ -258,4 +401,20 @@ TYPED_TEST_P(DropContract, ADropOfFoldersOnlyChangesNothing) {
   EXPECT_EQ(std::filesystem::current_path(), before);
 }
 
-REGISTER_TYPED_TEST_SUITE_P(DropContract, ADropOpensTheFirstFileAsOpenDoes, ADropOfFoldersOnlyChangesNothing);
+// A drop while a message box is up opens nothing and leaves the current
+// directory where it was: answering the size question Yes opens the file it
+// asked about.
+TYPED_TEST_P(DropContract, AMessageBoxTakesNoDrop) {
+  using namespace view_contract;
+  auto& probe = this->probe_;
+  for (const MessageKind kind : kMessageKinds) {
+    SCOPED_TRACE(nameOf(kind));
+    const Seen nothingDone = afterMessage<TypeParam>(probe, kind, {});
+    expectSame(
+        afterMessage<TypeParam>(probe, kind, [](TypeParam& user, const std::string& dropped) { user.drop({dropped}); }),
+        nothingDone);
+  }
+}
+
+REGISTER_TYPED_TEST_SUITE_P(DropContract, ADropOpensTheFirstFileAsOpenDoes, ADropOfFoldersOnlyChangesNothing,
+                            AMessageBoxTakesNoDrop);
