@@ -196,7 +196,9 @@ void MainWindow::runShortcut(UINT id) {
     run(kShortcuts[id - kFirstShortcutId].command);
 }
 
+// Nothing runs while a message box is up: not even Open's dialog or Quit.
 void MainWindow::run(Command command) {
+  if (editor_.showsMessage()) return;
   switch (command) {
     case Command::Open: openFile(); return;
     case Command::Save: editor_.save(); return;

@@ -1,5 +1,7 @@
 #include "win32/MessageBox.h"
 
+#include <shellapi.h>
+
 #include <string>
 
 #include "editor/WindowLayout.h"
@@ -24,7 +26,13 @@ UINT boxStyle(const ShownMessage& message) {
 
 Answer showMessageBox(HWND owner, const ShownMessage& message) {
   const std::string shown = message.detail.empty() ? message.text : message.text + "\n\n" + message.detail;
-  switch (MessageBoxW(owner, toWide(shown).c_str(), toWide(kApplicationTitle).c_str(), boxStyle(message))) {
+  // The box disables its owner, which still takes dropped files: it takes
+  // none while the box is up.
+  const bool takesDrops = owner != nullptr && (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
+  if (takesDrops) DragAcceptFiles(owner, FALSE);
+  const int chosen = MessageBoxW(owner, toWide(shown).c_str(), toWide(kApplicationTitle).c_str(), boxStyle(message));
+  if (takesDrops && IsWindow(owner)) DragAcceptFiles(owner, TRUE);
+  switch (chosen) {
     case IDYES: return Answer::Yes;
     case IDNO: return Answer::No;
     default: break;

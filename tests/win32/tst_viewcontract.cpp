@@ -11,6 +11,7 @@
 #include <cstring>
 #include <algorithm>
 #include <deque>
+#include <functional>
 #include <utility>
 
 #include "editor/Shortcuts.h"
@@ -34,9 +35,10 @@ std::wstring className(HWND window) {
   return name;
 }
 
-// The answers waiting, and the boxes seen; the timer procedure has no other
-// way to reach them.
+// The answers waiting, what the user does while the next box is up, and the
+// boxes seen; the timer procedure has no other way to reach them.
 std::deque<mhe::Answer> answers;
+std::function<void()> whileUp;
 std::vector<ShownBox> seenBoxes;
 
 BOOL CALLBACK findBox(HWND window, LPARAM found) {
@@ -63,10 +65,16 @@ BOOL CALLBACK readStatic(HWND control, LPARAM seen) {
   return TRUE;
 }
 
+// A box that is up first lets the user act, then, at the next tick, takes
+// its answer.
 void CALLBACK answerBox(HWND, UINT, UINT_PTR, DWORD) {
   HWND box = nullptr;
   EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&box));
   if (box == nullptr) return;
+  if (whileUp) {
+    std::exchange(whileUp, {})();
+    return;
+  }
   ShownBox seen{mhe::toUtf8(windowText(box)), "", "", mhe::Icon::Information, mhe::Answer::Ok};
   EnumChildWindows(box, readStatic, reinterpret_cast<LPARAM>(&seen));
   // The default button is drawn as one.
@@ -101,6 +109,7 @@ class Win32Probe {
  public:
   Win32Probe() {
     answers.clear();
+    whileUp = {};
     seenBoxes.clear();
     window_.show(SW_SHOWNOACTIVATE);
   }
@@ -143,10 +152,10 @@ class Win32Probe {
 
   // WM_DROPFILES as the shell sends it: a DROPFILES header, then the wide
   // paths, each ended by a NUL, and one more NUL; the window frees it. A
-  // drop from a file manager holds only file-system paths, and comes only to
-  // a window that takes dropped files.
+  // drop from a file manager holds only file-system paths. It is sent even
+  // while the window takes no dropped files (Win32Drops checks when it
+  // does), as a drop that reached it behind a message box.
   void drop(const std::vector<std::string>& paths) {
-    EXPECT_NE(GetWindowLongPtrW(window_.handle(), GWL_EXSTYLE) & WS_EX_ACCEPTFILES, 0);
     std::wstring list;
     for (const std::string& path : paths)
       if (!path.empty()) list += mhe::toWide(path) + L'\0';
@@ -162,6 +171,10 @@ class Win32Probe {
   }
 
   void answerNextBox(mhe::Answer answer) { answers.push_back(answer); }
+  void whileNextBoxIsUp(std::function<void()> act) { whileUp = std::move(act); }
+  // What the shortcut's accelerator runs (Win32Shortcuts presses the keys).
+  void press(mhe::Command command) { window_.run(command); }
+  bool windowShown() { return window_.created() && IsWindowVisible(window_.handle()) != 0; }
   std::vector<ShownBox> boxes() { return seenBoxes; }
 
   mhe::MainWindow& window() { return window_; }
@@ -174,6 +187,24 @@ class Win32Probe {
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, ViewContract, Win32Probe);
 INSTANTIATE_TYPED_TEST_SUITE_P(Win32, DropContract, Win32Probe);
+
+bool takesDroppedFiles(HWND window) { return (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0; }
+
+// The window takes dropped files, but not while a message box is up: the
+// shell then refuses the drop, and the pointer says so.
+TEST(Win32Drops, RefusedWhileABoxIsUp) {
+  TempFolder folder;
+  Win32Probe probe;
+  HWND window = probe.window().handle();
+  EXPECT_TRUE(takesDroppedFiles(window));
+  bool tookWhileUp = true;
+  probe.whileNextBoxIsUp([&] { tookWhileUp = takesDroppedFiles(window); });
+  probe.answerNextBox(mhe::Answer::Ok);
+  probe.editor().openPickedFile(utf8(folder / "missing.hdr"));
+  EXPECT_EQ(probe.boxes().size(), 1u);
+  EXPECT_FALSE(tookWhileUp);
+  EXPECT_TRUE(takesDroppedFiles(window));
+}
 
 // Ctrl held down while the message loop meets the letter's key in a control,
 // as a key press brings it: the window takes it before it is dispatched.
