@@ -177,9 +177,11 @@
   }
 
   // Dropping a file on the page opens it, in place where the browser gives a
-  // handle for it.
+  // handle for it. While a message box is up a drop is refused, as a window
+  // refuses it, rather than opened once the box closes.
   async function openDropped(event) {
     event.preventDefault();
+    if (byId('messageBox').open) return;
     const item = [...event.dataTransfer.items].find((entry) => entry.kind === 'file');
     if (!item) return;
     // Both are asked for before any wait: the drop's data goes with the event.
@@ -290,7 +292,10 @@
       button.addEventListener('click', () => byId('messageBox').close(button.value));
     }
 
-    document.addEventListener('dragover', (event) => event.preventDefault());
+    document.addEventListener('dragover', (event) => {
+      event.preventDefault();
+      if (byId('messageBox').open) event.dataTransfer.dropEffect = 'none';
+    });
     document.addEventListener('drop', openDropped);
 
     describeSaving(null);

@@ -151,6 +151,18 @@ class WebPage(unittest.TestCase):
                     document.getElementById('messageIcon').className,
                     document.activeElement.id];""")
 
+    def drop_file(self, name, data):
+        """A file dropped on the page as a file manager drops it: over the
+        message box when one is up."""
+        self.driver.execute_script("""
+            const [name, bytes] = arguments;
+            const data = new DataTransfer();
+            data.items.add(new File([Uint8Array.from(bytes)], name));
+            const target = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+              target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: data}));
+            }""", name, list(data))
+
     def message_closed(self):
         self.wait(lambda: self.element("messageBox").get_attribute("open") is None, "the box closes")
 
@@ -275,7 +287,8 @@ class WebPage(unittest.TestCase):
 
     def test_size_question(self):
         """A 615-byte file asks first, No the default: No leaves the ticks as
-        they were and no file open; Yes loads it, and a save grows nothing."""
+        they were and no file open; Yes loads it, and a save grows nothing.
+        The box is modal: a drop meanwhile opens nothing."""
         self.click("btnClose")
         self.click("chkHut")
         before = header(615, 2)
@@ -292,11 +305,16 @@ class WebPage(unittest.TestCase):
         time.sleep(0.3)
         self.assertIsNone(self.element("messageBox").get_attribute("open"))
 
+        # A drop while the box is up is refused, not opened once it closes.
         self.open_file(path)
         self.message()
+        self.drop_file("dropped.hdr", header(616, 5))
         self.click("messageYes")
         self.message_closed()
         self.wait(lambda: self.element("edtFileName").get_attribute("value") == "short.hdr", "the file opens")
+        time.sleep(0.3)
+        self.assertEqual(self.element("edtFileName").get_attribute("value"), "short.hdr")
+        self.assertIsNone(self.element("messageBox").get_attribute("open"))
         self.assertEqual(self.ticked(), {"chkBlast", "chkBoatHouse", "chkFogOfWar", "chkGodMode"})
         self.click("btnSave")
         self.assertEqual(self.message()[0], "Saved!")

@@ -4,12 +4,14 @@
 // what is set on it; an id the page lacks has no element. The previews keep
 // the name of the picture they show; the message box records each box and
 // answers from a queue, or, with none waiting, with its default answer under
-// the caption "unexpected".
+// the caption "unexpected". A box marked whileUp first lets the test act,
+// as the page's events run while the box waits for its answer.
 Module['page'] = {
   elements: new Map(),
   pictures: new Map(),
   boxes: [],
   answers: [],
+  whileUp: false,
 
   // The page as it loads: no file, nothing ticked, nothing chosen.
   reset() {
@@ -22,6 +24,7 @@ Module['page'] = {
     this.pictures.clear();
     this.boxes = [];
     this.answers = [];
+    this.whileUp = false;
   },
 
   showPicture(id, name) {
@@ -31,6 +34,10 @@ Module['page'] = {
     this.pictures.delete(id);
   },
   showMessage(caption, text, detail, icon, yesNo, defaultAnswer) {
+    if (this.whileUp) {
+      this.whileUp = false;
+      Module._mhe_test_while_box_up();
+    }
     const expected = this.answers.length > 0;
     this.boxes.push({caption: expected ? caption : 'unexpected', text, detail, icon, defaultAnswer});
     return expected ? this.answers.shift() : defaultAnswer;

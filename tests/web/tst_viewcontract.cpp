@@ -6,7 +6,9 @@
 #include <emscripten.h>
 
 #include <array>
+#include <functional>
 #include <string>
+#include <utility>
 
 #include "tests/support/ViewContract.h"
 #include "web/WebView.h"
@@ -30,6 +32,7 @@ EM_JS(int, pictureShown, (const char* id, char* name, int size), {
   return stringToUTF8(Module.page.pictures.get(UTF8ToString(id)) || "", name, size);
 });
 EM_JS(void, queueAnswer, (int answer), { Module.page.answers.push(answer); });
+EM_JS(void, actWhileNextBoxIsUp, (), { Module.page.whileUp = true; });
 EM_JS(int, boxCount, (), { return Module.page.boxes.length; });
 EM_JS(int, boxText, (int box, const char* field, char* text, int size), {
   return stringToUTF8(String(Module.page.boxes[box][UTF8ToString(field)]), text, size);
@@ -37,6 +40,15 @@ EM_JS(int, boxText, (int box, const char* field, char* text, int size), {
 // clang-format on
 
 std::string idOf(mhe::ControlId id) { return std::string(mhe::control(id).name); }
+
+// What the user does while the next box is up; the stand-in runs it.
+std::function<void()> whileUp;
+
+}  // namespace
+
+extern "C" EMSCRIPTEN_KEEPALIVE void mhe_test_while_box_up() { std::exchange(whileUp, {})(); }
+
+namespace {
 
 template <typename Read>
 std::string textOf(Read read) {
@@ -89,6 +101,13 @@ class WebProbe {
     for (std::size_t i = 0; i < mhe::kPageAnswers.size(); ++i)
       if (mhe::kPageAnswers[i] == answer) queueAnswer(static_cast<int>(i));
   }
+  void whileNextBoxIsUp(std::function<void()> act) {
+    whileUp = std::move(act);
+    actWhileNextBoxIsUp();
+  }
+  // The page's buttons run the core's commands (main.cpp); it has no Quit.
+  void press(mhe::Command command) { view_contract::runOnEditor(editor_, command); }
+  bool windowShown() { return true; }
   std::vector<ShownBox> boxes() {
     std::vector<ShownBox> seen;
     for (int box = 0; box < boxCount(); ++box) {
