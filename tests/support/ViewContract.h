@@ -333,24 +333,20 @@ TYPED_TEST_P(ViewContract, CloseClearsEverything) {
 }
 
 // A message box is modal: while the size question, an error or "Saved!" is
-// up, a shortcut or a pick in a list that reaches the window behind it
-// changes nothing, on the screen or on disk.
+// up, the shortcuts and a pick in a list that reach the window behind it
+// change nothing, on the screen or on disk. All of them come while one box
+// is up: an Open, Save, Reset, Close or Quit taken would show.
 TYPED_TEST_P(ViewContract, AMessageBoxTakesNoShortcutOrPick) {
   using namespace view_contract;
   auto& probe = this->probe_;
   for (const MessageKind kind : kMessageKinds) {
     SCOPED_TRACE(nameOf(kind));
     const Seen nothingDone = afterMessage<TypeParam>(probe, kind, {});
-    for (const mhe::Shortcut& shortcut : mhe::kShortcuts) {
-      SCOPED_TRACE(shortcut.name);
-      expectSame(afterMessage<TypeParam>(
-                     probe, kind, [&shortcut](TypeParam& user, const std::string&) { user.press(shortcut.command); }),
-                 nothingDone);
-    }
-    SCOPED_TRACE("a pick");
-    expectSame(afterMessage<TypeParam>(
-                   probe, kind, [](TypeParam& user, const std::string&) { user.pick(mhe::List::MapTexture, 3); }),
-               nothingDone, true);
+    const auto everyShortcutAndAPick = [](TypeParam& user, const std::string&) {
+      for (const mhe::Shortcut& shortcut : mhe::kShortcuts) user.press(shortcut.command);
+      user.pick(mhe::List::MapTexture, 3);
+    };
+    expectSame(afterMessage<TypeParam>(probe, kind, everyShortcutAndAPick), nothingDone, true);
   }
 }
 
