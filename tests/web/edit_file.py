@@ -322,6 +322,9 @@ class WebPage(unittest.TestCase):
         self.message_closed()
         self.assertEqual(self.downloaded("short.hdr"),
                          saved(before, spells=0x4, buildings=0x2000, texture=35, bank=6, misc=0x3))
+        # With no box up, the same drop opens its file.
+        self.drop_file("dropped.hdr", header(616, 5))
+        self.wait(lambda: self.element("edtFileName").get_attribute("value") == "dropped.hdr", "the drop opens")
         self.assertNoRequestSinceLoad()
 
     def test_save_in_place(self):
