@@ -203,18 +203,25 @@ Seen afterMessage(Probe& probe, MessageKind kind, const std::function<void(Probe
 // What the user did behind the box changed nothing: the window shows what
 // it shows when nothing was done. A pick moves its list (the test reaches
 // past the box), but the editor took no list event: the preview stays.
-inline void expectSame(const Seen& seen, const Seen& nothingDone, bool listPicked = false) {
-  EXPECT_EQ(seen.name, nothingDone.name);
-  EXPECT_EQ(seen.openPath, nothingDone.openPath);
-  EXPECT_EQ(seen.ticks, nothingDone.ticks);
-  if (!listPicked) {
-    EXPECT_EQ(seen.selections, nothingDone.selections);
+template <typename Probe>
+void expectNothingTakenWhileUp(Probe& probe, const std::function<void(Probe&, const std::string&)>& act,
+                               bool listPicked = false) {
+  for (const MessageKind kind : kMessageKinds) {
+    SCOPED_TRACE(nameOf(kind));
+    const Seen nothingDone = afterMessage<Probe>(probe, kind, {});
+    const Seen seen = afterMessage<Probe>(probe, kind, act);
+    EXPECT_EQ(seen.name, nothingDone.name);
+    EXPECT_EQ(seen.openPath, nothingDone.openPath);
+    EXPECT_EQ(seen.ticks, nothingDone.ticks);
+    if (!listPicked) {
+      EXPECT_EQ(seen.selections, nothingDone.selections);
+    }
+    EXPECT_EQ(seen.previews, nothingDone.previews);
+    EXPECT_EQ(seen.boxes, nothingDone.boxes);
+    EXPECT_TRUE(seen.files == nothingDone.files) << "the files differ";
+    EXPECT_EQ(seen.currentDirectory, nothingDone.currentDirectory);
+    EXPECT_EQ(seen.windowShown, nothingDone.windowShown);
   }
-  EXPECT_EQ(seen.previews, nothingDone.previews);
-  EXPECT_EQ(seen.boxes, nothingDone.boxes);
-  EXPECT_TRUE(seen.files == nothingDone.files) << "the files differ";
-  EXPECT_EQ(seen.currentDirectory, nothingDone.currentDirectory);
-  EXPECT_EQ(seen.windowShown, nothingDone.windowShown);
 }
 
 }  // namespace view_contract
@@ -337,17 +344,13 @@ TYPED_TEST_P(ViewContract, CloseClearsEverything) {
 // change nothing, on the screen or on disk. All of them come while one box
 // is up: an Open, Save, Reset, Close or Quit taken would show.
 TYPED_TEST_P(ViewContract, AMessageBoxTakesNoShortcutOrPick) {
-  using namespace view_contract;
-  auto& probe = this->probe_;
-  for (const MessageKind kind : kMessageKinds) {
-    SCOPED_TRACE(nameOf(kind));
-    const Seen nothingDone = afterMessage<TypeParam>(probe, kind, {});
-    const auto everyShortcutAndAPick = [](TypeParam& user, const std::string&) {
-      for (const mhe::Shortcut& shortcut : mhe::kShortcuts) user.press(shortcut.command);
-      user.pick(mhe::List::MapTexture, 3);
-    };
-    expectSame(afterMessage<TypeParam>(probe, kind, everyShortcutAndAPick), nothingDone, true);
-  }
+  view_contract::expectNothingTakenWhileUp<TypeParam>(
+      this->probe_,
+      [](TypeParam& user, const std::string&) {
+        for (const mhe::Shortcut& shortcut : mhe::kShortcuts) user.press(shortcut.command);
+        user.pick(mhe::List::MapTexture, 3);
+      },
+      true);
 }
 
 REGISTER_TYPED_TEST_SUITE_P(ViewContract, StartsWithNothingShown, OpenShowsTheFile, FileNamesOutsideAscii,
@@ -401,15 +404,8 @@ TYPED_TEST_P(DropContract, ADropOfFoldersOnlyChangesNothing) {
 // directory where it was: answering the size question Yes opens the file it
 // asked about.
 TYPED_TEST_P(DropContract, AMessageBoxTakesNoDrop) {
-  using namespace view_contract;
-  auto& probe = this->probe_;
-  for (const MessageKind kind : kMessageKinds) {
-    SCOPED_TRACE(nameOf(kind));
-    const Seen nothingDone = afterMessage<TypeParam>(probe, kind, {});
-    expectSame(
-        afterMessage<TypeParam>(probe, kind, [](TypeParam& user, const std::string& dropped) { user.drop({dropped}); }),
-        nothingDone);
-  }
+  view_contract::expectNothingTakenWhileUp<TypeParam>(
+      this->probe_, [](TypeParam& user, const std::string& dropped) { user.drop({dropped}); });
 }
 
 REGISTER_TYPED_TEST_SUITE_P(DropContract, ADropOpensTheFirstFileAsOpenDoes, ADropOfFoldersOnlyChangesNothing,
