@@ -1,6 +1,8 @@
 #include "cli/CommandLine.h"
 
 #include <algorithm>
+#include <array>
+#include <iterator>
 #include <span>
 #include <string_view>
 
@@ -12,11 +14,11 @@ namespace mhe {
 const char* const kUsage =
     R"(Usage: morvane-hdr show [--json] [-r] FILE|FOLDER...
        morvane-hdr set [--on NAME]... [--off NAME]... [--map-texture LABEL]
-                       [--object-bank LABEL] [--from FILE] [--only-named]
-                       [--backup[=SUFFIX]] [--dry-run] [--any-size] [--quiet]
-                       [-r] FILE|FOLDER...
-       morvane-hdr apply [--only-named] [--backup[=SUFFIX]] [--dry-run]
-                         [--any-size] [--quiet] DOCUMENT.json
+                       [--object-bank LABEL] [--from FILE] [--normalise]
+                       [--backup[=CONTROL]] [--suffix=SUFFIX] [-n] [--any-size]
+                       [-q] [--json] [-r] FILE|FOLDER...
+       morvane-hdr apply [--normalise] [--backup[=CONTROL]] [--suffix=SUFFIX]
+                         [-n] [--any-size] [-q] [--json] DOCUMENT.json
        morvane-hdr names [--json]
        morvane-hdr -h | --help | -V | --version
 
@@ -26,16 +28,16 @@ Morvane HDR Editor window. A FOLDER stands for the .hdr files in it.
 show                   print what the window shows of each file, and what
                        saving it in the window would change
   --json               one JSON object per file, in one array
-set                    change each file as opening it in the window, making
-                       the same ticks and picks, and saving it would
+set                    change the named settings of each file and nothing
+                       else
   --on NAME            tick a spell, building or switch, named by its caption
                        ignoring case, spaces and punctuation ("Fire Storm",
                        firestorm) or by its control name (chkFireStorm)
   --off NAME           untick one
   --map-texture LABEL  pick a map texture: 0 to 9 or A to Z
   --object-bank LABEL  pick an object bank: 1 to 5
-  --from FILE          give each file every tick and pick of FILE; the
-                       options above change them further
+  --from FILE          give each file every tick and pick of FILE (a 616-byte
+                       header); the options above change them further
 apply                  give each file named in DOCUMENT.json (as show --json
                        writes it; - reads standard input) the settings its
                        object gives, where they differ from the file's
@@ -43,18 +45,33 @@ names                  list the names of the ticks and the labels of the lists
   --json               as one JSON object
 
 Options of set and apply:
-  --only-named         change only the named ticks' and picks' own bits and
-                       keep every other bit, instead of saving as the window
-  --backup[=SUFFIX]    before changing a file, copy it to its name followed
-                       by SUFFIX (~ when none is given)
-  --dry-run            show the changes and write nothing
-  --any-size           also change files whose size is not 616 bytes
-  --quiet              print nothing but failures
+      --normalise      also save by the window's rules: clear the bits no
+                       check box owns, move a building read from its second
+                       bit to its first, give a list value without an entry
+                       the entry's
+      --only-named     change only the named settings (the default)
+      --backup[=CONTROL]  before changing a file, copy it aside: numbered
+                       (the default: FILE.~1~, FILE.~2~, never replacing an
+                       earlier backup), existing, simple (FILE~, replaced by
+                       later runs) or none
+      --suffix=SUFFIX  the suffix of a simple backup instead of ~
+  -n, --dry-run        show the changes and write nothing
+      --any-size       also change files whose size is not 616 bytes
+  -q, --quiet          print nothing but failures and skipped files
+      --json           one JSON object a line for each file instead of text
 Options of show and set:
   -r, --recursive      also the .hdr files in the folders of each FOLDER
+A long option may be shortened to any beginning that no other has (--dry).
+
+Examples:
+  morvane-hdr show Levels
+  morvane-hdr set --on "Fog of War" --object-bank 3 --backup Levels
+  morvane-hdr show --json Levels > levels.json; morvane-hdr apply levels.json
 
 Exit status: 0 when every file was read (and written), 1 when any was not,
 2 for a wrong command line or JSON document.
+
+Full documentation: man morvane-hdr
 )";
 
 namespace {
@@ -62,17 +79,25 @@ namespace {
 CommandLine usageError(std::string text) { return {.command = std::nullopt, .usageError = std::move(text)}; }
 
 // Whether an option is followed by a value: never, always ("--on NAME" or
-// "--on=NAME"), or only when joined to it ("--backup=.orig").
+// "--on=NAME"), or only when joined to it ("--backup=simple").
 enum class Value { None, Required, Joined };
+
+// What reading a command line has learnt beyond the command itself.
+struct Reading {
+  const Environment& environment;
+  bool backupGiven = false;  // --backup, in any form
+  bool suffixGiven = false;  // --suffix
+};
 
 // An option of a command, and how it goes into the command: the returned
 // text is a usage error, none when the option was taken. An option whose
 // value may be left out gets valueWhenAbsent then.
 template <typename Command>
 struct OptionRule {
-  std::string_view name;
+  std::string_view name;  // "--dry-run"
+  char letter;            // 'n' for "-n", or 0
   Value value;
-  std::string (*take)(Command& command, const std::string& value);
+  std::string (*take)(Command& command, const std::string& value, Reading& reading);
   const char* valueWhenAbsent = "";
 };
 
@@ -99,6 +124,8 @@ std::string takeTick(Edits& edits, const std::string& name, bool on) {
   const std::vector<std::size_t> ticks = ticksNamed(name);
   const std::string shown = shownName(name);
   if (ticks.empty()) {
+    if (const std::optional<std::size_t> close = tickCloseTo(name))
+      return "no spell, building or switch is named '" + shown + "'; did you mean '" + kTicks[*close].caption + "'?";
     std::vector<std::size_t> all(kTickCount);
     for (std::size_t i = 0; i < kTickCount; ++i) all[i] = i;
     return "no spell, building or switch is named '" + shown + "'; the names are:" + listOfTicks(all);
@@ -117,31 +144,112 @@ std::string takeListEntry(std::optional<int>& slot, const char* list, const std:
   return {};
 }
 
+// Of names, the one written, or the only one that begins with it; else
+// every one that begins with it (none, or more than one).
+std::vector<std::string_view> namesFor(std::string_view written, const std::vector<std::string_view>& names) {
+  if (std::ranges::find(names, written) != names.end()) return {written};
+  std::vector<std::string_view> beginning;
+  std::ranges::copy_if(names, std::back_inserter(beginning),
+                       [&](std::string_view name) { return name.starts_with(written); });
+  return beginning;
+}
+
+// "'--dry-run', '--debug'".
+std::string quotedList(const std::vector<std::string_view>& names) {
+  std::string text;
+  for (const std::string_view name : names) (text += text.empty() ? "'" : ", '") += std::string(name) + "'";
+  return text;
+}
+
+// The controls of backups, spelled as GNU cp spells them; none: no backup.
+struct BackupControl {
+  std::string_view word;
+  std::optional<BackupNaming> naming;
+};
+constexpr std::array<BackupControl, 8> kBackupControls{{
+    {"none", std::nullopt},
+    {"off", std::nullopt},
+    {"simple", BackupNaming::Simple},
+    {"never", BackupNaming::Simple},
+    {"existing", BackupNaming::Existing},
+    {"nil", BackupNaming::Existing},
+    {"numbered", BackupNaming::Numbered},
+    {"t", BackupNaming::Numbered},
+}};
+
+// The backup a control word (or its beginning) asks for; what is wrong with
+// it, naming where it came from, when it is no control.
+std::string takeBackupControl(SaveOptions& save, const std::string& word, std::string_view from) {
+  std::vector<std::string_view> words;
+  for (const BackupControl& control : kBackupControls) words.push_back(control.word);
+  const std::vector<std::string_view> found = namesFor(word, words);
+  if (found.size() == 1) {
+    save.backup = std::ranges::find(kBackupControls, found[0], &BackupControl::word)->naming;
+    return {};
+  }
+  const std::string shown = shownName(word);
+  return "'" + shown + "' is no backup control for " + std::string(from) + "; the controls are " + quotedList(words) +
+         " (a suffix is given with --suffix=SUFFIX)";
+}
+
+// A bare --backup: the control VERSION_CONTROL names, else numbered, so that
+// no run replaces an earlier run's backup.
+std::string takeBackup(SaveOptions& save, const std::string& control, Reading& reading) {
+  reading.backupGiven = true;
+  if (!control.empty()) return takeBackupControl(save, control, "--backup");
+  const std::optional<std::string>& fromEnvironment = reading.environment.versionControl;
+  if (fromEnvironment && !fromEnvironment->empty()) return takeBackupControl(save, *fromEnvironment, "VERSION_CONTROL");
+  save.backup = BackupNaming::Numbered;
+  return {};
+}
+
 // The suffix is put after the file's name, so it may hold no separator; an
 // empty one would name the file itself.
-std::string takeBackupSuffix(SaveOptions& save, const std::string& suffix) {
-  if (suffix.empty()) return "the backup suffix is empty";
-  if (suffix.find_first_of("/\\") != std::string::npos) return "the backup suffix holds a / or \\";
+std::string takeBackupSuffix(SaveOptions& save, const std::string& suffix, std::string_view from) {
+  if (suffix.empty()) return "the backup suffix of " + std::string(from) + " is empty";
+  if (suffix.find_first_of("/\\") != std::string::npos)
+    return "the backup suffix of " + std::string(from) + " holds a / or \\";
   save.backupSuffix = suffix;
+  return {};
+}
+
+// After every option: a suffix from the environment unless one was given,
+// and a --suffix alone asks for backups as GNU cp's does (the control
+// VERSION_CONTROL names, else existing).
+std::string finishBackup(SaveOptions& save, Reading& reading) {
+  const std::optional<std::string>& suffix = reading.environment.simpleBackupSuffix;
+  if (!reading.suffixGiven && suffix && !suffix->empty())
+    if (std::string error = takeBackupSuffix(save, *suffix, "SIMPLE_BACKUP_SUFFIX"); !error.empty()) return error;
+  if (!reading.suffixGiven || reading.backupGiven) return {};
+  const std::optional<std::string>& control = reading.environment.versionControl;
+  if (control && !control->empty()) return takeBackupControl(save, *control, "VERSION_CONTROL");
+  save.backup = BackupNaming::Existing;
   return {};
 }
 
 template <typename Command>
 std::vector<OptionRule<Command>> saveOptionRules() {
   return {
-      {"--only-named", Value::None, [](Command& c, const std::string&) { return setFlag(c.save.onlyNamed); }},
-      {"--backup", Value::Joined, [](Command& c, const std::string& s) { return takeBackupSuffix(c.save, s); }, "~"},
-      {"--dry-run", Value::None, [](Command& c, const std::string&) { return setFlag(c.save.dryRun); }},
-      {"--any-size", Value::None, [](Command& c, const std::string&) { return setFlag(c.save.anySize); }},
-      {"--quiet", Value::None, [](Command& c, const std::string&) { return setFlag(c.save.quiet); }},
+      {"--normalise", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.normalise); }},
+      {"--only-named", 0, Value::None, [](Command&, const std::string&, Reading&) { return std::string(); }},
+      {"--backup", 0, Value::Joined,
+       [](Command& c, const std::string& control, Reading& r) { return takeBackup(c.save, control, r); }},
+      {"--suffix", 0, Value::Required,
+       [](Command& c, const std::string& suffix, Reading& r) {
+         r.suffixGiven = true;
+         return takeBackupSuffix(c.save, suffix, "--suffix");
+       }},
+      {"--dry-run", 'n', Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.dryRun); }},
+      {"--any-size", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.anySize); }},
+      {"--quiet", 'q', Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.quiet); }},
+      {"--json", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.json); }},
   };
 }
 
 template <typename Command>
 std::vector<OptionRule<Command>> recursionRules() {
   return {
-      {"-r", Value::None, [](Command& c, const std::string&) { return setFlag(c.recursive); }},
-      {"--recursive", Value::None, [](Command& c, const std::string&) { return setFlag(c.recursive); }},
+      {"--recursive", 'r', Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.recursive); }},
   };
 }
 
@@ -153,28 +261,29 @@ std::vector<Rule> joined(std::vector<Rule> rules, const std::vector<Rule>& more)
 
 std::vector<OptionRule<ShowCommand>> showRules() {
   return joined<OptionRule<ShowCommand>>(
-      {{"--json", Value::None, [](ShowCommand& show, const std::string&) { return setFlag(show.json); }}},
+      {{"--json", 0, Value::None,
+        [](ShowCommand& show, const std::string&, Reading&) { return setFlag(show.json); }}},
       recursionRules<ShowCommand>());
 }
 
 std::vector<OptionRule<SetCommand>> setRules() {
   const std::vector<OptionRule<SetCommand>> edits{
-      {"--on", Value::Required,
-       [](SetCommand& set, const std::string& name) { return takeTick(set.edits, name, true); }},
-      {"--off", Value::Required,
-       [](SetCommand& set, const std::string& name) { return takeTick(set.edits, name, false); }},
-      {"--map-texture", Value::Required,
-       [](SetCommand& set, const std::string& label) {
+      {"--on", 0, Value::Required,
+       [](SetCommand& set, const std::string& name, Reading&) { return takeTick(set.edits, name, true); }},
+      {"--off", 0, Value::Required,
+       [](SetCommand& set, const std::string& name, Reading&) { return takeTick(set.edits, name, false); }},
+      {"--map-texture", 0, Value::Required,
+       [](SetCommand& set, const std::string& label, Reading&) {
          return takeListEntry(set.edits.mapTexture, "map texture", label, mapTextureEntryLabelled(label),
                               mapTextureLabels());
        }},
-      {"--object-bank", Value::Required,
-       [](SetCommand& set, const std::string& label) {
+      {"--object-bank", 0, Value::Required,
+       [](SetCommand& set, const std::string& label, Reading&) {
          return takeListEntry(set.edits.objectBank, "object bank", label, objectBankEntryLabelled(label),
                               objectBankLabels());
        }},
-      {"--from", Value::Required,
-       [](SetCommand& set, const std::string& file) -> std::string {
+      {"--from", 0, Value::Required,
+       [](SetCommand& set, const std::string& file, Reading&) -> std::string {
          if (set.from && *set.from != file) return "two different --from files are given";
          set.from = file;
          return {};
@@ -184,29 +293,95 @@ std::vector<OptionRule<SetCommand>> setRules() {
 }
 
 std::vector<OptionRule<NamesCommand>> namesRules() {
-  return {{"--json", Value::None, [](NamesCommand& names, const std::string&) { return setFlag(names.json); }}};
+  return {{"--json", 0, Value::None,
+           [](NamesCommand& names, const std::string&, Reading&) { return setFlag(names.json); }}};
 }
 
-// What is wrong with the file arguments of a command, if anything.
-std::string atLeastOneFile(const std::vector<std::string>& files) { return files.empty() ? "no file given" : ""; }
+// What is wrong with a command once all of it is read, if anything.
+std::string showChecks(ShowCommand& show, Reading&) { return show.files.empty() ? "no file given" : ""; }
 
-std::string oneDocument(const std::vector<std::string>& files) {
-  if (files.empty()) return "no JSON document given";
-  return files.size() > 1 ? "apply takes one JSON document" : "";
+std::string setChecks(SetCommand& set, Reading& reading) {
+  if (set.files.empty()) return "no file given";
+  if (isEmpty(set.edits) && !set.from && !set.save.normalise)
+    return "set has nothing to change: add --on NAME, --off NAME, --map-texture LABEL, --object-bank LABEL or "
+           "--from FILE, or --normalise to save by the window's rules";
+  return finishBackup(set.save, reading);
 }
 
-std::string noArgument(const std::vector<std::string>& files) {
-  if (files.empty()) return {};
-  const std::string shown = shownName(files[0]);
+std::string applyChecks(ApplyCommand& apply, Reading& reading) {
+  if (apply.files.empty()) return "no JSON document given";
+  if (apply.files.size() > 1) return "apply takes one JSON document";
+  return finishBackup(apply.save, reading);
+}
+
+std::string namesChecks(NamesCommand& names, Reading&) {
+  if (names.files.empty()) return {};
+  const std::string shown = shownName(names.files[0]);
   return "names takes no argument ('" + shown + "')";
 }
 
-// Options, written "--name value" or "--name=value", and file names. A lone
-// "-" is a file name.
+// The long names of rules, and of --help and --version, which every command
+// takes.
 template <typename Command>
-CommandLine readCommand(std::span<const std::string> arguments, const std::vector<OptionRule<Command>>& rules,
-                        std::string (*checkFiles)(const std::vector<std::string>&)) {
+std::vector<std::string_view> longNames(const std::vector<OptionRule<Command>>& rules) {
+  std::vector<std::string_view> names{"--help", "--version"};
+  for (const OptionRule<Command>& rule : rules) names.push_back(rule.name);
+  return names;
+}
+
+// The long option written names, exactly or by a beginning no other option
+// has, and its rule (none for --help and --version); what is wrong
+// otherwise.
+template <typename Command>
+std::string findRule(const std::string& written, const std::vector<OptionRule<Command>>& rules,
+                     std::string_view& name, const OptionRule<Command>*& rule) {
+  const std::string shown = shownName(written);
+  const std::vector<std::string_view> names = longNames(rules);
+  const std::vector<std::string_view> found = namesFor(written, names);
+  if (found.size() > 1) return "option '" + shown + "' is ambiguous; it could be " + quotedList(found);
+  if (found.empty()) {
+    const std::optional<std::string_view> close = closestOf(written, names);
+    return "unknown option '" + shown + "'" + (close ? "; did you mean '" + std::string(*close) + "'?" : "");
+  }
+  name = found[0];
+  rule = nullptr;
+  for (const OptionRule<Command>& each : rules)
+    if (each.name == found[0]) rule = &each;
+  return {};
+}
+
+template <typename Command>
+std::string unknownLetter(const std::string& argument, const std::vector<OptionRule<Command>>& rules) {
+  const std::string shown = shownName(argument);
+  std::string letters;
+  for (const OptionRule<Command>& rule : rules)
+    if (rule.letter != 0) letters += rule.letter;
+  return "unknown option '" + shown + "'" + (letters.empty() ? "" : "; the short options are -" + letters + ", -h and -V");
+}
+
+// "-nq" as "-n", "-q": short options without a value may come together.
+std::vector<std::string> apartLetters(std::span<const std::string> arguments) {
+  std::vector<std::string> apart;
+  bool optionsEnded = false;
+  for (const std::string& argument : arguments) {
+    optionsEnded = optionsEnded || argument == "--";
+    if (optionsEnded || argument.size() <= 2 || argument[0] != '-' || argument[1] == '-') {
+      apart.push_back(argument);
+      continue;
+    }
+    for (const char letter : std::string_view(argument).substr(1)) apart.push_back({'-', letter});
+  }
+  return apart;
+}
+
+// Options, written "--name value" or "--name=value" (a beginning of the name
+// will do) or "-l", and file names. A lone "-" is a file name.
+template <typename Command>
+CommandLine readCommand(std::span<const std::string> given, const std::vector<OptionRule<Command>>& rules,
+                        std::string (*check)(Command&, Reading&), const Environment& environment) {
   Command command;
+  Reading reading{environment};
+  const std::vector<std::string> arguments = apartLetters(given);
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -218,46 +393,63 @@ CommandLine readCommand(std::span<const std::string> arguments, const std::vecto
       optionsEnded = true;
       continue;
     }
+    const OptionRule<Command>* rule = nullptr;
     const std::size_t equals = argument.find('=');
-    const bool joined = equals != std::string::npos;
-    const std::string name = argument.substr(0, equals);
-    const auto rule = std::ranges::find(rules, name, &OptionRule<Command>::name);
-    if (rule == rules.end()) {
-      const std::string shown = shownName(name);
-      return usageError("unknown option '" + shown + "'");
+    const bool joined = argument.starts_with("--") && equals != std::string::npos;
+    if (argument.starts_with("--")) {
+      std::string_view longName;
+      if (std::string error = findRule(argument.substr(0, equals), rules, longName, rule); !error.empty())
+        return usageError(std::move(error));
+      if (longName == "--help") return {.command = HelpCommand{}, .usageError = {}};
+      if (longName == "--version") return {.command = VersionCommand{}, .usageError = {}};
+    } else {
+      const auto letter = std::ranges::find(rules, argument[1], &OptionRule<Command>::letter);
+      if (letter == rules.end()) return usageError(unknownLetter(argument, rules));
+      rule = &*letter;
     }
+    const std::string name(rule->name);
     if (rule->value == Value::None && joined) return usageError(name + " takes no value");
     if (rule->value == Value::Required && !joined && i + 1 == arguments.size())
       return usageError(name + " needs a value");
     const std::string value = joined                           ? argument.substr(equals + 1)
                               : rule->value == Value::Required ? arguments[++i]
                                                                : rule->valueWhenAbsent;
-    if (std::string error = rule->take(command, value); !error.empty()) return usageError(std::move(error));
+    if (std::string error = rule->take(command, value, reading); !error.empty()) return usageError(std::move(error));
   }
-  if (std::string error = checkFiles(command.files); !error.empty()) return usageError(std::move(error));
+  if (std::string error = check(command, reading); !error.empty()) return usageError(std::move(error));
   return {.command = std::move(command), .usageError = {}};
 }
 
-bool givenBeforeFiles(const std::vector<std::string>& arguments, std::string_view option) {
+// Whether an argument before "--" is the option, which a command line with
+// any mistake may ask for too. A beginning of its name is read with the
+// command's options, or first, for no command at all.
+bool givenBeforeFiles(const std::vector<std::string>& arguments, std::string_view letter, std::string_view name) {
   const auto optionsEnd = std::ranges::find(arguments, "--");
-  return std::find(arguments.begin(), optionsEnd, option) != optionsEnd;
+  return std::any_of(arguments.begin(), optionsEnd, [&](const std::string& argument) {
+    return argument == letter || argument == name ||
+           (&argument == &arguments.front() && argument.size() > 2 && name.starts_with(argument));
+  });
 }
+
+constexpr std::array<std::string_view, 4> kCommands{"show", "set", "apply", "names"};
 
 }  // namespace
 
-CommandLine readCommandLine(const std::vector<std::string>& arguments) {
-  if (givenBeforeFiles(arguments, "--help") || givenBeforeFiles(arguments, "-h"))
-    return {.command = HelpCommand{}, .usageError = {}};
-  if (givenBeforeFiles(arguments, "--version") || givenBeforeFiles(arguments, "-V"))
-    return {.command = VersionCommand{}, .usageError = {}};
+CommandLine readCommandLine(const std::vector<std::string>& arguments, const Environment& environment) {
+  if (givenBeforeFiles(arguments, "-h", "--help")) return {.command = HelpCommand{}, .usageError = {}};
+  if (givenBeforeFiles(arguments, "-V", "--version")) return {.command = VersionCommand{}, .usageError = {}};
   if (arguments.empty()) return usageError("no command given");
   const std::span<const std::string> rest = std::span(arguments).subspan(1);
-  if (arguments[0] == "show") return readCommand<ShowCommand>(rest, showRules(), atLeastOneFile);
-  if (arguments[0] == "set") return readCommand<SetCommand>(rest, setRules(), atLeastOneFile);
-  if (arguments[0] == "apply") return readCommand<ApplyCommand>(rest, saveOptionRules<ApplyCommand>(), oneDocument);
-  if (arguments[0] == "names") return readCommand<NamesCommand>(rest, namesRules(), noArgument);
+  if (arguments[0] == "show") return readCommand<ShowCommand>(rest, showRules(), showChecks, environment);
+  if (arguments[0] == "set") return readCommand<SetCommand>(rest, setRules(), setChecks, environment);
+  if (arguments[0] == "apply")
+    return readCommand<ApplyCommand>(rest, saveOptionRules<ApplyCommand>(), applyChecks, environment);
+  if (arguments[0] == "names") return readCommand<NamesCommand>(rest, namesRules(), namesChecks, environment);
   const std::string shown = shownName(arguments[0]);
-  return usageError("unknown command '" + shown + "'");
+  const std::optional<std::string_view> close =
+      closestOf(arguments[0], std::vector<std::string_view>(kCommands.begin(), kCommands.end()));
+  return usageError("unknown command '" + shown + "'" +
+                    (close ? "; did you mean '" + std::string(*close) + "'?" : "; the commands are show, set, apply and names"));
 }
 
 }  // namespace mhe

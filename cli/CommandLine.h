@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "cli/Edits.h"
+#include "platform/Folder.h"
 
 namespace mhe {
 
@@ -20,9 +21,11 @@ struct ShowCommand {
 struct SaveOptions {
   bool dryRun = false;
   bool anySize = false;    // also files whose size is not kLevelHeaderSize
-  bool onlyNamed = false;  // change the named settings' own bits alone
-  bool quiet = false;      // print failures alone
-  std::optional<std::string> backupSuffix;
+  bool normalise = false;  // also by the window's save rules, not only the named settings
+  bool quiet = false;      // print failures and skips alone
+  bool json = false;       // one JSON object a file instead of text
+  std::optional<BackupNaming> backup;  // none: no backup is made
+  std::string backupSuffix = "~";      // of a simple backup
 };
 
 struct SetCommand {
@@ -54,9 +57,17 @@ struct CommandLine {
   std::string usageError;
 };
 
+// The environment variables that the command line reads, as GNU cp does:
+// the backup control of a bare --backup, and the suffix of simple backups.
+struct Environment {
+  std::optional<std::string> versionControl;      // VERSION_CONTROL
+  std::optional<std::string> simpleBackupSuffix;  // SIMPLE_BACKUP_SUFFIX
+};
+
 // arguments: everything after the program's name. Options and file names may
-// come in any order; after "--" every argument is a file name.
-CommandLine readCommandLine(const std::vector<std::string>& arguments);
+// come in any order; after "--" every argument is a file name. A long option
+// may be shortened to any beginning that no other option of the command has.
+CommandLine readCommandLine(const std::vector<std::string>& arguments, const Environment& environment = {});
 
 // What --help prints.
 extern const char* const kUsage;

@@ -12,6 +12,9 @@ namespace {
 
 constexpr std::string_view kExtension = ".hdr";
 
+// What is said of a folder or a pattern in which no file is found.
+constexpr const char* kNoFile = "No Header File";
+
 bool isHidden(std::string_view name) { return name.starts_with('.'); }
 
 bool isHeaderName(std::string_view name) {
@@ -61,7 +64,7 @@ class Walk {
  private:
   void pattern(const std::string& argument, PatternMatches& matches) {
     if (matches.error) return failed(argument, "Cannot Open Folder", systemReason(matches.error));
-    if (matches.entries.empty()) return failed(argument, kCannotOpen.text, "No file name matches this pattern.");
+    const std::size_t before = files_.size();
     std::ranges::sort(matches.entries, inNameOrder);
     for (const FolderEntry& entry : matches.entries) {
       const std::string path = matches.folder + entry.name;
@@ -71,10 +74,11 @@ class Walk {
         files_.push_back({path, std::nullopt});
       }
     }
+    if (files_.size() == before) failed(argument, kNoFile, "No header file matches this pattern.", true);
   }
 
-  void failed(const std::string& argument, std::string text, std::string reason) {
-    files_.push_back({argument, Failure{std::move(text), std::move(reason)}});
+  void failed(const std::string& argument, std::string text, std::string reason, bool namesNoFile = false) {
+    files_.push_back({argument, Failure{std::move(text), std::move(reason)}, false, namesNoFile});
   }
 
   bool recursive_;
@@ -83,16 +87,30 @@ class Walk {
 
 }  // namespace
 
-void forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
+bool forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
                       const std::function<bool(const NamedFile& file)>& each) {
   Walk named(recursive);
   for (const std::string& argument : arguments) named.argument(argument);
+  bool found = false;
   for (const NamedFile& file : std::move(named).files()) {
-    if (!each(file)) continue;
+    if (!each(file)) {
+      found = found || !file.failure;
+      continue;
+    }
     Walk inFolder(recursive);
     inFolder.folder(file.path);
-    for (const NamedFile& found : std::move(inFolder).files()) each(found);
+    const std::vector<NamedFile> inside = std::move(inFolder).files();
+    if (inside.empty())
+      each({file.path,
+            Failure{kNoFile, recursive ? "Neither the folder nor its folders hold a header file (.hdr)."
+                                       : "The folder holds no header file (.hdr)."},
+            false, true});
+    for (const NamedFile& insideFile : inside) {
+      found = found || !insideFile.failure;
+      each(insideFile);
+    }
   }
+  return found;
 }
 
 }  // namespace mhe

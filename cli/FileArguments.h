@@ -20,6 +20,9 @@ struct NamedFile {
   // Named on the command line as it is, so it may be a folder: the system is
   // not asked what it is before it is opened as a file.
   bool given = false;
+  // With failure: the argument is a folder that holds no header file, or a
+  // pattern that matches none; nothing failed, but there is no file.
+  bool namesNoFile = false;
 };
 
 // Calls each(file) for every file that the arguments name, in their order.
@@ -29,9 +32,10 @@ struct NamedFile {
 // name order, and with recursive then for those of its folders, each in the
 // same way. Names that begin with "." are left out, and so are links to
 // folders while descending. A pattern (on Windows) stands for the names it
-// matches, in name order, a folder among them walked as above; one that
-// matches none is a failure.
-void forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
+// matches, in name order, a folder among them walked as above. A folder
+// (walked from an argument) or a pattern in which no file is found comes as
+// a failure with namesNoFile. Answers whether any file was found.
+bool forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
                       const std::function<bool(const NamedFile& file)>& each);
 
 }  // namespace mhe

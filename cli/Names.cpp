@@ -27,6 +27,27 @@ std::vector<std::size_t> ticksWhere(Match matches) {
   return found;
 }
 
+// How many letters must be put in, left out, changed or swapped with the
+// next to make one text the other.
+std::size_t editDistance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i)
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min({d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1), d[i - 1][j] + 1, d[i][j - 1] + 1});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+    }
+  return d[a.size()][b.size()];
+}
+
+// Close enough to be a slip of the keyboard: a third of the letters, at
+// least one, at most three.
+bool closeEnough(std::size_t distance, std::string_view typed) {
+  return distance <= std::clamp<std::size_t>(typed.size() / 3, 1, 3);
+}
+
 template <typename Labels>
 std::optional<int> entryLabelled(std::string_view label, std::size_t count, Labels labelOf) {
   for (std::size_t entry = 0; entry < count; ++entry)
@@ -58,6 +79,36 @@ std::vector<std::size_t> ticksNamed(std::string_view name) {
   return ticksWhere([&](const std::string& caption, const std::string& control) {
     return caption.starts_with(wanted) || control.starts_with(wanted);
   });
+}
+
+std::optional<std::size_t> tickCloseTo(std::string_view name) {
+  const std::string wanted = key(name);
+  if (wanted.empty()) return std::nullopt;
+  std::optional<std::size_t> best;
+  std::size_t bestDistance = 0;
+  for (std::size_t i = 0; i < kTickCount; ++i) {
+    const std::size_t distance =
+        std::min(editDistance(wanted, key(kTicks[i].caption)), editDistance(wanted, key(kTicks[i].control)));
+    if (!best || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return closeEnough(bestDistance, wanted) ? best : std::nullopt;
+}
+
+std::optional<std::string_view> closestOf(std::string_view typed, const std::vector<std::string_view>& candidates) {
+  const std::string wanted = key(typed);
+  std::optional<std::string_view> best;
+  std::size_t bestDistance = 0;
+  for (const std::string_view candidate : candidates) {
+    const std::size_t distance = editDistance(wanted, key(candidate));
+    if (!best || distance < bestDistance) {
+      best = candidate;
+      bestDistance = distance;
+    }
+  }
+  return best && !wanted.empty() && closeEnough(bestDistance, wanted) ? best : std::nullopt;
 }
 
 std::string tickNames(std::size_t tick) {

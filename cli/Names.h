@@ -17,6 +17,14 @@ namespace mhe {
 // ("fire").
 std::vector<std::size_t> ticksNamed(std::string_view name);
 
+// The check box whose caption or control name is closest to name, when one
+// is close enough to be what was meant ("fire strom"): a "did you mean".
+std::optional<std::size_t> tickCloseTo(std::string_view name);
+
+// Of candidates, the one closest to typed, when one is close enough (a few
+// letters apart, ignoring case); for options and commands.
+std::optional<std::string_view> closestOf(std::string_view typed, const std::vector<std::string_view>& candidates);
+
 // The two names of a check box, the control name in a column of its own:
 // "chkFireStorm               Fire Storm".
 std::string tickNames(std::size_t tick);

@@ -84,30 +84,48 @@ void appendSizeNotes(std::string& text, std::string_view indent, std::uint64_t s
     appendLine(text, indent, {"saving makes the file ", std::to_string(kFieldsEnd), " bytes long"});
 }
 
-void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before,
-                       const LevelSettings& after) {
-  const auto onOff = [](bool ticked) { return ticked ? "on" : "off"; };
-  for (std::size_t i = 0; i < kTickCount; ++i)
-    if (before.ticks[i] != after.ticks[i])
-      appendLine(text, indent, {kTicks[i].caption, ": ", onOff(before.ticks[i]), " -> ", onOff(after.ticks[i])});
-  if (before.mapTexture != after.mapTexture)
-    appendLine(text, indent, {"map texture: ", mapTextureText(before), " -> ", mapTextureText(after)});
-  if (before.objectBank != after.objectBank)
-    appendLine(text, indent, {"object bank: ", objectBankText(before), " -> ", objectBankText(after)});
+namespace {
+
+// "on", or with the bits it is read from when they are not just the one a
+// save writes: "on (bit 14)", "on (bits 13, 14)".
+std::string tickState(std::uint32_t bits, const TickBit& tick) {
+  if (bits == 0) return "off";
+  return bits == tick.writeBit ? "on" : "on (" + bitNumbers(bits) + ")";
 }
 
-void appendFieldChanges(std::string& text, std::string_view indent, const LevelHeader& before,
-                        const LevelHeader& after) {
-  for (const TickGroup& group : kTickGroups)
-    if (const std::uint32_t was = fieldValue(before, group.field), is = fieldValue(after, group.field); was != is)
-      appendLine(text, indent, {group.name, ": ", hex(was, group.hexDigits), " -> ", hex(is, group.hexDigits)});
+// A list's value: its entry's label, or the value and that it has none.
+std::string mapTextureValue(std::uint8_t value) {
+  return mapTextureEntry(value) ? mapTextureLabel(*mapTextureEntry(value)) : "value " + std::to_string(value) + " (no entry)";
+}
+std::string objectBankValue(std::uint8_t code) {
+  return objectBankEntry(code) ? kObjectBanks.at(static_cast<std::size_t>(*objectBankEntry(code))).label
+                               : "code " + std::to_string(code) + " (no entry)";
+}
+
+}  // namespace
+
+std::vector<Change> changesBetween(const LevelHeader& before, const LevelHeader& after, std::uint64_t size) {
+  std::vector<Change> changes;
+  for (const TickGroup& group : kTickGroups) {
+    const std::uint32_t was = fieldValue(before, group.field);
+    const std::uint32_t is = fieldValue(after, group.field);
+    std::uint32_t owned = 0;
+    for (const TickBit& tick : group.ticks) {
+      owned |= tick.readMask;
+      if (((was ^ is) & tick.readMask) != 0)
+        changes.push_back({tick.caption, tickState(was & tick.readMask, tick), tickState(is & tick.readMask, tick)});
+    }
+    if (((was ^ is) & ~owned) != 0)
+      changes.push_back({std::string(group.bitsOf) + " bits of no check box", hex(was & ~owned, group.hexDigits),
+                         hex(is & ~owned, group.hexDigits)});
+  }
   if (before.mapTexture != after.mapTexture)
-    appendLine(text, indent,
-               {"map texture: ", std::to_string(before.mapTexture), " -> ", std::to_string(after.mapTexture)});
+    changes.push_back({"map texture", mapTextureValue(before.mapTexture), mapTextureValue(after.mapTexture)});
   if (before.objectBank != after.objectBank)
-    appendLine(
-        text, indent,
-        {"object bank: code ", std::to_string(before.objectBank), " -> code ", std::to_string(after.objectBank)});
+    changes.push_back({"object bank", objectBankValue(before.objectBank), objectBankValue(after.objectBank)});
+  if (size < kFieldsEnd)
+    changes.push_back({"size", std::to_string(size) + " bytes", std::to_string(kFieldsEnd) + " bytes"});
+  return changes;
 }
 
 // What the user is told of an outcome, from the one table the window uses

@@ -39,15 +39,19 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
 // 616, and a file too short to hold the fields, which a save lengthens.
 void appendSizeNotes(std::string& text, std::string_view indent, std::uint64_t size);
 
-// One line per tick or list that differs: "Volcano: off -> on",
-// "map texture: 3 -> Z".
-void appendViewChanges(std::string& text, std::string_view indent, const LevelSettings& before,
-                       const LevelSettings& after);
+// One thing whose bytes a save changes, as the user knows it: "Volcano",
+// "off", "on"; "Boat House", "on (bit 14)", "on (bits 13, 14)"; "spell bits
+// of no check box", "0x00040000", "0x00000000"; "map texture", "3", "Z".
+struct Change {
+  std::string name;
+  std::string before;
+  std::string after;
+};
 
-// One line per field whose stored value differs: "buildings: 0x00004000 ->
-// 0x00006000", "object bank: code 7 -> code 0".
-void appendFieldChanges(std::string& text, std::string_view indent, const LevelHeader& before,
-                        const LevelHeader& after);
+// Every change between two headers, derived from their bits and bytes alone:
+// each tick whose bits differ, each field's bits that no tick owns, each
+// list value; and the file's length when a save lengthens it from size.
+std::vector<Change> changesBetween(const LevelHeader& before, const LevelHeader& after, std::uint64_t size);
 
 // Why a file, or an argument naming files, failed: a message in the window's
 // words and the reason beneath it.

@@ -1,3 +1,4 @@
+#include <array>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
@@ -6,6 +7,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "cli/Commands.h"
 #include "cli/Document.h"
@@ -28,16 +31,14 @@ struct FileChange {
 };
 
 // The header a save writes into the file that was read, or nothing when the
-// file is to stay as it is: its twelve bytes would not change, and it is
-// long enough to hold them.
-std::optional<LevelHeader> headerToSave(const ReadResult& read, const FileChange& change, bool onlyNamed) {
+// file is to stay as it is: no byte of it would change (by the window's
+// rules, a file too short to hold the fields is lengthened).
+std::optional<LevelHeader> headerToSave(const ReadResult& read, const FileChange& change, bool normalise) {
   Edits edits = change.edits;
-  if (change.onlyWhereDiffering) {
-    edits = differingFrom(edits, decodeHeader(read.header));
-    if (isEmpty(edits)) return std::nullopt;
-  }
-  const LevelHeader saved = onlyNamed ? savedOnlyNamed(read.header, edits) : savedByWindow(read.header, edits);
-  if (saved == read.header && read.file.size >= kFieldsEnd) return std::nullopt;
+  if (change.onlyWhereDiffering) edits = differingFrom(edits, decodeHeader(read.header));
+  const LevelHeader saved = normalise ? savedByWindow(read.header, edits) : savedOnlyNamed(read.header, edits);
+  const bool lengthens = normalise && read.file.size < kFieldsEnd;
+  if (saved == read.header && !lengthens) return std::nullopt;
   return saved;
 }
 
@@ -45,93 +46,167 @@ std::optional<LevelHeader> headerToSave(const ReadResult& read, const FileChange
 // before its first write alone, while it still holds what it held.
 class Backups {
  public:
-  explicit Backups(const std::optional<std::string>& suffix) : suffix_(suffix) {}
+  explicit Backups(const SaveOptions& save) : save_(save) {}
 
-  // Copies the held file aside, every byte read through its handle, unless
-  // there is no suffix or it was done before; why it failed, if it did.
-  std::optional<std::string> before(const std::string& path, HeldHeaderFile& file) {
+  // Copies the held file aside, every byte read through its handle a piece
+  // at a time, unless no backup is asked for or it was done before: the
+  // backup's name, empty when none was made, or why it failed.
+  std::string before(const std::string& path, HeldHeaderFile& file, std::string& failure) {
     const LoadedFile& loaded = file.read().file;
-    if (!suffix_ || done_.contains({loaded.identity.volume, loaded.identity.index})) return std::nullopt;
-    const std::string backup = path + *suffix_;
-    const std::optional<std::vector<std::byte>> bytes = file.wholeFile();
-    const std::error_code error =
-        bytes ? copyFileAside(path, *bytes, backup) : std::make_error_code(std::errc::io_error);
-    if (error) {
-      const std::string shown = shownName(backup);
-      return "not written: the backup " + shown + " cannot be made: " + systemReason(error);
+    if (!save_.backup || done_.contains({loaded.identity.volume, loaded.identity.index})) return {};
+    const CopiedAside copied = copyFileAside(
+        path, loaded.size, [&file](std::uint64_t offset, std::span<std::byte> piece) { return file.readAt(offset, piece); },
+        *save_.backup, save_.backupSuffix);
+    if (copied.error) {
+      failure = "not written: no backup can be made: " + systemReason(copied.error);
+      return {};
     }
     done_.insert({loaded.identity.volume, loaded.identity.index});
-    return std::nullopt;
+    return copied.path;
   }
 
  private:
-  std::optional<std::string> suffix_;
+  const SaveOptions& save_;
   std::set<std::pair<std::uint64_t, std::uint64_t>> done_;
 };
 
+enum class Outcome { Written, WouldWrite, Unchanged, Skipped, Failed };
+
+// What became of one file, as the bytes on disk tell it.
+struct FileReport {
+  std::string path;
+  Outcome outcome;
+  std::vector<Change> changes;  // for Written and WouldWrite
+  std::string backup;           // the backup made, if any
+  std::string error;            // for Skipped and Failed: why
+};
+
+std::string failureText(const Failure& failure) { return failure.text + ": " + failure.reason; }
+
+// Open, the edits, Save: the file is read and written through one handle
+// under one lock held from the read to the write (a dry run reads it under a
+// shared lock), written only while its bytes are still those that were read,
+// and only if a byte changes. A file that may be a folder and is one is left
+// to the caller: nothing then.
+std::optional<FileReport> setFile(const FileChange& change, const SaveOptions& save, Backups& backups) {
+  const std::string& path = change.path;
+  const auto access = save.dryRun ? HeldHeaderFile::Access::ReadOnly : HeldHeaderFile::Access::ReadWrite;
+  // Any size is read: the size matters only to a file that would be written.
+  HeldHeaderFile file(path, access, [](std::uint64_t) { return true; });
+  const ReadResult& read = file.read();
+  if (change.mayBeFolder && read.outcome == ReadOutcome::CannotOpen && read.error == FileError::IsFolder)
+    return std::nullopt;
+  if (read.outcome != ReadOutcome::Read) return FileReport{path, Outcome::Failed, {}, {}, failureText(readFailure(read))};
+
+  const std::optional<LevelHeader> saved = headerToSave(read, change, save.normalise);
+  if (!saved) return FileReport{path, Outcome::Unchanged, {}, {}, {}};
+  const std::uint64_t size = read.file.size;
+  if (size != kLevelHeaderSize && !save.anySize)
+    return FileReport{path, Outcome::Skipped, {}, {}, "skipped: the size is " + std::to_string(size) +
+                                                          " bytes, not " + std::to_string(kLevelHeaderSize) +
+                                                          " (--any-size changes it all the same)"};
+  std::vector<Change> changes = changesBetween(read.header, *saved, size);
+  if (save.dryRun) return FileReport{path, Outcome::WouldWrite, std::move(changes), {}, {}};
+  std::string failure;
+  std::string backup = backups.before(path, file, failure);
+  if (!failure.empty()) return FileReport{path, Outcome::Failed, {}, {}, std::move(failure)};
+  const WriteResult written = file.write(*saved);
+  if (written.outcome != WriteOutcome::Written)
+    return FileReport{path, Outcome::Failed, {}, std::move(backup), failureText(writeFailure(written))};
+  return FileReport{path, Outcome::Written, std::move(changes), std::move(backup), {}};
+}
+
+constexpr std::array<const char*, 5> kOutcomeNames{"written", "would-write", "unchanged", "skipped", "failed"};
+
+const char* outcomeName(Outcome outcome) { return kOutcomeNames.at(static_cast<std::size_t>(outcome)); }
+
+// A file's report as one line of JSON.
+std::string jsonLine(const FileReport& report) {
+  nlohmann::ordered_json object;
+  object["file"] = report.path;
+  if (!isUtf8(report.path)) object["fileBytes"] = toBase64(report.path);
+  object["outcome"] = outcomeName(report.outcome);
+  object["changes"] = nlohmann::ordered_json::array();
+  for (const Change& change : report.changes)
+    object["changes"].push_back({{"name", change.name}, {"before", change.before}, {"after", change.after}});
+  if (!report.backup.empty()) object["backup"] = report.backup;
+  if (!report.error.empty()) object["error"] = report.error;
+  return object.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace) + "\n";
+}
+
 // "a.hdr: written" and the changes, one a line.
-std::string changesText(const std::string& path, const ReadResult& read, const std::optional<LevelHeader>& saved,
-                        const SaveOptions& save) {
-  if (!saved) return shownName(path) + ": unchanged\n";
-  std::string text = shownName(path) + (save.dryRun ? ": not written (dry run)\n" : ": written\n");
-  const LevelSettings before = decodeHeader(read.header);
-  const LevelSettings after = decodeHeader(*saved);
-  if (!save.onlyNamed) {
-    appendViewChanges(text, "  ", before, after);
-    appendSaveNotes(text, "  ", read.header, after, read.file.size);
-    return text;
-  }
-  // A tick that shows the same may still have gained its own bit.
-  const std::size_t changesStart = text.size();
-  appendViewChanges(text, "  ", before, after);
-  if (text.size() == changesStart) appendFieldChanges(text, "  ", read.header, *saved);
-  appendSizeNotes(text, "  ", read.file.size);
+std::string textReport(const FileReport& report) {
+  const std::string shown = shownName(report.path);
+  if (report.outcome == Outcome::Unchanged) return shown + ": unchanged\n";
+  std::string text = shown + (report.outcome == Outcome::WouldWrite ? ": not written (dry run)\n" : ": written\n");
+  for (const Change& change : report.changes) appendLine(text, "  ", {change.name, ": ", change.before, " -> ", change.after});
+  if (!report.backup.empty()) appendLine(text, "  ", {"backup: ", shownName(report.backup)});
   return text;
 }
 
-enum class SetOutcome { Done, Failed, IsFolder };
+// Prints each file's report as it comes, counts the outcomes, and sums them
+// up at the end.
+class Reports {
+ public:
+  // fileExpected: a run that finds no file to work on fails.
+  Reports(const SaveOptions& save, bool fileExpected, std::ostream& out, std::ostream& errors)
+      : save_(save), fileExpected_(fileExpected), out_(out), errors_(errors) {}
 
-// Open, the edits, Save: the file is read and written by the window's own
-// rules, through one handle under one lock held from the read to the write
-// (a dry run reads it under a shared lock), written only while its bytes are
-// still those that were read, and only if a byte changes. A file that may be
-// a folder and is one is left to the caller.
-SetOutcome setFile(const FileChange& change, const SaveOptions& save, Backups& backups, std::ostream& out,
-                   std::ostream& errors) {
-  const std::string& path = change.path;
+  void add(const FileReport& report) {
+    ++counts_.at(static_cast<std::size_t>(report.outcome));
+    const bool trouble = report.outcome == Outcome::Skipped || report.outcome == Outcome::Failed;
+    if (trouble) errors_ << errorLine(shownName(report.path) + ": " + report.error);
+    if (save_.quiet && !trouble) return;
+    if (save_.json) {
+      out_ << jsonLine(report);
+    } else if (!trouble) {
+      out_ << textReport(report);
+    }
+  }
+
+  // An argument that named no file to work on: a folder with no header file
+  // in it, or a pattern that matched none.
+  void notice(const NamedFile& file) { errors_ << failureLine(file.path, *file.failure); }
+
+  // "40 files: 12 written, 26 unchanged, 2 skipped, 0 failed", after more
+  // than one file; the status for them all.
+  ExitStatus finish() {
+    std::size_t files = 0;
+    for (const std::size_t count : counts_) files += count;
+    const auto count = [&](Outcome outcome) { return std::to_string(counts_.at(static_cast<std::size_t>(outcome))); };
+    if (files > 1 && !save_.quiet)
+      errors_ << files << " files: "
+              << (save_.dryRun ? count(Outcome::WouldWrite) + " would be written" : count(Outcome::Written) + " written")
+              << ", " << count(Outcome::Unchanged) << " unchanged, " << count(Outcome::Skipped) << " skipped, "
+              << count(Outcome::Failed) << " failed\n";
+    const bool allDone = (files > 0 || !fileExpected_) && counts_.at(static_cast<std::size_t>(Outcome::Skipped)) == 0 &&
+                         counts_.at(static_cast<std::size_t>(Outcome::Failed)) == 0;
+    return allDone ? kAllDone : kSomeFileFailed;
+  }
+
+ private:
+  const SaveOptions& save_;
+  bool fileExpected_;
+  std::ostream& out_;
+  std::ostream& errors_;
+  std::array<std::size_t, kOutcomeNames.size()> counts_{};
+};
+
+// The settings of the header --from names, or why there are none: a file
+// that is not a 616-byte header is refused (with --any-size it is read as
+// the window reads it after Yes, bytes beyond its end as 0).
+std::optional<LevelHeader> sourceHeader(const std::string& path, bool anySize, std::string& why) {
   std::uint64_t size = 0;
-  const auto access = save.dryRun ? HeldHeaderFile::Access::ReadOnly : HeldHeaderFile::Access::ReadWrite;
-  HeldHeaderFile file(path, access, [&](std::uint64_t fileSize) {
+  const ReadResult source = readLevelHeader(path, [&](std::uint64_t fileSize) {
     size = fileSize;
-    return save.anySize;
+    return anySize;
   });
-  const ReadResult& read = file.read();
-  if (change.mayBeFolder && read.outcome == ReadOutcome::CannotOpen && read.error == FileError::IsFolder)
-    return SetOutcome::IsFolder;
-  if (read.outcome == ReadOutcome::Declined) {
-    errors << errorLine(shownName(path) + ": skipped: the size is " + std::to_string(size) + " bytes, not " +
-                        std::to_string(kLevelHeaderSize) + " (--any-size changes it all the same)");
-    return SetOutcome::Failed;
-  }
-  if (read.outcome != ReadOutcome::Read) {
-    errors << failureLine(path, read);
-    return SetOutcome::Failed;
-  }
-
-  const std::optional<LevelHeader> saved = headerToSave(read, change, save.onlyNamed);
-  if (saved && !save.dryRun) {
-    if (const std::optional<std::string> failed = backups.before(path, file)) {
-      errors << errorLine(shownName(path) + ": " + *failed);
-      return SetOutcome::Failed;
-    }
-    const WriteResult written = file.write(*saved);
-    if (written.outcome != WriteOutcome::Written) {
-      errors << failureLine(path, written);
-      return SetOutcome::Failed;
-    }
-  }
-  if (!save.quiet) out << changesText(path, read, saved, save);
-  return SetOutcome::Done;
+  if (source.outcome == ReadOutcome::Read) return source.header;
+  why = source.outcome == ReadOutcome::Declined
+            ? "the size is " + std::to_string(size) + " bytes, not " + std::to_string(kLevelHeaderSize) +
+                  ": no header to copy from (--any-size reads it as the window does)."
+            : failureText(readFailure(source));
+  return std::nullopt;
 }
 
 // The document's text, from standard input for "-"; nothing, with why, when
@@ -159,26 +234,30 @@ std::optional<std::string> readDocumentText(const std::string& name, std::istrea
 ExitStatus runSet(const SetCommand& set, std::ostream& out, std::ostream& errors) {
   Edits edits = set.edits;
   if (set.from) {
-    const ReadResult source = readLevelHeader(*set.from, [](std::uint64_t) { return true; });
-    if (source.outcome != ReadOutcome::Read) {
-      errors << failureLine(*set.from, source);
+    std::string why;
+    const std::optional<LevelHeader> source = sourceHeader(*set.from, set.save.anySize, why);
+    if (!source) {
+      errors << errorLine(shownName(*set.from) + ": " + why + " Nothing was written.");
       return kSomeFileFailed;
     }
-    edits = overlay(editsShowing(decodeHeader(source.header)), set.edits);
+    edits = overlay(editsShowing(decodeHeader(*source)), set.edits);
   }
-  ExitStatus status = kAllDone;
-  Backups backups(set.save.backupSuffix);
+  Backups backups(set.save);
+  Reports reports(set.save, true, out, errors);
   forEachNamedFile(set.files, set.recursive, [&](const NamedFile& file) {
     if (file.failure) {
-      errors << failureLine(file.path, *file.failure);
-      status = kSomeFileFailed;
+      if (file.namesNoFile) {
+        reports.notice(file);
+      } else {
+        reports.add({file.path, Outcome::Failed, {}, {}, failureText(*file.failure)});
+      }
       return false;
     }
-    const SetOutcome outcome = setFile({file.path, edits, false, file.given}, set.save, backups, out, errors);
-    if (outcome == SetOutcome::Failed) status = kSomeFileFailed;
-    return outcome == SetOutcome::IsFolder;
+    const std::optional<FileReport> report = setFile({file.path, edits, false, file.given}, set.save, backups);
+    if (report) reports.add(*report);
+    return !report;
   });
-  return status;
+  return reports.finish();
 }
 
 ExitStatus runApply(const ApplyCommand& apply, std::istream& in, std::ostream& out, std::ostream& errors) {
@@ -196,12 +275,12 @@ ExitStatus runApply(const ApplyCommand& apply, std::istream& in, std::ostream& o
     errors << errorLine(shown + ": nothing was applied");
     return kUsageError;
   }
-  ExitStatus status = kAllDone;
-  Backups backups(apply.save.backupSuffix);
+  Backups backups(apply.save);
+  Reports reports(apply.save, false, out, errors);
   for (FileSettings& file : document.files)
-    if (setFile({std::move(file.path), file.edits, true}, apply.save, backups, out, errors) != SetOutcome::Done)
-      status = kSomeFileFailed;
-  return status;
+    if (const std::optional<FileReport> report = setFile({std::move(file.path), file.edits, true}, apply.save, backups))
+      reports.add(*report);
+  return reports.finish();
 }
 
 }  // namespace mhe

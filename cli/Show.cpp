@@ -137,7 +137,7 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
   ExitStatus status = kAllDone;
   bool first = true;
   std::string text = show.json ? "[" : "";
-  forEachNamedFile(show.files, show.recursive, [&](const NamedFile& file) {
+  const bool found = forEachNamedFile(show.files, show.recursive, [&](const NamedFile& file) {
     std::optional<Failure> failure = file.failure;
     ReadResult result{ReadOutcome::CannotOpen};
     if (!failure) {
@@ -147,6 +147,9 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
     }
     if (failure) {
       errors << failureLine(file.path, *failure);
+      // A folder without a header file is told of, and fails a run that
+      // finds no file at all.
+      if (file.namesNoFile) return false;
       status = kSomeFileFailed;
       if (!show.json) return false;
     }
@@ -167,7 +170,7 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
   });
   if (show.json) text += first ? "]\n" : "\n]\n";
   out << text;
-  return status;
+  return found ? status : kSomeFileFailed;
 }
 
 }  // namespace mhe

@@ -1,6 +1,8 @@
 // morvane-hdr: reads and changes many level header files from the command
 // line, by the editor window's own rules. See morvane-hdr(1).
+#include <cstdlib>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -21,6 +23,11 @@ struct Overloaded : Runs... {
 template <typename... Runs>
 Overloaded(Runs...) -> Overloaded<Runs...>;
 
+std::optional<std::string> environmentVariable(const char* name) {
+  const char* const value = std::getenv(name);
+  return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+}
+
 mhe::ExitStatus run(const mhe::Command& command) {
   return std::visit(
       Overloaded{
@@ -29,7 +36,11 @@ mhe::ExitStatus run(const mhe::Command& command) {
             return mhe::kAllDone;
           },
           [](const mhe::VersionCommand&) {
-            std::cout << "morvane-hdr " << mhe::kVersion << "\n";
+            std::cout << "morvane-hdr (Morvane HDR Editor) " << mhe::kVersion
+                      << "\nCopyright (C) 2026 The Morvane HDR Editor developers.\n"
+                         "License MIT: <https://opensource.org/licenses/MIT>.\n"
+                         "This is free software: you are free to change and redistribute it.\n"
+                         "There is NO WARRANTY, to the extent permitted by law.\n";
             return mhe::kAllDone;
           },
           [](const mhe::ShowCommand& show) { return mhe::runShow(show, std::cout, std::cerr); },
@@ -45,7 +56,9 @@ mhe::ExitStatus run(const mhe::Command& command) {
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
   const mhe::ConsoleOutput consoleOutput;  // after the line above, which gives the streams new buffers
-  const mhe::CommandLine commandLine = mhe::readCommandLine(mhe::commandLineArguments(argc, argv));
+  const mhe::CommandLine commandLine = mhe::readCommandLine(
+      mhe::commandLineArguments(argc, argv),
+      {environmentVariable("VERSION_CONTROL"), environmentVariable("SIMPLE_BACKUP_SUFFIX")});
   if (!commandLine.command) {
     std::cerr << mhe::errorLine(commandLine.usageError + "\nTry 'morvane-hdr --help'.");
     return mhe::kUsageError;

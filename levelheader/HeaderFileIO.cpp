@@ -125,11 +125,8 @@ HeldHeaderFile::HeldHeaderFile(const std::string& path, Access access, const Siz
       .outcome = ReadOutcome::Read, .header = header, .file = {file_->identity(), file_->size(), std::move(*head)}};
 }
 
-std::optional<std::vector<std::byte>> HeldHeaderFile::wholeFile() {
-  if (!file_) return std::nullopt;
-  std::vector<std::byte> bytes(static_cast<std::size_t>(file_->size()));
-  if (!file_->readAt(0, bytes)) return std::nullopt;
-  return bytes;
+bool HeldHeaderFile::readAt(std::uint64_t offset, std::span<std::byte> piece) {
+  return file_ && file_->readAt(offset, piece);
 }
 
 WriteResult HeldHeaderFile::write(const LevelHeader& header) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -85,10 +86,11 @@ class HeldHeaderFile {
 
   const ReadResult& read() const { return read_; }
 
-  // Every byte of the file, read through the held handle, for a copy made
-  // before writing (on Windows no other handle may read the file while it is
-  // held for writing). Nothing when the read fails or the file is not open.
-  std::optional<std::vector<std::byte>> wholeFile();
+  // Fills piece with the file's bytes from offset, read through the held
+  // handle, for a copy made before writing (on Windows no other handle may
+  // read the file while it is held for writing); bytes beyond the end read
+  // as 0. False when the read fails or the file is not open.
+  bool readAt(std::uint64_t offset, std::span<std::byte> piece);
 
   // Writes header over what was read, as writeLevelHeader does, and closes
   // the file; Changed, and nothing written, when the path leads to another

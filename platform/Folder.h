@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -30,12 +32,33 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, st
 // with no second separator after one that folder already ends in.
 std::string pathInFolder(const std::string& folder, std::string_view name);
 
-// Writes bytes, every byte of the file at from as read through the caller's
-// own handle (a file held open without sharing cannot be opened again on
-// Windows), into a new file beside to, flushes it to disk and renames it onto
-// to, replacing any file there (a link there is replaced, not followed). On
-// Linux the copy gets from's permissions. On failure to is left as it was
-// and the new file is removed; the system's reason is returned.
-std::error_code copyFileAside(const std::string& from, std::span<const std::byte> bytes, const std::string& to);
+// How a backup is named, as GNU cp's version control names it: Simple, the
+// file's name and a suffix, replacing the backup of an earlier run;
+// Numbered, the file's name and ".~N~", N one more than the highest of its
+// numbered backups, never replacing one; Existing, numbered when the file has
+// numbered backups already, else simple.
+enum class BackupNaming { Simple, Numbered, Existing };
+
+// Fills piece with the file's bytes from offset; false when the read fails.
+using ReadPiece = std::function<bool(std::uint64_t offset, std::span<std::byte> piece)>;
+
+// The backup made, or why none was.
+struct CopiedAside {
+  std::string path;
+  std::error_code error;
+};
+
+// Copies the file at path, size bytes read through read (the caller's own
+// handle: a file held open without sharing cannot be opened again on
+// Windows), a piece at a time, to its backup beside it, named by naming and
+// suffix. The copy is written to a new file with a short name of its own in
+// the same folder (so a backup's name may be as long as the system allows),
+// gets the file's permissions (on Windows its hidden and system attributes)
+// and its access and modification times, is flushed to disk and only then
+// takes the backup's name; a link there is replaced, not followed. On
+// failure no backup and no new file is left, and the system's reason is
+// returned.
+CopiedAside copyFileAside(const std::string& path, std::uint64_t size, const ReadPiece& read, BackupNaming naming,
+                          const std::string& suffix);
 
 }  // namespace mhe

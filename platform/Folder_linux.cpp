@@ -1,6 +1,7 @@
 #include "platform/Folder.h"
 
 #include <dirent.h>
+#include <stdio.h>  // renameat2
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,27 +9,23 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/CopyAside.h"
+
 namespace mhe {
 namespace {
 
 std::error_code lastError() { return {errno, std::generic_category()}; }
 
-// The folder a path lies in: "Levels" for "Levels/a.hdr~", "." for "a.hdr~".
-std::string folderOf(const std::string& path) {
-  const std::size_t slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-// Writes all of bytes to out; false with errno set when a call fails.
-bool writeAll(int out, std::span<const std::byte> bytes) {
+// Writes all of bytes to out; the reason when a call fails.
+std::error_code writeAll(int out, std::span<const std::byte> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t put = write(out, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) return false;
+    if (put < 0) return lastError();
+    if (put == 0) return std::make_error_code(std::errc::io_error);
     done += static_cast<std::size_t>(put);
   }
-  return true;
+  return {};
 }
 
 // A rename is on disk once its folder is.
@@ -79,26 +76,56 @@ std::string pathInFolder(const std::string& folder, std::string_view name) {
   return folder.back() == '/' ? folder + std::string(name) : folder + '/' + std::string(name);
 }
 
-std::error_code copyFileAside(const std::string& from, std::span<const std::byte> bytes, const std::string& to) {
+namespace aside {
+
+PathParts splitPath(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+std::string writeCopy(const std::string& path, const std::string& folder, std::uint64_t size, const ReadPiece& read,
+                      std::error_code& error) {
   struct stat status {};
-  if (stat(from.c_str(), &status) != 0) return lastError();
-  // A new file of our own beside the backup (mkstemp never opens an existing
-  // file or follows a link), renamed onto it once its bytes are on disk.
-  std::string fresh = to + ".XXXXXX";
-  const int out = mkostemp(fresh.data(), O_CLOEXEC);
-  if (out < 0) return lastError();
-  const bool written = writeAll(out, bytes) && fchmod(out, status.st_mode & 0777) == 0 && fsync(out) == 0;
-  std::error_code error = written ? std::error_code() : lastError();
+  if (stat(path.c_str(), &status) != 0) {
+    error = lastError();
+    return {};
+  }
+  // A new file of our own (mkstemp never opens an existing file or follows a
+  // link), with a name short enough for any folder.
+  std::string copy = pathInFolder(folder, ".mhe-backup-XXXXXX");
+  const int out = mkostemp(copy.data(), O_CLOEXEC);
+  if (out < 0) {
+    error = lastError();
+    return {};
+  }
+  const timespec times[2] = {status.st_atim, status.st_mtim};
+  error = forEachPiece(size, read, [out](std::span<const std::byte> piece) { return writeAll(out, piece); });
+  if (!error && (fchmod(out, status.st_mode & 0777) != 0 || futimens(out, times) != 0 || fsync(out) != 0))
+    error = lastError();
   if (close(out) != 0 && !error) error = lastError();
-  if (!error && rename(fresh.c_str(), to.c_str()) != 0) error = lastError();
-  if (error) {
-    unlink(fresh.c_str());
-    return error;
+  if (!error) return copy;
+  unlink(copy.c_str());
+  return {};
+}
+
+std::error_code placeCopy(const std::string& copy, const std::string& to, bool replace) {
+  if (replace) {
+    if (rename(copy.c_str(), to.c_str()) != 0) return lastError();
+  } else if (renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    // A file system that cannot rename without replacing may still link.
+    if (errno != EINVAL && errno != ENOSYS) return lastError();
+    if (link(copy.c_str(), to.c_str()) != 0) return lastError();
+    unlink(copy.c_str());
   }
   // Best effort: not every file system can flush a folder, and the rename
   // itself is all or nothing.
-  syncFolder(folderOf(to));
+  syncFolder(splitPath(to).folder);
   return {};
 }
+
+void removeCopy(const std::string& copy) { unlink(copy.c_str()); }
+
+}  // namespace aside
 
 }  // namespace mhe

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <string>
 
+#include "platform/CopyAside.h"
 #include "platform/WideText.h"
 
 namespace mhe {
@@ -24,23 +26,26 @@ struct OwnedHandle {
   }
 };
 
-// Writes all of bytes to out; false with the last error set when a call
-// fails.
-bool writeAll(HANDLE out, std::span<const std::byte> bytes) {
+// Writes all of bytes to out; the reason when a call fails.
+std::error_code writeAll(HANDLE out, std::span<const std::byte> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     DWORD put = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
-    if (!WriteFile(out, bytes.data() + done, chunk, &put, nullptr) || put == 0) return false;
+    if (!WriteFile(out, bytes.data() + done, chunk, &put, nullptr)) return lastError();
+    if (put == 0) return std::make_error_code(std::errc::io_error);
     done += put;
   }
-  return true;
+  return {};
 }
 
-// A name beside path that no file has yet: path, the process id and a count.
-std::wstring freshNameBeside(const std::wstring& path) {
+// A short name that no file in the folder has yet: the process id and a count.
+std::string freshName() {
   static std::atomic<unsigned> count{0};
-  return path + L"." + std::to_wstring(GetCurrentProcessId()) + L"-" + std::to_wstring(++count);
+  return ".mhe-backup-" + std::to_string(GetCurrentProcessId()) + "-" + std::to_string(++count);
 }
+
+// The attributes of a file that its copy keeps.
+constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_ARCHIVE;
 
 }  // namespace
 
@@ -77,22 +82,55 @@ std::string pathInFolder(const std::string& folder, std::string_view name) {
   return endsInSeparator(folder) ? folder + std::string(name) : folder + '\\' + std::string(name);
 }
 
-std::error_code copyFileAside(const std::string&, std::span<const std::byte> bytes, const std::string& to) {
-  // A new file of our own beside the backup (CREATE_NEW never opens an
-  // existing one), moved onto it once its bytes are on disk.
-  const std::wstring wideTo = toWide(to);
-  const std::wstring fresh = freshNameBeside(wideTo);
-  std::error_code error;
-  {
-    const OwnedHandle out{
-        CreateFileW(fresh.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr)};
-    if (out.handle == INVALID_HANDLE_VALUE) return lastError();
-    if (!writeAll(out.handle, bytes) || !FlushFileBuffers(out.handle)) error = lastError();
-  }
-  if (!error && !MoveFileExW(fresh.c_str(), wideTo.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    error = lastError();
-  if (error) DeleteFileW(fresh.c_str());
-  return error;
+namespace aside {
+
+PathParts splitPath(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/:");
+  if (separator == std::string::npos) return {".", path};
+  return {path.substr(0, separator + 1), path.substr(separator + 1)};
 }
+
+std::string writeCopy(const std::string& path, const std::string& folder, std::uint64_t size, const ReadPiece& read,
+                      std::error_code& error) {
+  // The times and attributes by name: the file itself is held without
+  // sharing.
+  WIN32_FILE_ATTRIBUTE_DATA original{};
+  if (!GetFileAttributesExW(toWide(path).c_str(), GetFileExInfoStandard, &original)) {
+    error = lastError();
+    return {};
+  }
+  // A new file of our own (CREATE_NEW never opens an existing one).
+  const std::string copy = pathInFolder(folder, freshName());
+  const std::wstring wideCopy = toWide(copy);
+  const DWORD attributes = original.dwFileAttributes & kKeptAttributes;
+  {
+    const OwnedHandle out{CreateFileW(wideCopy.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL, nullptr)};
+    if (out.handle == INVALID_HANDLE_VALUE) {
+      error = lastError();
+      return {};
+    }
+    error = forEachPiece(size, read, [&out](std::span<const std::byte> piece) { return writeAll(out.handle, piece); });
+    if (!error && (!SetFileTime(out.handle, &original.ftCreationTime, &original.ftLastAccessTime,
+                                &original.ftLastWriteTime) ||
+                   !FlushFileBuffers(out.handle)))
+      error = lastError();
+  }
+  if (!error) return copy;
+  DeleteFileW(wideCopy.c_str());
+  return {};
+}
+
+std::error_code placeCopy(const std::string& copy, const std::string& to, bool replace) {
+  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
+  if (MoveFileExW(toWide(copy).c_str(), toWide(to).c_str(), flags)) return {};
+  const DWORD error = GetLastError();
+  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
+  return {static_cast<int>(error), std::system_category()};
+}
+
+void removeCopy(const std::string& copy) { DeleteFileW(toWide(copy).c_str()); }
+
+}  // namespace aside
 
 }  // namespace mhe

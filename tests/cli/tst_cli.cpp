@@ -224,6 +224,13 @@ class TestCli : public QObject {
   void folders();
   void backup_data();
   void backup();
+  void backupsOfTwoRuns_data();
+  void backupsOfTwoRuns();
+  void fromRefusesWhatIsNoHeader_data();
+  void fromRefusesWhatIsNoHeader();
+  void roundTripOfAnySize();
+  void reportsOfManyFiles_data();
+  void reportsOfManyFiles();
   void applyRoundTrip();
   void applyRefusesAnInvalidDocument_data();
   void applyRefusesAnInvalidDocument();
@@ -244,20 +251,41 @@ void TestCli::commandLine_data() {
 
   QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: morvane-hdr show [--json] [-r] FILE|FOLDER..."
                         << "";
+  QTest::newRow("help, shortened") << QStringList{"show", "--he"} << 0 << "Usage: "
+                                   << "";
   QTest::newRow("help after a command") << QStringList{"set", "--on", "x", "-h"} << 0 << "Usage: "
                                         << "";
-  QTest::newRow("version") << QStringList{"--version"} << 0 << "morvane-hdr " MHE_VERSION "\n"
+  QTest::newRow("version") << QStringList{"--version"} << 0 << "morvane-hdr (Morvane HDR Editor) " MHE_VERSION "\n"
                            << "";
-  QTest::newRow("version, short") << QStringList{"apply", "-V"} << 0 << "morvane-hdr " MHE_VERSION "\n"
+  QTest::newRow("version, short") << QStringList{"apply", "-V"} << 0
+                                  << "morvane-hdr (Morvane HDR Editor) " MHE_VERSION "\n"
                                   << "";
+  QTest::newRow("version, shortened") << QStringList{"--vers"} << 0
+                                      << "morvane-hdr (Morvane HDR Editor) " MHE_VERSION "\n"
+                                      << "";
   QTest::newRow("nothing") << QStringList{} << 2 << ""
                            << "morvane-hdr: no command given";
   QTest::newRow("unknown command") << QStringList{"fix", "a.hdr"} << 2 << ""
-                                   << "morvane-hdr: unknown command 'fix'";
+                                   << "morvane-hdr: unknown command 'fix'; the commands are show, set, apply and names";
+  QTest::newRow("a command misspelt") << QStringList{"shwo", "a.hdr"} << 2 << ""
+                                      << "morvane-hdr: unknown command 'shwo'; did you mean 'show'?";
   QTest::newRow("no file") << QStringList{"show", "--json"} << 2 << ""
                            << "morvane-hdr: no file given";
   QTest::newRow("an option of set for show") << QStringList{"show", "--on", "hut", "a.hdr"} << 2 << ""
                                              << "morvane-hdr: unknown option '--on'";
+  QTest::newRow("an option misspelt") << QStringList{"set", "--dyr-run", "--on", "hut", "a.hdr"} << 2 << ""
+                                      << "morvane-hdr: unknown option '--dyr-run'; did you mean '--dry-run'?";
+  QTest::newRow("an ambiguous beginning") << QStringList{"set", "--o", "hut", "a.hdr"} << 2 << ""
+                                          << "morvane-hdr: option '--o' is ambiguous; it could be '--on', '--off', "
+                                             "'--object-bank', '--only-named'";
+  QTest::newRow("an unknown letter") << QStringList{"set", "-nx", "a.hdr"} << 2 << ""
+                                     << "morvane-hdr: unknown option '-x'; the short options are -nqr, -h and -V";
+  QTest::newRow("a name misspelt") << QStringList{"set", "--on", "vulcano", "a.hdr"} << 2 << ""
+                                   << "morvane-hdr: no spell, building or switch is named 'vulcano'; did you mean "
+                                      "'Volcano'?";
+  QTest::newRow("nothing to change") << QStringList{"set", "a.hdr"} << 2 << ""
+                                     << "morvane-hdr: set has nothing to change: add --on NAME, --off NAME, "
+                                        "--map-texture LABEL, --object-bank LABEL or --from FILE, or --normalise";
   QTest::newRow("a value for a switch") << QStringList{"show", "--json=yes", "a.hdr"} << 2 << ""
                                         << "morvane-hdr: --json takes no value";
   QTest::newRow("no value") << QStringList{"set", "a.hdr", "--on"} << 2 << ""
@@ -273,12 +301,18 @@ void TestCli::commandLine_data() {
                                        << "morvane-hdr: '0' is no object bank; the object banks are: 1 2 3 4 5";
   QTest::newRow("two files to copy from") << QStringList{"set", "--from", "a.hdr", "--from=b.hdr", "c.hdr"} << 2 << ""
                                           << "morvane-hdr: two different --from files are given";
-  QTest::newRow("an empty backup suffix") << QStringList{"set", "--backup=", "a.hdr"} << 2 << ""
-                                          << "morvane-hdr: the backup suffix is empty";
-  QTest::newRow("a backup suffix with a folder") << QStringList{"apply", "--backup=/../x", "a.json"} << 2 << ""
-                                                 << "morvane-hdr: the backup suffix holds a / or \\";
-  QTest::newRow("a backup suffix apart") << QStringList{"set", "--backup", ".orig", "a.hdr"} << 1 << ""
-                                         << "morvane-hdr: .orig: Cannot Open File: No such file.";
+  QTest::newRow("an empty backup suffix") << QStringList{"set", "--suffix=", "--on=hut", "a.hdr"} << 2 << ""
+                                          << "morvane-hdr: the backup suffix of --suffix is empty";
+  QTest::newRow("a backup suffix with a folder") << QStringList{"apply", "--suffix", "/../x", "a.json"} << 2 << ""
+                                                 << "morvane-hdr: the backup suffix of --suffix holds a / or \\";
+  QTest::newRow("a suffix where a control goes")
+      << QStringList{"set", "--on=hut", "--backup=.orig", "a.hdr"} << 2 << ""
+      << "morvane-hdr: '.orig' is no backup control for --backup; the controls are 'none', 'off', 'simple', "
+         "'never', 'existing', 'nil', 'numbered', 't' (a suffix is given with --suffix=SUFFIX)";
+  QTest::newRow("an ambiguous control") << QStringList{"set", "--on=hut", "--backup=n", "a.hdr"} << 2 << ""
+                                        << "morvane-hdr: 'n' is no backup control for --backup";
+  QTest::newRow("a backup control apart") << QStringList{"set", "--on=hut", "--backup", "simple", "a.hdr"} << 1 << ""
+                                          << "morvane-hdr: simple: Cannot Open File: No such file.";
   QTest::newRow("no document") << QStringList{"apply", "--dry-run"} << 2 << ""
                                << "morvane-hdr: no JSON document given";
   QTest::newRow("two documents") << QStringList{"apply", "a.json", "b.json"} << 2 << ""
@@ -307,9 +341,18 @@ void TestCli::commandLine() {
     QVERIFY(result.out.isEmpty());
     QVERIFY(result.errors.endsWith("\nTry 'morvane-hdr --help'.\n"));
   }
-  // The version has the three parts of the package's version.
+  // The version in GNU's form: the program, the package's version of three
+  // parts, the copyright and the licence.
   if (out.startsWith("morvane-hdr "))
-    QVERIFY(QRegularExpression("^morvane-hdr \\d+\\.\\d+\\.\\d+\n$").match(result.out).hasMatch());
+    QVERIFY(QRegularExpression("^morvane-hdr \\(Morvane HDR Editor\\) \\d+\\.\\d+\\.\\d+\nCopyright \\(C\\) \\d{4} "
+                               ".*\nLicense MIT: <https://opensource.org/licenses/MIT>\\.\n")
+                .match(result.out)
+                .hasMatch());
+  // Help shows three examples and where the manual is.
+  if (out.startsWith("Usage: ")) {
+    QCOMPARE(result.out.count("\n  morvane-hdr "), 3);
+    QVERIFY(result.out.contains("\nFull documentation: man morvane-hdr\n"));
+  }
 }
 
 void TestCli::show_data() {
@@ -475,8 +518,9 @@ void TestCli::set_data() {
       << QStringList{"fixture.hdr: written", "  Blast: on -> off", "  Fog of War: off -> on", "  map texture: 3 -> Z",
                      "  object bank: 2 -> 5"}
       << QStringList{};
-  QTest::newRow("nothing asked, nothing to normalise")
-      << QStringList{} << 616 << 0 << QByteArray() << QStringList{"fixture.hdr: unchanged"} << QStringList{};
+  QTest::newRow("normalise alone, nothing to normalise")
+      << QStringList{"--normalise"} << 616 << 0 << QByteArray() << QStringList{"fixture.hdr: unchanged"}
+      << QStringList{};
   QTest::newRow("asked for what the file holds")
       << QStringList{"--on", "Blast", "--object-bank", "2"} << 616 << 0 << QByteArray()
       << QStringList{"fixture.hdr: unchanged"} << QStringList{};
@@ -498,21 +542,25 @@ void TestCli::set_data() {
   QTest::newRow("dry run") << QStringList{"--dry-run", "--on", "volcano"} << 616 << 0 << QByteArray()
                            << QStringList{"fixture.hdr: not written (dry run)", "  Volcano: off -> on"}
                            << QStringList{};
+  QTest::newRow("dry run, shortened") << QStringList{"--dry", "--on", "volcano"} << 616 << 0 << QByteArray()
+                                      << QStringList{"fixture.hdr: not written (dry run)", "  Volcano: off -> on"}
+                                      << QStringList{};
+  QTest::newRow("-n and -q together") << QStringList{"-nq", "--on", "volcano"} << 616 << 0 << QByteArray()
+                                      << QStringList{} << QStringList{};
   QTest::newRow("size refused") << QStringList{"--on", "volcano"} << 615 << 1 << QByteArray() << QStringList{}
                                 << QStringList{
                                        "morvane-hdr: fixture.hdr: skipped: the size is 615 bytes, not 616 "
                                        "(--any-size changes it all the same)\n"};
   QTest::newRow("size accepted") << QStringList{"--on", "volcano", "--any-size"} << 615 << 0
                                  << twelve("04 00 01 00 02 00 00 00 03 03 00 00")
-                                 << QStringList{"fixture.hdr: written", "  Volcano: off -> on",
-                                                "  the size is 615 bytes, not 616; the window asks before opening it"}
-                                 << QStringList{};
-  QTest::newRow("short file accepted grows, though no field changes")
-      << QStringList{"--any-size", "--map-texture", "0", "--object-bank", "1"} << 50 << 0
-      << twelve("04 00 00 00 02 00 00 00 00 00 00 00")
-      << QStringList{"fixture.hdr: written", "  the size is 50 bytes, not 616; the window asks before opening it",
-                     "  saving makes the file 100 bytes long"}
-      << QStringList{};
+                                 << QStringList{"fixture.hdr: written", "  Volcano: off -> on"} << QStringList{};
+  // The size matters only to a file that would be written.
+  QTest::newRow("size of a file that stays as it is")
+      << QStringList{"--map-texture", "0", "--object-bank", "1"} << 50 << 0 << QByteArray()
+      << QStringList{"fixture.hdr: unchanged"} << QStringList{};
+  QTest::newRow("short file normalised grows, though no field changes")
+      << QStringList{"--any-size", "--normalise"} << 50 << 0 << twelve("04 00 00 00 02 00 00 00 00 00 00 00")
+      << QStringList{"fixture.hdr: written", "  size: 50 bytes -> 100 bytes"} << QStringList{};
 }
 
 // Each row sets a header of Blast, Hut, map texture "3" and object bank "2"
@@ -562,7 +610,9 @@ void TestCli::setGoesOnPastALockedFile() {
   }
 
   QCOMPARE(result.exitCode, 1);
-  QCOMPARE(result.errors, "morvane-hdr: b.hdr: Cannot Open File: The file is locked by another program.\n");
+  QCOMPARE(result.errors,
+           "morvane-hdr: b.hdr: Cannot Open File: The file is locked by another program.\n"
+           "3 files: 2 written, 0 unchanged, 0 skipped, 1 failed\n");
   QCOMPARE(lines(result.out),
            (QStringList{"a.hdr: written", "  Volcano: off -> on", "c.hdr: written", "  Volcano: off -> on"}));
   const QByteArray volcanoOn = afterSave(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00"));
@@ -590,8 +640,8 @@ void TestCli::setWritesWhatTheWindowWrites_data() {
 }
 
 // Two copies of one random file: the window's Open, ticks and Save through
-// the editor core on one, `set` on the other. Both end byte for byte the
-// same, and only the twelve known bytes differ from the original.
+// the editor core on one, `set --normalise` on the other. Both end byte for
+// byte the same, and only the twelve known bytes differ from the original.
 void TestCli::setWritesWhatTheWindowWrites() {
   QFETCH(quint32, seed);
   QFETCH(QStringList, on);
@@ -613,7 +663,7 @@ void TestCli::setWritesWhatTheWindowWrites() {
   editor.save();
   QCOMPARE(window.messageTexts(), std::vector<std::string>{"Saved!"});
 
-  QStringList options{"set"};
+  QStringList options{"set", "--normalise"};
   for (const QString& control : on) options << "--on" << mhe::kTicks[tickIndex(control)].caption;
   for (const QString& control : off) options << "--off" << control;
   if (mapTexture >= 0) options << "--map-texture" << QString::fromStdString(mhe::mapTextureLabel(mapTexture));
@@ -672,36 +722,56 @@ void TestCli::setByTheFormatsRules_data() {
   QTest::addColumn<QByteArray>("written");  // the twelve bytes; none when the file must stay as it was
   QTest::addColumn<QStringList>("out");     // lines that must be printed
 
-  // --only-named: a ticked box gets its bit, an unticked one loses every bit
-  // it is read from, a picked entry writes its value; nothing else changes.
-  QTest::newRow("tick") << QStringList{"--only-named", "--on", "Volcano"} << 0
-                        << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
+  // By default a ticked box gets its bit, an unticked one loses every bit it
+  // is read from, a picked entry writes its value; nothing else changes.
+  QTest::newRow("tick") << QStringList{"--on", "Volcano"} << 0 << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
                         << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
+  QTest::newRow("tick, only named asked for") << QStringList{"--only-named", "--on", "Volcano"} << 0
+                                              << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
+                                              << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
   QTest::newRow("untick a building read from its second bit")
-      << QStringList{"--only-named", "--off", "Boat House"} << 0 << twelve("07 00 04 00 08 00 01 00 28 07 05 00")
-      << QStringList{"  Boat House: on -> off"};
-  QTest::newRow("tick a building read from its second bit")
-      << QStringList{"--only-named", "--on", "Boat House"} << 0 << twelve("07 00 04 00 08 60 01 00 28 07 05 00")
-      << QStringList{"odd.hdr: written", "  buildings: 0x00014008 -> 0x00016008"};
-  QTest::newRow("untick and pick") << QStringList{"--only-named",  "--off", "ballon hut",    "--off", "fog of war",
-                                                  "--map-texture", "z",     "--object-bank", "5"}
+      << QStringList{"--off", "Boat House"} << 0 << twelve("07 00 04 00 08 00 01 00 28 07 05 00")
+      << QStringList{"  Boat House: on (bit 14) -> off"};
+  QTest::newRow("tick a building read from its second bit: the bit gained is told")
+      << QStringList{"--on", "Boat House"} << 0 << twelve("07 00 04 00 08 60 01 00 28 07 05 00")
+      << QStringList{"odd.hdr: written", "  Boat House: on (bit 14) -> on (bits 13, 14)"};
+  QTest::newRow("untick and pick") << QStringList{"--off", "ballon hut", "--off",         "fog of war",
+                                                  "--map-texture", "z", "--object-bank", "5"}
                                    << 0 << twelve("07 00 04 00 08 40 00 00 23 06 04 00")
-                                   << QStringList{"  map texture: 1 -> Z", "  object bank: 1 -> 5"};
-  QTest::newRow("already as named") << QStringList{"--only-named", "--on", "Fog of War", "--off", "God Mode"} << 0
-                                    << QByteArray() << QStringList{"odd.hdr: unchanged"};
+                                   << QStringList{"  Ballon Hut: on (bit 16) -> off", "  Fog of War: on -> off",
+                                                  "  map texture: value 40 (no entry) -> Z",
+                                                  "  object bank: code 7 (no entry) -> 5"};
+  QTest::newRow("already as named") << QStringList{"--on", "Fog of War", "--off", "God Mode"} << 0 << QByteArray()
+                                    << QStringList{"odd.hdr: unchanged"};
   QTest::newRow("a picked entry is written though it shows already")
-      << QStringList{"--only-named", "--object-bank", "1"} << 0 << twelve("07 00 04 00 08 40 01 00 28 00 05 00")
-      << QStringList{"  object bank: code 7 -> code 0"};
+      << QStringList{"--object-bank", "1"} << 0 << twelve("07 00 04 00 08 40 01 00 28 00 05 00")
+      << QStringList{"  object bank: code 7 (no entry) -> 1"};
+  // --normalise: saved as the window saves, each changed bit told.
+  QTest::newRow("normalise alone")
+      << QStringList{"--normalise"} << 0 << twelve("04 00 00 00 00 A0 00 00 01 00 01 00")
+      << QStringList{"odd.hdr: written",
+                     "  spell bits of no check box: 0x00040003 -> 0x00000000",
+                     "  Boat House: on (bit 14) -> on",
+                     "  Ballon Hut: on (bit 16) -> on",
+                     "  building bits of no check box: 0x00000008 -> 0x00000000",
+                     "  switch bits of no check box: 0x0004 -> 0x0000",
+                     "  map texture: value 40 (no entry) -> 1",
+                     "  object bank: code 7 (no entry) -> 1"};
+  QTest::newRow("normalise and a tick") << QStringList{"--normalise", "--off", "Boat House"} << 0
+                                        << twelve("04 00 00 00 00 80 00 00 01 00 01 00")
+                                        << QStringList{"  Boat House: on (bit 14) -> off"};
 
   // --from: every tick and pick of plain.hdr, as the window shows them.
-  QTest::newRow("from") << QStringList{"--from", "plain.hdr"} << 0 << twelve(kPlainFields)
-                        << QStringList{"  Boat House: on -> off", "  map texture: 1 -> 3", "  object bank: 1 -> 2"};
+  QTest::newRow("from") << QStringList{"--from", "plain.hdr"} << 0 << twelve("07 00 04 00 0A 00 00 00 03 03 04 00")
+                        << QStringList{"  Hut: off -> on", "  Boat House: on (bit 14) -> off",
+                                       "  Ballon Hut: on (bit 16) -> off", "  Fog of War: on -> off",
+                                       "  map texture: value 40 (no entry) -> 3",
+                                       "  object bank: code 7 (no entry) -> 2"};
   QTest::newRow("from, named options on top")
       << QStringList{"--on", "Volcano", "--from=plain.hdr", "--off", "hut", "--map-texture", "Z"} << 0
-      << twelve("04 00 01 00 00 00 00 00 23 03 00 00") << QStringList{"  Volcano: off -> on"};
-  QTest::newRow("from, only named") << QStringList{"--from", "plain.hdr", "--only-named"} << 0
-                                    << twelve("07 00 04 00 0A 00 00 00 03 03 04 00")
-                                    << QStringList{"  Hut: off -> on", "  Fog of War: on -> off"};
+      << twelve("07 00 05 00 08 00 00 00 23 03 04 00") << QStringList{"  Volcano: off -> on"};
+  QTest::newRow("from, normalised") << QStringList{"--from", "plain.hdr", "--normalise"} << 0 << twelve(kPlainFields)
+                                    << QStringList{"  Hut: off -> on", "  Boat House: on (bit 14) -> off"};
   QTest::newRow("from a file that cannot be read")
       << QStringList{"--from", "missing.hdr", "--on", "Volcano"} << 1 << QByteArray() << QStringList{};
 }
@@ -726,7 +796,8 @@ void TestCli::setByTheFormatsRules() {
   QCOMPARE(result.exitCode, exitCode);
   const QStringList printed = lines(result.out);
   for (const QString& line : out) QVERIFY2(printed.contains(line), qPrintable(line + "\nnot in\n" + result.out));
-  if (exitCode != 0) QCOMPARE(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file.\n");
+  if (exitCode != 0)
+    QCOMPARE(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file. Nothing was written.\n");
   QCOMPARE(readBytes(path("odd.hdr")).toHex(' '), (written.isEmpty() ? before : afterSave(before, written)).toHex(' '));
   if (written.isEmpty()) QCOMPARE(modified(path("odd.hdr")), time);
 }
@@ -745,7 +816,8 @@ void TestCli::folders_data() {
   QTest::newRow("files and folders in the order given")
       << QStringList{"Levels/sub/c.hdr", "empty", "--recursive", "Levels/sub"}
       << QStringList{"Levels/sub/c.hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR"} << 0;
-  QTest::newRow("an empty folder") << QStringList{"empty"} << QStringList{} << 0;
+  QTest::newRow("a folder without a header file: told, and no file at all fails")
+      << QStringList{"empty"} << QStringList{} << 1;
   QTest::newRow("a missing file") << QStringList{"Levels/missing.hdr", "Levels/a.hdr"}
                                   << QStringList{"Levels/missing.hdr", "Levels/a.hdr"} << 1;
   // The shell expands patterns on Linux; one it passes on is a file name.
@@ -781,90 +853,271 @@ void TestCli::folders() {
   for (const QString& line : lines(set.out))
     if (line.endsWith(": not written (dry run)")) setFiles << line.chopped(QString(": not written (dry run)").size());
   QCOMPARE(setFiles, read);
-  QCOMPARE(lines(set.errors), lines(shown.errors));
+  // set sums up several files too.
+  QCOMPARE(lines(set.errors).filter(QRegularExpression("^\\d+ files: ")).size(), files.size() > 1 ? 1 : 0);
+  QCOMPARE(lines(set.errors).filter(QRegularExpression("^morvane-hdr: ")), lines(shown.errors));
+  if (arguments.contains("empty")) QVERIFY(shown.errors.contains("morvane-hdr: empty: No Header File: "));
 }
 
 void TestCli::backup_data() {
   QTest::addColumn<QStringList>("arguments");
   QTest::addColumn<QByteArray>("document");  // doc.json, for apply
-  QTest::addColumn<QString>("before");       // what stands at a.hdr~ before: "nothing", "file", "link", "folder"
-  QTest::addColumn<QString>("suffix");
-  QTest::addColumn<bool>("aWritten");
-  QTest::addColumn<bool>("bWritten");
+  QTest::addColumn<QString>("before");       // what stands at a.hdr~ before: "nothing", "file", "link", "folder",
+                                             // or "numbered" (a.hdr.~1~ and a.hdr.~7~)
+  QTest::addColumn<QString>("aBackup");      // the backup of a.hdr, or none when it is not written
+                                             // ("a.hdr": written with no backup)
+  QTest::addColumn<QString>("bBackup");
   QTest::addColumn<QString>("error");
 
-  const QStringList volcano{"set", "--on", "Volcano", "--backup", "a.hdr", "b.hdr"};
-  QTest::newRow("--backup") << volcano << QByteArray() << "nothing"
-                            << "~" << true << true << "";
-  QTest::newRow("a suffix of one's own") << QStringList{"set", "--on", "Volcano", "--backup=.orig", "a.hdr", "b.hdr"}
-                                         << QByteArray() << "nothing"
-                                         << ".orig" << true << true << "";
-  QTest::newRow("an older backup is replaced") << volcano << QByteArray() << "file"
-                                               << "~" << true << true << "";
-  QTest::newRow("a link at the backup's name is replaced, not followed") << volcano << QByteArray() << "link"
-                                                                         << "~" << true << true << "";
+  const QStringList volcano{"set", "--on", "Volcano", "a.hdr", "b.hdr"};
+  QTest::newRow("--backup: numbered") << volcano + QStringList{"--backup"} << QByteArray() << "nothing"
+                                      << "a.hdr.~1~"
+                                      << "b.hdr.~1~"
+                                      << "";
+  QTest::newRow("numbered: after the highest number, replacing none")
+      << volcano + QStringList{"--backup"} << QByteArray() << "numbered"
+      << "a.hdr.~8~"
+      << "b.hdr.~1~"
+      << "";
+  QTest::newRow("existing: numbered where there are numbered backups")
+      << volcano + QStringList{"--backup=existing"} << QByteArray() << "numbered"
+      << "a.hdr.~8~"
+      << "b.hdr~"
+      << "";
+  QTest::newRow("a suffix alone: existing, with the suffix")
+      << volcano + QStringList{"--suffix=.orig"} << QByteArray() << "nothing"
+      << "a.hdr.orig"
+      << "b.hdr.orig"
+      << "";
+  QTest::newRow("simple replaces an older backup, as asked")
+      << volcano + QStringList{"--backup=simple"} << QByteArray() << "file"
+      << "a.hdr~"
+      << "b.hdr~"
+      << "";
+  QTest::newRow("a link at the backup's name is replaced, not followed")
+      << volcano + QStringList{"--backup=never"} << QByteArray() << "link"
+      << "a.hdr~"
+      << "b.hdr~"
+      << "";
+  QTest::newRow("none") << volcano + QStringList{"--backup=none", "--suffix=.x"} << QByteArray() << "nothing"
+                        << "a.hdr"
+                        << "b.hdr"
+                        << "";
   QTest::newRow("files that do not change are not copied")
-      << QStringList{"set", "--on", "Blast", "--backup", "a.hdr", "b.hdr"} << QByteArray() << "nothing"
-      << "~" << false << false << "";
+      << QStringList{"set", "--on", "Blast", "--backup", "a.hdr", "b.hdr"} << QByteArray() << "nothing" << QString()
+      << QString() << "";
   QTest::newRow("a dry run copies nothing")
       << QStringList{"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"} << QByteArray() << "nothing"
-      << "~" << false << false << "";
+      << QString() << QString() << "";
   QTest::newRow("a file named twice is copied before its first write")
       << QStringList{"apply", "--backup", "doc.json"}
       << QByteArray(R"([{"file": "a.hdr", "spells": ["Blast", "Volcano"]}, {"file": "./a.hdr", "mapTexture": "Z"},
                         {"file": "b.hdr", "switches": ["God Mode"]}])")
       << "nothing"
-      << "~" << true << true << "";
-  QTest::newRow("a backup that cannot be made") << volcano << QByteArray() << "folder"
-                                                << "~" << false << true
-                                                << "morvane-hdr: a.hdr: not written: the backup a.hdr~ cannot be made: "
-                                                   "Is a directory.\n";
+      << "a.hdr.~1~"
+      << "b.hdr.~1~"
+      << "";
+  QTest::newRow("a backup that cannot be made: that file is not written")
+      << volcano + QStringList{"--backup=simple"} << QByteArray() << "folder" << QString() << "b.hdr~"
+      << "morvane-hdr: a.hdr: not written: no backup can be made: Is a directory.\n";
 }
 
 // a.hdr and b.hdr hold Blast, Hut, "3" and "2" in random surroundings. A
-// file written has a backup of what it held before; nothing else is left in
-// the folder.
+// file written has a backup of what it held before, with its permissions
+// and times; nothing else is left in the folder.
 void TestCli::backup() {
   QFETCH(QStringList, arguments);
   QFETCH(QByteArray, document);
   QFETCH(QString, before);
-  QFETCH(QString, suffix);
-  QFETCH(bool, aWritten);
-  QFETCH(bool, bWritten);
+  QFETCH(QString, aBackup);
+  QFETCH(QString, bBackup);
   QFETCH(QString, error);
 
   const QByteArray a = header(twelve(kPlainFields), 616, 5);
   const QByteArray b = header(twelve(kPlainFields), 616, 6);
   writeBytes(path("a.hdr"), a);
   writeBytes(path("b.hdr"), b);
+  QVERIFY(QFile::setPermissions(path("a.hdr"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup));
+  makeOld(path("a.hdr"));
   writeBytes(path("doc.json"), document);
   writeBytes(path("other"), "another file");
+  QStringList entries{"a.hdr", "b.hdr", "doc.json", "other"};
   if (before == "file") writeBytes(path("a.hdr~"), "an older backup");
   if (before == "link") QVERIFY(QFile::link("other", path("a.hdr~")));
   if (before == "folder") {
     QVERIFY(folder().mkdir("a.hdr~"));
     writeBytes(path("a.hdr~/inside"), "a file");
   }
-  QStringList entries{"a.hdr", "b.hdr", "doc.json", "other"};
-  if (before != "nothing") entries << "a.hdr~";
-  if (aWritten) entries << "a.hdr" + suffix;
-  if (bWritten) entries << "b.hdr" + suffix;
+  if (before == "numbered") {
+    writeBytes(path("a.hdr.~1~"), "the first backup");
+    writeBytes(path("a.hdr.~7~"), "the seventh backup");
+    entries << "a.hdr.~1~" << "a.hdr.~7~";
+  } else if (before != "nothing") {
+    entries << "a.hdr~";
+  }
+  entries << aBackup << bBackup;
+  entries.removeAll(QString());
   entries.removeDuplicates();
   entries.sort();
 
   const Run result = run(folder(), arguments);
 
   QCOMPARE(result.exitCode, error.isEmpty() ? 0 : 1);
-  QCOMPARE(result.errors, error);
-  QCOMPARE(readBytes(path("a.hdr")) != a, aWritten);
-  QCOMPARE(readBytes(path("b.hdr")) != b, bWritten);
-  if (aWritten) {
-    QVERIFY(!QFileInfo(path("a.hdr" + suffix)).isSymLink());
-    QCOMPARE(readBytes(path("a.hdr" + suffix)), a);
+  QCOMPARE(QString(result.errors).remove(QRegularExpression("\\d+ files: .*\n$")), error);
+  QCOMPARE(readBytes(path("a.hdr")) != a, !aBackup.isEmpty());
+  QCOMPARE(readBytes(path("b.hdr")) != b, !bBackup.isEmpty());
+  for (const auto& [backup, original] : {std::pair{aBackup, a}, std::pair{bBackup, b}}) {
+    if (backup.isEmpty() || backup.endsWith(".hdr")) continue;
+    QVERIFY(!QFileInfo(path(backup)).isSymLink());
+    QCOMPARE(readBytes(path(backup)), original);
+    QCOMPARE(QFileInfo(path(backup)).permissions(), QFileInfo(path(backup.startsWith('a') ? "a.hdr" : "b.hdr")).permissions());
   }
-  if (bWritten) QCOMPARE(readBytes(path("b.hdr" + suffix)), b);
+  if (!aBackup.isEmpty() && aBackup != "a.hdr") QCOMPARE(modified(path(aBackup)), qint64{1000000000} * 1000000000);
+  if (before == "numbered") QCOMPARE(readBytes(path("a.hdr.~7~")), QByteArray("the seventh backup"));
   QCOMPARE(readBytes(path("other")), QByteArray("another file"));
   QCOMPARE(folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), entries);
+}
+
+// Two runs with --backup, each a chore of its own: the first run's backup,
+// the original, survives the second, and a name as long as the system
+// allows gets its backups too.
+void TestCli::backupsOfTwoRuns_data() {
+  QTest::addColumn<QString>("name");
+  QTest::newRow("a name") << "level01.hdr";
+  QTest::newRow("a name as long as allowed, with the backup's number") << QString(251 - 4, 'a') + ".hdr";
+}
+
+void TestCli::backupsOfTwoRuns() {
+  QFETCH(QString, name);
+  const QByteArray original = header(twelve(kPlainFields), 616, 7);
+  writeBytes(path(name), original);
+
+  const Run first = run(folder(), {"set", "--backup", "--on", "Volcano", name});
+  const QByteArray afterFirst = readBytes(path(name));
+  const Run second = run(folder(), {"set", "--backup", "--map-texture", "Z", name});
+
+  QCOMPARE(first.exitCode, 0);
+  QCOMPARE(second.exitCode, 0);
+  QVERIFY2(second.out.endsWith("  backup: " + name + ".~2~\n"), qPrintable(second.out));
+  QCOMPARE(readBytes(path(name + ".~1~")), original);
+  QCOMPARE(readBytes(path(name + ".~2~")), afterFirst);
+  QCOMPARE(folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
+}
+
+void TestCli::fromRefusesWhatIsNoHeader_data() {
+  QTest::addColumn<QString>("kind");  // "file", "folder" or "fifo"
+  QTest::addColumn<int>("size");
+  QTest::addColumn<bool>("anySize");
+  QTest::addColumn<QString>("error");  // none: the target takes the source's settings
+
+  QTest::newRow("empty") << "file" << 0 << false
+                         << "source.hdr: the size is 0 bytes, not 616: no header to copy from (--any-size reads it "
+                            "as the window does). Nothing was written.";
+  QTest::newRow("50 bytes") << "file" << 50 << false << "source.hdr: the size is 50 bytes, not 616";
+  QTest::newRow("700 bytes") << "file" << 700 << false << "source.hdr: the size is 700 bytes, not 616";
+  QTest::newRow("a folder") << "folder" << 0 << false << "source.hdr: Cannot Open File: ";
+  QTest::newRow("a FIFO") << "fifo" << 0 << true << "source.hdr: Cannot Open File: ";
+  QTest::newRow("50 bytes, any size: read as the window reads it") << "file" << 50 << true << QString();
+}
+
+// A --from source that is no 616-byte header is refused, and no file is
+// written; a FIFO's writer is not waited for.
+void TestCli::fromRefusesWhatIsNoHeader() {
+  QFETCH(QString, kind);
+  QFETCH(int, size);
+  QFETCH(bool, anySize);
+  QFETCH(QString, error);
+
+  const QByteArray target = header(twelve(kOddFields), 616, 8);
+  writeBytes(path("target.hdr"), target);
+  const QByteArray source = header(twelve("00 01 00 00 10 00 00 00 05 04 02 00"), size, 9);
+  if (kind == "file") writeBytes(path("source.hdr"), source);
+  if (kind == "folder") QVERIFY(folder().mkdir("source.hdr"));
+  if (kind == "fifo") QCOMPARE(mkfifo(QFile::encodeName(path("source.hdr")).constData(), 0600), 0);
+
+  const Run result =
+      run(folder(), QStringList{"set", "--from", "source.hdr"} << (anySize ? QStringList{"--any-size"} : QStringList{})
+                                                               << "target.hdr");
+
+  if (!error.isEmpty()) {
+    QCOMPARE(result.exitCode, 1);
+    QVERIFY2(result.errors.startsWith("morvane-hdr: " + error), qPrintable(result.errors));
+    QCOMPARE(readBytes(path("target.hdr")), target);
+    return;
+  }
+  // The first 50 bytes hold the spells and buildings; the rest reads as 0.
+  QCOMPARE(result.exitCode, 0);
+  const QByteArray expected = afterSave(target, twelve("03 01 04 00 18 00 00 00 00 00 04 00"));
+  QCOMPARE(readBytes(path("target.hdr")).toHex(' '), expected.toHex(' '));
+}
+
+// show --json of a folder of headers of any size, applied back, finds every
+// file as it is and writes none, with or without --any-size.
+void TestCli::roundTripOfAnySize() {
+  QVERIFY(folder().mkdir("Levels"));
+  const QStringList names{"Levels/empty.hdr", "Levels/short.hdr", "Levels/long.hdr", "Levels/plain.hdr"};
+  const QList<int> sizes{0, 50, 700, 616};
+  for (qsizetype i = 0; i < names.size(); ++i) {
+    writeBytes(path(names[i]), header(twelve(kOddFields), sizes[i], 20 + static_cast<quint32>(i)));
+    makeOld(path(names[i]));
+  }
+  const Run shown = run(folder(), {"show", "--json", "Levels"});
+  QCOMPARE(shown.exitCode, 0);
+
+  const Run applied = run(folder(), {"apply", "--json", "-"}, shown.out.toUtf8());
+
+  QCOMPARE(applied.exitCode, 0);
+  QCOMPARE(applied.errors, "4 files: 0 written, 4 unchanged, 0 skipped, 0 failed\n");
+  QStringList outcomes;
+  for (const QString& line : lines(applied.out)) outcomes << QJsonDocument::fromJson(line.toUtf8())["outcome"].toString();
+  QCOMPARE(outcomes, QStringList(4, "unchanged"));
+  for (const QString& name : names) QCOMPARE(modified(path(name)), qint64{1000000000} * 1000000000);
+}
+
+void TestCli::reportsOfManyFiles_data() {
+  QTest::addColumn<QStringList>("options");
+  QTest::addColumn<QStringList>("out");     // lines on stdout
+  QTest::addColumn<QString>("summary");     // the last line on stderr, if any
+
+  const QString written = R"j({"file":"a.hdr","outcome":"written","changes":[{"name":"Volcano","before":"off","after":"on"}]})j";
+  const QString unchanged = R"j({"file":"b.hdr","outcome":"unchanged","changes":[]})j";
+  const QString skipped =
+      R"j({"file":"c.hdr","outcome":"skipped","changes":[],"error":"skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)"})j";
+  const QString failed =
+      R"j({"file":"d.hdr","outcome":"failed","changes":[],"error":"Cannot Open File: No such file."})j";
+  QTest::newRow("text") << QStringList{} << QStringList{"a.hdr: written", "  Volcano: off -> on", "b.hdr: unchanged"}
+                        << "4 files: 1 written, 1 unchanged, 1 skipped, 1 failed";
+  QTest::newRow("quiet: failures and skips alone") << QStringList{"-q"} << QStringList{} << "";
+  QTest::newRow("json: one object a file") << QStringList{"--json"} << QStringList{written, unchanged, skipped, failed}
+                                           << "4 files: 1 written, 1 unchanged, 1 skipped, 1 failed";
+  QTest::newRow("json, dry run")
+      << QStringList{"--json", "-n"}
+      << QStringList{QString(written).replace("\"written\"", "\"would-write\""), unchanged, skipped, failed}
+      << "4 files: 1 would be written, 1 unchanged, 1 skipped, 1 failed";
+  QTest::newRow("json, quiet") << QStringList{"--json", "--quiet"} << QStringList{skipped, failed} << "";
+}
+
+// Four files, one of each outcome: a report a file, skips and failures on
+// stderr, and the sum of them all.
+void TestCli::reportsOfManyFiles() {
+  QFETCH(QStringList, options);
+  QFETCH(QStringList, out);
+  QFETCH(QString, summary);
+
+  writeBytes(path("a.hdr"), header(twelve(kPlainFields), 616, 30));
+  writeBytes(path("b.hdr"), header(twelve("04 00 01 00 02 00 00 00 03 03 00 00"), 616, 31));
+  writeBytes(path("c.hdr"), header(twelve(kPlainFields), 615, 32));
+
+  const Run result = run(folder(), QStringList{"set", "--on", "Volcano"} << options << "a.hdr" << "b.hdr" << "c.hdr"
+                                                                         << "d.hdr");
+
+  QCOMPARE(result.exitCode, 1);
+  QCOMPARE(lines(result.out), out);
+  QStringList errors{"morvane-hdr: c.hdr: skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)",
+                     "morvane-hdr: d.hdr: Cannot Open File: No such file."};
+  if (!summary.isEmpty()) errors << summary;
+  QCOMPARE(lines(result.errors), errors);
 }
 
 // show --json of a folder of random headers, applied as it is, writes
@@ -904,7 +1157,7 @@ void TestCli::applyRoundTrip() {
 
   const Run applied = run(folder(), {"apply", "levels.json"});
   QCOMPARE(applied.exitCode, 0);
-  QCOMPARE(applied.errors, QString());
+  QCOMPARE(applied.errors, QString("%1 files: 0 written, %1 unchanged, 0 skipped, 0 failed\n").arg(names.size()));
   QCOMPARE(lines(applied.out).size(), names.size());
   for (const QString& line : lines(applied.out)) QVERIFY2(line.endsWith(": unchanged"), qPrintable(line));
   unchangedExcept({});
@@ -925,7 +1178,8 @@ void TestCli::applyRoundTrip() {
   QCOMPARE(QByteArray::fromBase64(notUtf8["fileBytes"].toString().toLatin1()), names.last());
   const Run edited = run(folder(), {"apply", "--only-named", "-"}, QJsonDocument(objects).toJson());
   QCOMPARE(edited.exitCode, 0);
-  QCOMPARE(edited.errors, QString());
+  QCOMPARE(edited.errors,
+           QString("%1 files: 2 written, %2 unchanged, 0 skipped, 0 failed\n").arg(names.size()).arg(names.size() - 2));
 
   unchangedExcept({names.last(), "Levels/level03.hdr"});
   QByteArray notUtf8Expected = bytes[names.last()];

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "levelheader/HeaderFileIO.h"
 #include "tests/support/FileChanges.h"
@@ -73,9 +74,9 @@ TEST(HeldHeaderFile, CallerStepBetweenReadAndWrite) {
   EXPECT_EQ(readBytes(file), loaded);
 
   HeldHeaderFile held(utf8(file), HeldHeaderFile::Access::ReadWrite, [](std::uint64_t) { return false; });
-  const std::optional<std::vector<std::byte>> copy = held.wholeFile();
-  ASSERT_TRUE(copy.has_value());
-  writeBytes(folder / "level.hdr.bak", std::string(reinterpret_cast<const char*>(copy->data()), copy->size()));
+  std::vector<std::byte> copy(loaded.size());
+  ASSERT_TRUE(held.readAt(0, copy));
+  writeBytes(folder / "level.hdr.bak", std::string(reinterpret_cast<const char*>(copy.data()), copy.size()));
   EXPECT_EQ(held.write(kEditedFields).outcome, WriteOutcome::Written);
   EXPECT_EQ(readBytes(folder / "level.hdr.bak"), loaded);
   EXPECT_EQ(readBytes(file), afterSave(loaded, kEditedFields));
