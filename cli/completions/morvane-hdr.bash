@@ -15,6 +15,26 @@ _morvane_hdr_labels() {
   morvane-hdr names 2>/dev/null | sed -n "s/^$1: //p"
 }
 
+# The word as the command will get it: quotes and backslashes taken away
+# ("Fire\ S" and "'Fire S" are Fire S).
+_morvane_hdr_dequoted() {
+  local word=$1 plain='' quote='' c i
+  for ((i = 0; i < ${#word}; i++)); do
+    c=${word:i:1}
+    if [[ $c == "$quote" ]]; then
+      quote=''
+    elif [[ -z $quote && ($c == "'" || $c == '"') ]]; then
+      quote=$c
+    elif [[ $c == '\' && $quote != "'" ]]; then
+      i=$((i + 1))
+      plain+=${word:i:1}
+    else
+      plain+=$c
+    fi
+  done
+  printf '%s' "$plain"
+}
+
 _morvane_hdr() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
   local command=${COMP_WORDS[1]}
@@ -29,10 +49,12 @@ _morvane_hdr() {
   fi
   case $prev in
     --on | --off)
-      # Names are compared ignoring case, and captions may hold blanks.
-      local name IFS=$'\n'
+      # Names are compared ignoring case, and captions may hold blanks,
+      # which the word being completed holds quoted.
+      local name typed IFS=$'\n'
+      typed=$(_morvane_hdr_dequoted "$cur")
       for name in $(_morvane_hdr_tick_names); do
-        [[ ${name,,} == "${cur,,}"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
+        [[ ${name,,} == "${typed,,}"* ]] && COMPREPLY+=("$(printf '%q' "$name")")
       done
       return
       ;;
@@ -51,7 +73,13 @@ _morvane_hdr() {
       ;;
   esac
 
-  local save='--only-named --backup --dry-run --any-size --quiet'
+  if [[ $prev == --backup && ${COMP_WORDS[COMP_CWORD - 1]} == = ]]; then
+    mapfile -t COMPREPLY < <(compgen -W 'none off numbered t existing nil simple never' -- "$cur")
+    return
+  fi
+  [[ $prev == --suffix ]] && return
+
+  local save='--normalise --only-named --backup --suffix --dry-run -n --any-size --quiet -q --json'
   local options
   case $command in
     show) options='--json -r --recursive' ;;

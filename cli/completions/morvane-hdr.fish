@@ -15,7 +15,7 @@ end
 set -l commands show set apply names
 complete -c morvane-hdr -f
 complete -c morvane-hdr -n "not __fish_seen_subcommand_from $commands" -a show -d 'print what the window shows of each file'
-complete -c morvane-hdr -n "not __fish_seen_subcommand_from $commands" -a set -d 'change each file as the window would'
+complete -c morvane-hdr -n "not __fish_seen_subcommand_from $commands" -a set -d 'change the named settings of each file'
 complete -c morvane-hdr -n "not __fish_seen_subcommand_from $commands" -a apply -d 'give each file named in a JSON document its settings'
 complete -c morvane-hdr -n "not __fish_seen_subcommand_from $commands" -a names -d 'list the names of the ticks and the labels of the lists'
 complete -c morvane-hdr -s h -l help -d 'print a summary of the usage'
@@ -31,9 +31,12 @@ complete -c morvane-hdr -n '__fish_seen_subcommand_from set' -l map-texture -x -
 complete -c morvane-hdr -n '__fish_seen_subcommand_from set' -l object-bank -x -a '(__morvane_hdr_labels "object banks")' -d 'pick an object bank'
 complete -c morvane-hdr -n '__fish_seen_subcommand_from set' -l from -r -F -d 'give each file the settings of this one'
 
-complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l only-named -d 'change only the named settings, keep every other bit'
+complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l normalise -d "also save by the window's rules"
+complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l only-named -d 'change only the named settings (the default)'
 complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l backup -d 'copy each file aside before changing it'
-complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l dry-run -d 'show the changes and write nothing'
+complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l suffix -x -d 'the suffix of a simple backup'
+complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -s n -l dry-run -d 'show the changes and write nothing'
 complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l any-size -d 'also change files whose size is not 616 bytes'
-complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l quiet -d 'print nothing but failures'
+complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -s q -l quiet -d 'print nothing but failures and skipped files'
+complete -c morvane-hdr -n '__fish_seen_subcommand_from set apply' -l json -d 'one JSON object a line for each file'
 complete -c morvane-hdr -n '__fish_seen_subcommand_from apply' -k -a '(__fish_complete_suffix .json)'

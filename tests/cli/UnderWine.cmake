@@ -2,7 +2,8 @@
 # Greek, which the ANSI code page cannot hold, is read and its name printed
 # as it is; the program expands
 # the patterns that Windows shells pass on as they are, ignoring case, as a
-# table of cases; set --backup copies a file aside before changing it; and
+# table of cases; set --backup copies a file aside before changing it, run
+# after run, keeping its times, under a name as long as a name may be; and
 # show --json applied as it is changes nothing.
 #   cmake -DPROGRAM=<morvane-hdr.exe> -DEMULATOR=<wine> -P UnderWine.cmake
 execute_process(COMMAND mktemp -d OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
@@ -64,15 +65,33 @@ expect(0 επίπεδο.hdr ARGUMENTS ΕΠΊ*)
 expect(0 sub/c.hdr ARGUMENTS sub/*.hdr)
 expect(0 sub/c.hdr ARGUMENTS s?b)
 expect(0 ./a.hdr ./LEVEL05.HDR ./επίπεδο.hdr ./sub/c.hdr ARGUMENTS -r .)
-expect(1 a.hdr nothing*.hdr ARGUMENTS a.hdr nothing*.hdr)
+# A pattern that matches no file is told of; a run that finds no file fails.
+expect(0 a.hdr ARGUMENTS a.hdr nothing*.hdr)
+expect(1 ARGUMENTS nothing*.hdr)
 
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Volcano --backup a.hdr WORKING_DIRECTORY "${folder}"
-  RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
-file(READ "${folder}/a.hdr" changed)
-file(READ "${folder}/a.hdr~" backup)
-if(NOT result EQUAL 0 OR changed STREQUAL bytes OR NOT backup STREQUAL bytes)
-  string(APPEND failures "set --backup gave ${result}:\n${output}\n${errors}\n")
+# Two runs: the first run's backup, the original, survives the second. The
+# long name's backups are as long as a name may be (255 characters).
+string(REPEAT "l" 247 long)
+file(WRITE "${folder}/${long}.hdr" "${bytes}")
+execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "2001-02-03 04:05:06" "${folder}/a.hdr")
+foreach(name a.hdr ${long}.hdr)
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Volcano --backup ${name} WORKING_DIRECTORY "${folder}"
+    RESULT_VARIABLE first OUTPUT_VARIABLE output ERROR_VARIABLE errors)
+  file(READ "${folder}/${name}" changed)
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Blast --backup ${name} WORKING_DIRECTORY "${folder}"
+    RESULT_VARIABLE second OUTPUT_VARIABLE more ERROR_VARIABLE more_errors)
+  file(READ "${folder}/${name}.~1~" backup)
+  file(READ "${folder}/${name}.~2~" backup2)
+  if(NOT first EQUAL 0 OR NOT second EQUAL 0 OR changed STREQUAL bytes OR NOT backup STREQUAL bytes
+     OR NOT backup2 STREQUAL changed)
+    string(APPEND failures "set --backup of ${name} twice gave ${first}, ${second}:\n${output}${more}\n${errors}${more_errors}\n")
+  endif()
+endforeach()
+file(TIMESTAMP "${folder}/a.hdr.~1~" kept "%Y-%m-%d %H:%M:%S" UTC)
+if(NOT kept STREQUAL "2001-02-03 04:05:06")
+  string(APPEND failures "the backup's modification time is ${kept}\n")
 endif()
+file(REMOVE "${folder}/${long}.hdr" "${folder}/${long}.hdr.~1~" "${folder}/${long}.hdr.~2~")
 
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} show --json -r . WORKING_DIRECTORY "${folder}"
   OUTPUT_FILE "${folder}/levels.json" RESULT_VARIABLE shown)

@@ -24,6 +24,21 @@ in_fish() {
   fish --no-config -c "source '$scripts/morvane-hdr.fish'; complete --do-complete '$1'" | cut -f1 | sort
 }
 
+# The arguments the command gets when the line is typed into an interactive
+# bash on a terminal with a TAB at its end and then Enter, as "[a][b]": the
+# command is a function that prints them (and lists the names for the
+# completion as the program does).
+in_real_bash() {
+  cat >"$home/bashrc" <<EOF
+PS1='$ '
+bind 'set enable-bracketed-paste off'
+source '$scripts/morvane-hdr.bash'
+morvane-hdr() { if [ "\$1" = names ]; then command morvane-hdr "\$@"; else printf '[%s]' "\$@"; echo; fi; }
+EOF
+  printf '%s\t\nexit\n' "$1" | TERM=dumb script --quiet --return --command "bash --rcfile '$home/bashrc' -i" /dev/null |
+    tr -d '\r' | grep -a '^\['
+}
+
 check() {  # what, expected candidates (one a line), actual ones
   if [ "$2" != "$3" ]; then
     printf '%s:\nexpected\n%s\ngot\n%s\n\n' "$1" "$2" "$3"
@@ -37,6 +52,10 @@ check "bash: options of apply" $'--dry-run' "$(in_bash morvane-hdr apply --d)"
 check "bash: captions, ignoring case, quoted" $'Fire\\ Storm\nFire\\ Warrior\\ Training\\ Hut' \
   "$(in_bash morvane-hdr set --on fire)"
 check "bash: a name joined by =" $'Ghost\\ Army\\ \\(multiplayer\\)' "$(in_bash morvane-hdr set --on = ghost)"
+check "bash: a caption with a blank, escaped" $'Fire\\ Storm' "$(in_bash morvane-hdr set --on 'Fire\ S')"
+check "bash: a caption with a blank, quoted" $'Fire\\ Storm' "$(in_bash morvane-hdr set --on "'fire s")"
+check "bash: backup controls" $'never\nnil\nnone\nnumbered' "$(in_bash morvane-hdr set --backup = n)"
+check "real bash: a caption with a blank" '[set][--on][Fire Storm]' "$(in_real_bash 'morvane-hdr set --on Fire\ S')"
 check "bash: control names" $'chkFogOfWar' "$(in_bash morvane-hdr set --off CHKfog)"
 check "bash: map textures" $'Z' "$(in_bash morvane-hdr set --map-texture z)"
 check "bash: object banks" $'1\n2\n3\n4\n5' "$(in_bash morvane-hdr set --object-bank '')"
