@@ -1,4 +1,4 @@
-# Runs `morvane-hdr set --on Blast` under Wine on a 616-byte header, which
+# Runs `morvane-hdr set --normalise --on Blast` under Wine on a 616-byte header, which
 # reads and writes it through one handle held without sharing, and expects
 # bytes 0-7 and 96-99 as the window writes them, every other byte as it was.
 #   cmake -DPROGRAM=<morvane-hdr.exe> -DEMULATOR=<wine> -P SetUnderWine.cmake
@@ -9,7 +9,7 @@ set(header "${folder}/level.hdr")
 string(REPEAT "A" 616 bytes)
 file(WRITE "${header}" "${bytes}")
 # Wine's drive Z: is the root of the Linux file system.
-execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Blast "Z:${header}"
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --normalise --on Blast "Z:${header}"
   RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE errors)
 file(READ "${header}" written HEX)
 file(REMOVE_RECURSE "${folder}")

@@ -75,7 +75,7 @@ string(REPEAT "l" 247 long)
 file(WRITE "${folder}/${long}.hdr" "${bytes}")
 execute_process(COMMAND ${CMAKE_COMMAND} -E env TZ=UTC touch -d "2001-02-03 04:05:06" "${folder}/a.hdr")
 foreach(name a.hdr ${long}.hdr)
-  execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Volcano --backup ${name} WORKING_DIRECTORY "${folder}"
+  execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --off Volcano --backup ${name} WORKING_DIRECTORY "${folder}"
     RESULT_VARIABLE first OUTPUT_VARIABLE output ERROR_VARIABLE errors)
   file(READ "${folder}/${name}" changed)
   execute_process(COMMAND ${EMULATOR} ${PROGRAM} set --on Blast --backup ${name} WORKING_DIRECTORY "${folder}"
