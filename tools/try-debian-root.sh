@@ -46,7 +46,7 @@ in_root=(chroot "$root" env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root LC_
 echo "== installed: $("${in_root[@]}" dpkg-query -W -f '${Package} ${Version}, ' morvane-hdr morvane-hdr-editor)"
 
 version=$(dpkg-deb -f "$build"/morvane-hdr_*.deb Version)
-[ "$("${in_root[@]}" morvane-hdr --version)" = "morvane-hdr $version" ]
+[ "$("${in_root[@]}" morvane-hdr --version | sed -n 1p)" = "morvane-hdr (Morvane HDR Editor) $version" ]
 head -c 616 /dev/zero >"$root/tmp/level.hdr"
 "${in_root[@]}" morvane-hdr set --on "Fog of War" /tmp/level.hdr
 "${in_root[@]}" morvane-hdr show /tmp/level.hdr | grep -q "switches: Fog of War"

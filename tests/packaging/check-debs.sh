@@ -43,8 +43,8 @@ grep -Eq '(^|, )morvane-hdr(,|$| )' <<<"$recommends" || fail "morvane-hdr-editor
 
 version=$(dpkg-deb -f "$cli_deb" Version)
 [ "$(dpkg-deb -f "$window_deb" Version)" = "$version" ] || fail "the packages' versions differ"
-printed=$("$work/cli/usr/bin/morvane-hdr" --version)
-[ "$printed" = "morvane-hdr $version" ] || fail "morvane-hdr --version prints '$printed', the package is $version"
+printed=$("$work/cli/usr/bin/morvane-hdr" --version | sed -n 1p)
+[ "$printed" = "morvane-hdr (Morvane HDR Editor) $version" ] || fail "morvane-hdr --version prints '$printed', the package is $version"
 newest=$(grep -m 1 '<release ' "$work"/window/usr/share/metainfo/*.metainfo.xml)
 grep -q "<release version=\"$version\" " <<<"$newest" || fail "the metainfo's newest release is $newest"
 echo "check-debs: both packages hold what cmake --install puts in place; version $version"
