@@ -359,21 +359,6 @@ std::string unknownLetter(const std::string& argument, const std::vector<OptionR
   return "unknown option '" + shown + "'" + (letters.empty() ? "" : "; the short options are -" + letters + ", -h and -V");
 }
 
-// "-nq" as "-n", "-q": short options without a value may come together.
-std::vector<std::string> apartLetters(std::span<const std::string> arguments) {
-  std::vector<std::string> apart;
-  bool optionsEnded = false;
-  for (const std::string& argument : arguments) {
-    optionsEnded = optionsEnded || argument == "--";
-    if (optionsEnded || argument.size() <= 2 || argument[0] != '-' || argument[1] == '-') {
-      apart.push_back(argument);
-      continue;
-    }
-    for (const char letter : std::string_view(argument).substr(1)) apart.push_back({'-', letter});
-  }
-  return apart;
-}
-
 // Options, written "--name value" or "--name=value" (a beginning of the name
 // will do) or "-l", and file names. A lone "-" is a file name.
 template <typename Command>
@@ -381,9 +366,15 @@ CommandLine readCommand(std::span<const std::string> given, const std::vector<Op
                         std::string (*check)(Command&, Reading&), const Environment& environment) {
   Command command;
   Reading reading{environment};
-  const std::vector<std::string> arguments = apartLetters(given);
+  std::vector<std::string> arguments(given.begin(), given.end());
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
+    // "-nq" is "-n", then "-q": short options without a value may come
+    // together.
+    if (!optionsEnded && arguments[i].size() > 2 && arguments[i][0] == '-' && arguments[i][1] != '-') {
+      arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, "-" + arguments[i].substr(2));
+      arguments[i].resize(2);
+    }
     const std::string& argument = arguments[i];
     if (optionsEnded || !argument.starts_with('-') || argument == "-") {
       command.files.push_back(argument);

@@ -36,9 +36,11 @@ struct Run {
 
 // Runs the program in folder, where the fixtures are, so that file names in
 // its output are the bare names.
-Run run(const QDir& folder, const QStringList& arguments, const QByteArray& input = {}) {
+Run run(const QDir& folder, const QStringList& arguments, const QByteArray& input = {},
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
   QProcess process;
   process.setWorkingDirectory(folder.path());
+  process.setProcessEnvironment(environment);
   process.start(MORVANE_HDR, arguments);
   process.write(input);
   process.closeWriteChannel();
@@ -226,6 +228,8 @@ class TestCli : public QObject {
   void backup();
   void backupsOfTwoRuns_data();
   void backupsOfTwoRuns();
+  void backupsByTheEnvironment_data();
+  void backupsByTheEnvironment();
   void fromRefusesWhatIsNoHeader_data();
   void fromRefusesWhatIsNoHeader();
   void roundTripOfAnySize();
@@ -1003,6 +1007,44 @@ void TestCli::backupsOfTwoRuns() {
   QCOMPARE(readBytes(path(name + ".~1~")), original);
   QCOMPARE(readBytes(path(name + ".~2~")), afterFirst);
   QCOMPARE(folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
+}
+
+void TestCli::backupsByTheEnvironment_data() {
+  QTest::addColumn<QString>("variable");
+  QTest::addColumn<QString>("value");
+  QTest::addColumn<QString>("option");
+  QTest::addColumn<int>("exitCode");
+  QTest::addColumn<QString>("backup");  // or the start of the usage error
+
+  QTest::newRow("VERSION_CONTROL for a bare --backup") << "VERSION_CONTROL" << "simple" << "--backup" << 0 << "a.hdr~";
+  QTest::newRow("a control given wins") << "VERSION_CONTROL" << "never" << "--backup=numbered" << 0 << "a.hdr.~1~";
+  QTest::newRow("SIMPLE_BACKUP_SUFFIX") << "SIMPLE_BACKUP_SUFFIX" << ".bak" << "--backup=simple" << 0 << "a.hdr.bak";
+  QTest::newRow("no such control") << "VERSION_CONTROL" << "sometimes" << "--backup" << 2
+                                   << "morvane-hdr: 'sometimes' is no backup control for VERSION_CONTROL";
+}
+
+// The environment variables GNU cp reads for backups.
+void TestCli::backupsByTheEnvironment() {
+  QFETCH(QString, variable);
+  QFETCH(QString, value);
+  QFETCH(QString, option);
+  QFETCH(int, exitCode);
+  QFETCH(QString, backup);
+  const QByteArray original = header(twelve(kPlainFields), 616, 10);
+  writeBytes(path("a.hdr"), original);
+  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+  environment.insert(variable, value);
+
+  const Run result = run(folder(), {"set", "--on", "Volcano", option, "a.hdr"}, {}, environment);
+
+  QCOMPARE(result.exitCode, exitCode);
+  if (exitCode == 0) {
+    QCOMPARE(readBytes(path(backup)), original);
+    QCOMPARE(folder().entryList(QDir::Files | QDir::Hidden).size(), 2);
+  } else {
+    QVERIFY2(result.errors.startsWith(backup), qPrintable(result.errors));
+    QCOMPARE(readBytes(path("a.hdr")), original);
+  }
 }
 
 void TestCli::fromRefusesWhatIsNoHeader_data() {
