@@ -50,8 +50,9 @@ Options of set and apply:
                        bit to its first, give a list value without an entry
                        the entry's
       --only-named     change only the named settings (the default)
-      --backup[=CONTROL]  before changing a file, copy it aside: numbered
-                       (the default: FILE.~1~, FILE.~2~, never replacing an
+      --backup[=CONTROL]
+                       before changing a file, copy it aside: numbered (the
+                       default: FILE.~1~, FILE.~2~, never replacing an
                        earlier backup), existing, simple (FILE~, replaced by
                        later runs) or none
       --suffix=SUFFIX  the suffix of a simple backup instead of ~
