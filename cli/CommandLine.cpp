@@ -88,6 +88,7 @@ struct Reading {
   const Environment& environment;
   bool backupGiven = false;  // --backup, in any form
   bool suffixGiven = false;  // --suffix
+  bool onlyNamedGiven = false;
 };
 
 // An option of a command, and how it goes into the command: the returned
@@ -214,10 +215,12 @@ std::string takeBackupSuffix(SaveOptions& save, const std::string& suffix, std::
   return {};
 }
 
-// After every option: a suffix from the environment unless one was given,
-// and a --suffix alone asks for backups as GNU cp's does (the control
-// VERSION_CONTROL names, else existing).
-std::string finishBackup(SaveOptions& save, Reading& reading) {
+// After every option: --only-named and --normalise ask for opposites; a
+// suffix from the environment unless one was given, and a --suffix alone
+// asks for backups as GNU cp's does (the control VERSION_CONTROL names, else
+// existing).
+std::string finishSaveOptions(SaveOptions& save, Reading& reading) {
+  if (reading.onlyNamedGiven && save.normalise) return "--only-named and --normalise ask for opposites: give one";
   const std::optional<std::string>& suffix = reading.environment.simpleBackupSuffix;
   if (!reading.suffixGiven && suffix && !suffix->empty())
     if (std::string error = takeBackupSuffix(save, *suffix, "SIMPLE_BACKUP_SUFFIX"); !error.empty()) return error;
@@ -232,7 +235,7 @@ template <typename Command>
 std::vector<OptionRule<Command>> saveOptionRules() {
   return {
       {"--normalise", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.normalise); }},
-      {"--only-named", 0, Value::None, [](Command&, const std::string&, Reading&) { return std::string(); }},
+      {"--only-named", 0, Value::None, [](Command&, const std::string&, Reading& r) { return setFlag(r.onlyNamedGiven); }},
       {"--backup", 0, Value::Joined,
        [](Command& c, const std::string& control, Reading& r) { return takeBackup(c.save, control, r); }},
       {"--suffix", 0, Value::Required,
@@ -306,13 +309,13 @@ std::string setChecks(SetCommand& set, Reading& reading) {
   if (isEmpty(set.edits) && !set.from && !set.save.normalise)
     return "set has nothing to change: add --on NAME, --off NAME, --map-texture LABEL, --object-bank LABEL or "
            "--from FILE, or --normalise to save by the window's rules";
-  return finishBackup(set.save, reading);
+  return finishSaveOptions(set.save, reading);
 }
 
 std::string applyChecks(ApplyCommand& apply, Reading& reading) {
   if (apply.files.empty()) return "no JSON document given";
   if (apply.files.size() > 1) return "apply takes one JSON document";
-  return finishBackup(apply.save, reading);
+  return finishSaveOptions(apply.save, reading);
 }
 
 std::string namesChecks(NamesCommand& names, Reading&) {

@@ -315,6 +315,8 @@ void TestCli::commandLine_data() {
          "'never', 'existing', 'nil', 'numbered', 't' (a suffix is given with --suffix=SUFFIX)";
   QTest::newRow("an ambiguous control") << QStringList{"set", "--on=hut", "--backup=n", "a.hdr"} << 2 << ""
                                         << "morvane-hdr: 'n' is no backup control for --backup";
+  QTest::newRow("only named and normalised") << QStringList{"apply", "--only", "--norm", "a.json"} << 2 << ""
+                                             << "morvane-hdr: --only-named and --normalise ask for opposites";
   QTest::newRow("a backup control apart") << QStringList{"set", "--on=hut", "--backup", "simple", "a.hdr"} << 1 << ""
                                           << "morvane-hdr: simple: Cannot Open File: No such file.";
   QTest::newRow("no document") << QStringList{"apply", "--dry-run"} << 2 << ""
