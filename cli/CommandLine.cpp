@@ -147,9 +147,10 @@ std::string takeListEntry(std::optional<int>& slot, const char* list, const std:
 }
 
 // Of names, the one written, or the only one that begins with it; else
-// every one that begins with it (none, or more than one).
+// every one that begins with it (none, or more than one). The views are
+// into names.
 std::vector<std::string_view> namesFor(std::string_view written, const std::vector<std::string_view>& names) {
-  if (std::ranges::find(names, written) != names.end()) return {written};
+  if (const auto exact = std::ranges::find(names, written); exact != names.end()) return {*exact};
   std::vector<std::string_view> beginning;
   std::ranges::copy_if(names, std::back_inserter(beginning),
                        [&](std::string_view name) { return name.starts_with(written); });
