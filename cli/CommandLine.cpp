@@ -377,8 +377,10 @@ CommandLine readCommand(std::span<const std::string> given, const std::vector<Op
     // "-nq" is "-n", then "-q": short options without a value may come
     // together.
     if (!optionsEnded && arguments[i].size() > 2 && arguments[i][0] == '-' && arguments[i][1] != '-') {
-      arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, "-" + arguments[i].substr(2));
+      std::string rest = arguments[i];
+      rest.erase(1, 1);
       arguments[i].resize(2);
+      arguments.insert(arguments.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(rest));
     }
     const std::string& argument = arguments[i];
     if (optionsEnded || !argument.starts_with('-') || argument == "-") {
