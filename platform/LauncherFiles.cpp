@@ -236,6 +236,34 @@ std::optional<std::string> yamlScalar(std::string_view text) {
   return plainScalar(text);
 }
 
+// --- JSON --------------------------------------------------------------------
+
+// Heroic's settings nest a few levels deep. A text nested deeper than this is
+// none of its files, and is passed over before it is parsed: the parser takes
+// a second over a megabyte of '['.
+constexpr std::size_t kMaxJsonDepth = 64;
+
+// The text's arrays and objects nest no deeper than maxDepth (brackets in
+// strings left out).
+bool nestsWithin(std::string_view json, std::size_t maxDepth) {
+  std::size_t depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < json.size(); ++i) {
+    const char c = json[i];
+    if (inString) {
+      if (c == '\\') ++i;  // the escaped character
+      inString = c != '"';
+    } else if (c == '"') {
+      inString = true;
+    } else if (c == '[' || c == '{') {
+      if (++depth > maxDepth) return false;
+    } else if ((c == ']' || c == '}') && depth > 0) {
+      --depth;
+    }
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::string> steamLibraryPaths(std::string_view vdf) {
@@ -292,6 +320,7 @@ std::optional<std::string> lutrisPrefix(std::string_view yaml) {
 }
 
 std::vector<std::string> heroicWinePrefixes(std::string_view json) {
+  if (!nestsWithin(json, kMaxJsonDepth)) return {};
   const nlohmann::json settings = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
   std::vector<std::string> prefixes;
   if (!settings.is_object()) return prefixes;  // also when the text is not JSON

@@ -43,7 +43,8 @@ std::optional<std::string> lutrisPrefix(std::string_view yaml);
 //     "version": "v0" }
 //
 // The string "winePrefix" of each object at the top level, in the file's
-// order. Empty when the text is not JSON.
+// order. Empty when the text is not JSON, or nests deeper than 64 (which no
+// file of Heroic's does).
 std::vector<std::string> heroicWinePrefixes(std::string_view json);
 
 }  // namespace mhe

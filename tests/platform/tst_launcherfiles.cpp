@@ -191,6 +191,12 @@ void TestLauncherFiles::heroicWinePrefixes_data() {
   QTest::newRow("cut short") << QByteArray(R"({"a": {"winePrefix": "/A"})") << QStringList{};
   QTest::newRow("not UTF-8") << QByteArray("{\"a\": {\"winePrefix\": \"/A\xff\"}}") << QStringList{};
   QTest::newRow("nested half a million deep") << QByteArray(500000, '[') << QStringList{};
+  // Deeper than 64 is none of Heroic's; brackets in strings do not count.
+  const auto nested = [](int depth) {
+    return R"({"a": {"winePrefix": "/A[{\"[", "b": )" + QByteArray(depth - 2, '[') + QByteArray(depth - 2, ']') + "}}";
+  };
+  QTest::newRow("nested 64 deep") << nested(64) << QStringList{"/A[{\"["};
+  QTest::newRow("nested 65 deep") << nested(65) << QStringList{};
 }
 
 void TestLauncherFiles::heroicWinePrefixes() {
