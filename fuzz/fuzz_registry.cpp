@@ -55,12 +55,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The input as system.reg.
   std::ofstream(gRoot / "prefix" / "system.reg", std::ios::binary | std::ios::trunc) << text;
-  // The cheap scan never passes over a file whose key the reader finds.
+  // The file reads as its text does.
   const std::string systemReg = (gRoot / "prefix" / "system.reg").string();
   const std::array<std::string_view, 1> keys{"Software\\Skarvel\\Morvane"};
-  const auto parsed = readWineRegistry(systemReg, keys, {});
-  if (parsed && parsed->keys[0].exists && !mightHoldKeys(systemReg, keys)) std::abort();
   const std::array<std::string_view, 1> values{"InstallPath"};
+  const auto fromFile = readWineRegistry(systemReg, keys, values);
+  const auto fromText = parseWineRegistry(text, keys, values);
+  if (fromFile.has_value() != fromText.has_value()) std::abort();
+  if (fromFile && (fromFile->keys[0].exists != fromText->keys[0].exists ||
+                   fromFile->keys[0].values.size() != fromText->keys[0].values.size()))
+    std::abort();
   const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane", values);
   if (record && record->valueExists("InstallPath")) {
     // When the value is not text, the program shows the message and carries on.

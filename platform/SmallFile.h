@@ -23,29 +23,6 @@ namespace mhe {
 // a regular one.
 int openRegularFile(const std::string& path, int flags, struct stat& status);
 
-// How many more bytes a series of reads may take, so that what they read in
-// all stays bounded whatever the files hold.
-class ReadAllowance {
- public:
-  explicit ReadAllowance(std::uint64_t bytes) : left_(bytes) {}
-
-  std::uint64_t left() const { return left_; }
-  std::uint64_t used() const { return used_; }
-
-  // Takes `bytes` that were read; false when they were more than was left,
-  // and then nothing is left.
-  bool take(std::uint64_t bytes) {
-    used_ += bytes;
-    const bool allowed = bytes <= left_;
-    left_ = allowed ? left_ - bytes : 0;
-    return allowed;
-  }
-
- private:
-  std::uint64_t left_;
-  std::uint64_t used_ = 0;
-};
-
 // A regular file open for reading only, closed when this goes.
 class RegularFile {
  public:
@@ -72,6 +49,11 @@ class RegularFile {
   int fd_;
   std::uint64_t size_;
 };
+
+// The bytes of an open file, as many as it held when it was opened; nothing
+// when reading fails or the file grew meanwhile. Never reads more than one
+// byte past its length.
+std::optional<std::string> readWhole(const RegularFile& file);
 
 // The bytes of the regular file at `path` (a link to one is followed), when it
 // holds at most `maxBytes`. Nothing when it cannot be opened or read, is not a

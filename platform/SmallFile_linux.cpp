@@ -68,8 +68,7 @@ RegularFile::~RegularFile() {
   if (fd_ >= 0) ::close(fd_);
 }
 
-std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
-  const RegularFile file = RegularFile::open(path, maxBytes);
+std::optional<std::string> readWhole(const RegularFile& file) {
   if (!file.isOpen()) return std::nullopt;
   const auto size = static_cast<std::size_t>(file.size());
 
@@ -86,6 +85,10 @@ std::optional<std::string> readSmallFile(const std::string& path, std::size_t ma
   if (filled > size) return std::nullopt;
   bytes.resize(filled);
   return bytes;
+}
+
+std::optional<std::string> readSmallFile(const std::string& path, std::size_t maxBytes) {
+  return readWhole(RegularFile::open(path, maxBytes));
 }
 
 }  // namespace mhe

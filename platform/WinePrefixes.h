@@ -4,8 +4,7 @@
 // the game launchers, each of which keeps prefixes of its own.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <span>
@@ -14,7 +13,7 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/SmallFile.h"
+#include "platform/SearchBudget.h"
 #include "platform/WineRegistry.h"
 
 namespace mhe {
@@ -27,22 +26,6 @@ struct PrefixEnvironment {
 
 // HOME and WINEPREFIX of this process.
 PrefixEnvironment processEnvironment();
-
-// What one search may take, whatever the home holds. A player's home needs a
-// small part of each; what lies beyond them is passed over, so that start-up
-// stays quick and small.
-struct SearchLimits {
-  std::size_t folders = 1000;                                 // Steam libraries and prefixes looked at
-  std::uint64_t launcherFileBytes = std::uint64_t{16} << 20;  // of the launchers' files, in all
-  std::uint64_t registryFileBytes = std::uint64_t{1} << 30;   // of the prefixes' system.reg, in all
-};
-
-// What a search took of its limits.
-struct SearchUse {
-  std::size_t folders = 0;
-  std::uint64_t launcherFileBytes = 0;
-  std::uint64_t registryFileBytes = 0;
-};
 
 // The Wine prefixes, lazily, as canonical paths (links resolved), in the
 // order to search them:
@@ -57,28 +40,30 @@ struct SearchUse {
 // are passed over; paths in them may start with "~" or "$HOME", and a
 // relative one is taken from the home folder, where a launcher started from
 // the desktop runs. Nothing is written.
+//
+// The whole search, every listing and every file read, runs under one
+// budget (see platform/SearchBudget.h) whose time starts when the search is
+// made; once it runs out the search ends, as if no prefix followed.
 class PrefixSearch {
  public:
-  explicit PrefixSearch(PrefixEnvironment environment, SearchLimits limits = {});
+  explicit PrefixSearch(PrefixEnvironment environment, SearchLimits limits = {},
+                        MonotonicClock clock = &std::chrono::steady_clock::now);
 
   // Calls visit(prefix) for each prefix in turn until it returns true; false
   // when it never did.
   bool visit(const std::function<bool(const std::string& prefix)>& visit);
 
-  // What the prefixes' system.reg files read may still take.
-  ReadAllowance& registryBytes() { return registryBytes_; }
+  // What every read of the search takes from.
+  SearchBudget& budget() { return budget_; }
 
-  SearchUse used() const { return {folders_, launcherBytes_.used(), registryBytes_.used()}; }
+  SearchUse used() const { return budget_.used(); }
 
   // What the launchers' readers use of the search; see the .cpp file.
   class Launchers;
 
  private:
   PrefixEnvironment environment_;
-  std::size_t folderLimit_;
-  std::size_t folders_ = 0;  // looked at so far
-  ReadAllowance launcherBytes_;
-  ReadAllowance registryBytes_;
+  SearchBudget budget_;
   std::unordered_set<std::string> visited_;
 };
 
@@ -95,8 +80,9 @@ struct PrefixKey {
 // search whose key holds one of the values asked for; failing that, in the
 // first prefix that has the key at all. In each prefix the key is taken from
 // the 32-bit view (under Software\Wow6432Node, in a 64-bit prefix) when that
-// is there, else from the key itself, the 64-bit view. A system.reg is first
-// scanned for the key's name, and read in full only where that may stand.
+// is there, else from the key itself, the 64-bit view. Of a system.reg only
+// the key's own lines are read (see platform/WineRegistry.h); a file larger
+// than kMaxRegistryFileBytes is passed over.
 std::optional<PrefixKey> findKeyInPrefixes(PrefixSearch& search, std::string_view path,
                                            std::span<const std::string_view> valueNames);
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "platform/LauncherFiles.h"
+#include "platform/SmallFile.h"
 
 namespace mhe {
 namespace {
@@ -51,9 +52,9 @@ std::string variable(const char* name) {
 
 }  // namespace
 
-// What the launchers' readers use of a search: its home folder, and the
-// folders and files it may still read. Each launcher hands its prefixes to
-// offer(), which visits them.
+// What the launchers' readers use of a search: its home folder, and its
+// budget, which every listing and every file read takes from. Each launcher
+// hands its prefixes to offer(), which visits them.
 class PrefixSearch::Launchers {
  public:
   Launchers(PrefixSearch& search, const std::function<bool(const std::string&)>& visit)
@@ -61,11 +62,10 @@ class PrefixSearch::Launchers {
 
   const std::string& home() const { return search_.environment_.home; }
 
-  // The canonical path of a folder, counted among the folders looked at;
-  // nothing when the path names none, or no more may be looked at.
+  // The canonical path of a folder, counted as an entry read; nothing when
+  // the path names none, or the budget is spent.
   std::optional<std::string> lookUp(const std::string& path) {
-    if (search_.folders_ == search_.folderLimit_) return std::nullopt;
-    ++search_.folders_;
+    if (!search_.budget_.takeEntry()) return std::nullopt;
     std::error_code error;
     const std::filesystem::path canonical = std::filesystem::canonical(path, error);
     if (error || !std::filesystem::is_directory(canonical, error)) return std::nullopt;
@@ -73,14 +73,13 @@ class PrefixSearch::Launchers {
   }
 
   // The names in a folder but hidden ones, as "*" matches them, sorted; none
-  // when it cannot be listed. Of a long listing no more are taken than
-  // folders may still be looked at.
-  std::vector<std::string> namesIn(const std::string& folder) const {
-    const std::size_t room = search_.folderLimit_ - search_.folders_;
+  // when it cannot be listed. Every name read counts as an entry, hidden ones
+  // too; the listing stops where the budget runs out.
+  std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
     std::error_code error;
-    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end && names.size() < room;
-         entry.increment(error)) {
+    for (std::filesystem::directory_iterator entry(folder, error), end;
+         !error && entry != end && search_.budget_.takeEntry(); entry.increment(error)) {
       std::string name = entry->path().filename().string();
       if (!name.starts_with('.')) names.push_back(std::move(name));
     }
@@ -89,20 +88,18 @@ class PrefixSearch::Launchers {
   }
 
   // "<folder>/*"
-  std::vector<std::string> entriesOf(const std::string& folder) const {
+  std::vector<std::string> entriesOf(const std::string& folder) {
     std::vector<std::string> paths;
     for (const std::string& name : namesIn(folder)) paths.push_back(below(folder, name));
     return paths;
   }
 
-  // The text of a launcher's file, when it is a small regular file that fits
-  // in what the search may still read of them.
+  // The text of a launcher's file, when it is a small regular file and the
+  // budget holds its bytes.
   std::optional<std::string> read(const std::string& path) {
-    ReadAllowance& allowance = search_.launcherBytes_;
-    std::optional<std::string> text =
-        readSmallFile(path, std::min<std::uint64_t>(kLauncherFileLimit, allowance.left()));
-    if (text) allowance.take(text->size());
-    return text;
+    const RegularFile file = RegularFile::open(path, kLauncherFileLimit);
+    if (!file.isOpen() || !search_.budget_.takeBytes(file.size())) return std::nullopt;
+    return readWhole(file);
   }
 
   // A path as a launcher's file writes it, made absolute: "~", "$HOME" and
@@ -131,8 +128,11 @@ class PrefixSearch::Launchers {
       if (folder && search_.visited_.insert(*folder).second) prefixes.push_back(std::move(*folder));
     }
     std::sort(prefixes.begin(), prefixes.end());
-    return std::ranges::any_of(prefixes, [this](const std::string& prefix) { return visit_(prefix); });
+    return std::ranges::any_of(prefixes,
+                               [this](const std::string& prefix) { return !runOut() && visit_(prefix); });
   }
+
+  bool runOut() { return search_.budget_.runOut(); }
 
  private:
   PrefixSearch& search_;
@@ -259,12 +259,10 @@ std::string wow64Path(std::string_view path) {
 // file cannot be read. In a 32-bit prefix there is no 32-bit view apart from
 // the key itself.
 std::optional<WineKey> keyInPrefix(const std::string& prefix, std::string_view path,
-                                   std::span<const std::string_view> valueNames, ReadAllowance& allowance) {
+                                   std::span<const std::string_view> valueNames, SearchBudget& budget) {
   const std::string view32 = wow64Path(path);
   const std::array<std::string_view, 2> candidates{view32, path};
-  const std::string systemReg = prefix + "/system.reg";
-  if (!mightHoldKeys(systemReg, candidates, allowance)) return std::nullopt;
-  std::optional<WineRegistry> machine = readWineRegistry(systemReg, candidates, valueNames, allowance);
+  std::optional<WineRegistry> machine = readWineRegistry(prefix + "/system.reg", candidates, valueNames, budget);
   if (!machine) return std::nullopt;
   for (std::size_t i = machine->win64 ? 0 : 1; i < candidates.size(); ++i) {
     if (machine->keys[i].exists) return std::move(machine->keys[i]);
@@ -280,17 +278,15 @@ bool holdsAny(const WineKey& key, std::span<const std::string_view> valueNames) 
 
 PrefixEnvironment processEnvironment() { return {variable("HOME"), variable("WINEPREFIX")}; }
 
-PrefixSearch::PrefixSearch(PrefixEnvironment environment, SearchLimits limits)
-    : environment_(std::move(environment)),
-      folderLimit_(limits.folders),
-      launcherBytes_(limits.launcherFileBytes),
-      registryBytes_(limits.registryFileBytes) {}
+PrefixSearch::PrefixSearch(PrefixEnvironment environment, SearchLimits limits, MonotonicClock clock)
+    : environment_(std::move(environment)), budget_(limits, std::move(clock)) {}
 
 bool PrefixSearch::visit(const std::function<bool(const std::string& prefix)>& visit) {
   Launchers launchers(*this, visit);
   if (isAbsolute(environment_.winePrefix)) return launchers.offer({environment_.winePrefix});
   if (!isAbsolute(environment_.home)) return false;
-  return std::ranges::any_of(kLaunchers, [&launchers](const auto launcher) { return launcher(launchers); });
+  return std::ranges::any_of(kLaunchers,
+                             [&launchers](const auto launcher) { return !launchers.runOut() && launcher(launchers); });
 }
 
 std::vector<std::string> winePrefixes(const PrefixEnvironment& environment) {
@@ -307,7 +303,7 @@ std::optional<PrefixKey> findKeyInPrefixes(PrefixSearch& search, std::string_vie
   std::optional<PrefixKey> found;
   std::optional<PrefixKey> firstWithoutValue;
   search.visit([&](const std::string& prefix) {
-    std::optional<WineKey> key = keyInPrefix(prefix, path, valueNames, search.registryBytes());
+    std::optional<WineKey> key = keyInPrefix(prefix, path, valueNames, search.budget());
     if (!key) return false;
     if (holdsAny(*key, valueNames)) {
       found = PrefixKey{prefix, std::move(*key)};

@@ -92,15 +92,32 @@ class LineReader {
     }
   }
 
+  // Passes over the lines up to the next one that may start an asked key
+  // (see KeyLineFinder), which next() then reads; called just after a line.
+  // False when there is none or reading fails.
+  bool skipToKeyLine(const KeyLineFinder& finder) {
+    bool lineStart = true;
+    for (;;) {
+      if (const std::optional<std::size_t> line = finder.find(block_, lineStart)) {
+        block_.remove_prefix(*line);
+        return true;
+      }
+      const std::size_t keep = std::min(block_.size(), finder.keptBytes());
+      lineStart = KeyLineFinder::startsLine(block_, block_.size() - keep, lineStart);
+      if (!refill(keep)) return false;
+    }
+  }
+
   bool failed() const { return failed_; }
 
   // The last line was longer than kMaxLineBytes.
   bool cut() const { return cut_; }
 
  private:
-  // The next block; false at the end of the file or when reading fails.
-  bool refill() {
-    const std::optional<std::string_view> block = bytes_.nextBlock();
+  // The next block, after the last `keep` bytes of the one before; false at
+  // the end of the file or when reading fails.
+  bool refill(std::size_t keep = 0) {
+    const std::optional<std::string_view> block = bytes_.nextBlock(keep);
     failed_ = !block;
     block_ = failed_ ? std::string_view() : *block;
     return !block_.empty();
@@ -129,7 +146,7 @@ class LineReader {
 class Loader {
  public:
   Loader(RegistryBytes& bytes, std::span<const std::string_view> keyPaths, std::span<const std::string_view> valueNames)
-      : lines_(bytes), keyFilter_(keyPaths) {
+      : lines_(bytes), keyFilter_(keyPaths), keyLines_(keyFilter_) {
     for (const std::string_view path : keyPaths) {
       asked_.push_back(keyNames(widen(path)).value_or(std::vector<std::u16string>{}));
     }
@@ -137,19 +154,22 @@ class Loader {
     registry_.keys.resize(asked_.size());
   }
 
+  // The lines before the first key are read one by one, and so are those of
+  // each asked key; after any other key line the lines up to the next one
+  // that may start an asked key are passed over (see KeyLineFinder).
   std::optional<WineRegistry> load() {
     if (!lines_.next(line_) || line_ != kVersionLine) return std::nullopt;
-    while (lines_.next(line_)) {
+    while (nextLine()) {
       const std::string_view text = trimmedStart(line_);
       if (text.empty()) continue;
       switch (text.front()) {
         case '[': loadKey(text.substr(1)); break;
         case '@':
         case '"':
-          if (inKey_) loadValue(text);  // a value before any key belongs nowhere
+          if (!current_.empty()) loadValue(text);
           break;
         case '#':
-          if (!inKey_ && !loadGlobalOption(text)) return std::nullopt;
+          if (!keysBegun_ && !loadGlobalOption(text)) return std::nullopt;
           break;         // options of a key (#time, #class, #link) mean nothing here
         default: break;  // ';' comments and lines Wine does not recognise
       }
@@ -159,25 +179,28 @@ class Loader {
   }
 
  private:
-  // "[name] timestamp": starts a key. After a malformed key line the values
-  // up to the next key line belong to no key.
+  bool nextLine() {
+    if (std::exchange(passOver_, false) && !lines_.skipToKeyLine(keyLines_)) return false;
+    return lines_.next(line_);
+  }
+
+  // "[name] timestamp": starts a key. The lines of a key that is not asked
+  // for (or of a malformed key line) are passed over.
   void loadKey(std::string_view text) {
-    inKey_ = false;
+    keysBegun_ = true;
     current_.clear();
-    if (!keyFilter_.mightBeAsked(text)) {
-      inKey_ = findUnescapedEnd(text, ']') != std::string_view::npos;
-      return;
-    }
+    passOver_ = true;
+    if (!keyFilter_.mightBeAsked(text)) return;
     const std::optional<std::u16string> path = parseEscaped(text, ']');
     if (!path) return;
     const std::optional<std::vector<std::u16string>> names = keyNames(*path);
     if (!names) return;
-    inKey_ = true;
     for (std::size_t i = 0; i < asked_.size(); ++i) {
       if (!startsWithNames(*names, asked_[i])) continue;
       registry_.keys[i].exists = true;
       if (names->size() == asked_[i].size()) current_.push_back(i);
     }
+    passOver_ = current_.empty();
   }
 
   // "#arch=win32" or "#arch=win64" before the first key; false for an
@@ -197,10 +220,6 @@ class Loader {
   // A value too long to hold a path (its line cut, or its data over
   // kMaxValueBytes) holds nothing: an earlier value of its name is dropped.
   void loadValue(std::string_view text) {
-    if (current_.empty()) {
-      skipValue(text);
-      return;
-    }
     WineValue value;
     const bool isDefault = text.front() == '@';
     text.remove_prefix(1);
@@ -212,7 +231,7 @@ class Loader {
     text = trimmedStart(text);
     if (!text.starts_with('=')) return;
     text = trimmedStart(text.substr(1));
-    if (current_.empty() || !isAskedValue(value.name)) {
+    if (!isAskedValue(value.name)) {
       // Nobody asked for this value; only a hex list matters, as it may take
       // the next lines with it. Its bytes are not kept.
       if (text.starts_with("hex")) parseData(text, value, 0);
@@ -228,23 +247,6 @@ class Loader {
       value.data.clear();
     }
     store(std::move(value));
-  }
-
-  // A value of a key nobody asked for: only a hex list matters, as it may
-  // take the next lines with it. Neither its name nor its bytes are kept.
-  void skipValue(std::string_view text) {
-    const bool isDefault = text.front() == '@';
-    text.remove_prefix(1);
-    if (!isDefault) {
-      const std::size_t nameEnd = findUnescapedEnd(text, '"');
-      if (nameEnd == std::string_view::npos) return;
-      text.remove_prefix(nameEnd + 1);
-    }
-    text = trimmedStart(text);
-    if (!text.starts_with('=')) return;
-    text = trimmedStart(text.substr(1));
-    WineValue ignored;
-    if (text.starts_with("hex")) parseData(text, ignored, 0);
   }
 
   bool isAskedValue(std::u16string_view name) const {
@@ -347,10 +349,12 @@ class Loader {
   std::string line_;
   std::vector<std::vector<std::u16string>> asked_;  // names of each asked key
   KeyTextFilter keyFilter_;
+  KeyLineFinder keyLines_;
   std::vector<std::u16string> askedValues_;
   WineRegistry registry_;
   std::optional<std::string> arch_;
-  bool inKey_ = false;                // the last key line named a key
+  bool keysBegun_ = false;            // a key line was read
+  bool passOver_ = false;             // the lines up to the next asked key are passed over
   std::vector<std::size_t> current_;  // the asked keys that key is
 };
 
@@ -371,16 +375,17 @@ std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<c
 }
 
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
-                                             std::span<const std::string_view> valueNames, ReadAllowance& allowance) {
-  RegistryBytes bytes = RegistryBytes::ofFile(filePath, allowance);
+                                             std::span<const std::string_view> valueNames, SearchBudget& budget) {
+  RegistryBytes bytes = RegistryBytes::ofFile(filePath, &budget);
   if (!bytes.isOpen()) return std::nullopt;
   return Loader(bytes, keyPaths, valueNames).load();
 }
 
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
                                              std::span<const std::string_view> valueNames) {
-  ReadAllowance oneFile(kMaxRegistryFileBytes);
-  return readWineRegistry(filePath, keyPaths, valueNames, oneFile);
+  RegistryBytes bytes = RegistryBytes::ofFile(filePath, nullptr);
+  if (!bytes.isOpen()) return std::nullopt;
+  return Loader(bytes, keyPaths, valueNames).load();
 }
 
 }  // namespace mhe

@@ -15,7 +15,10 @@
 // Names and strings carry escapes (\\ \" \n \x00e9 \101 ...). Key and value
 // names are compared without regard to the case of ASCII letters. The reader
 // follows what Wine itself does when it loads such a file, line by line; a line
-// Wine skips is skipped here too.
+// Wine skips is skipped here too. Only the lines before the first key and
+// those of the asked keys are read so: the key lines that start asked keys
+// are found by a quick scan for their names as Wine writes them, passing
+// over every other key's lines unread (see KeyLineFinder).
 #pragma once
 
 #include <cstdint>
@@ -25,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SmallFile.h"
+#include "platform/SearchBudget.h"
 
 namespace mhe {
 
@@ -65,10 +68,9 @@ struct WineRegistry {
 };
 
 // A system.reg holds some megabytes, and Wine keeps all of it in memory while
-// the prefix runs; 256 MiB is far above any real one and still reads in a
-// fraction of a second. A longer file or text is no registry file, so that
-// start-up never waits for a file of gigabytes.
-inline constexpr std::uint64_t kMaxRegistryFileBytes = std::uint64_t{256} << 20;
+// the prefix runs; 64 MiB is far above any real one. A longer file or text
+// is no registry file, so that start-up never waits for a file of gigabytes.
+inline constexpr std::uint64_t kMaxRegistryFileBytes = std::uint64_t{64} << 20;
 
 // Reads a registry file's text, keeping of the keys at keyPaths the values
 // named in valueNames (ASCII; "" is the default value). Key paths are ASCII,
@@ -83,20 +85,13 @@ std::optional<WineRegistry> parseWineRegistry(std::string_view text, std::span<c
                                               std::span<const std::string_view> valueNames);
 
 // The same for a file, opened for reading only without blocking, its bytes
-// taken from `allowance`. Nothing also when the file cannot be opened or
-// read, is not a regular file (a FIFO, a device, a folder), or is larger than
-// what is left of the allowance.
+// taken from a search's budget when there is one. Nothing also when the file
+// cannot be opened or read, is not a regular file (a FIFO, a device, a
+// folder), is larger than kMaxRegistryFileBytes, or the budget runs out
+// before the end.
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
-                                             std::span<const std::string_view> valueNames, ReadAllowance& allowance);
+                                             std::span<const std::string_view> valueNames, SearchBudget& budget);
 std::optional<WineRegistry> readWineRegistry(const std::string& filePath, std::span<const std::string_view> keyPaths,
                                              std::span<const std::string_view> valueNames);
-
-// False when the file cannot hold any of the keys (no key line of it can
-// name one of them or a key below one) or cannot be read as a registry file;
-// true when it might. Much cheaper than readWineRegistry, for passing over
-// the large registry files of prefixes that hold nothing asked for. Its
-// bytes are taken from `allowance`, as readWineRegistry takes them.
-bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths, ReadAllowance& allowance);
-bool mightHoldKeys(const std::string& filePath, std::span<const std::string_view> keyPaths);
 
 }  // namespace mhe

@@ -136,17 +136,6 @@ std::size_t readHexNumber(std::string_view text, std::size_t i, unsigned& value)
   return i;
 }
 
-std::size_t findUnescapedEnd(std::string_view text, char end) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\\') {
-      ++i;
-    } else if (text[i] == end) {
-      return i;
-    }
-  }
-  return std::string_view::npos;
-}
-
 std::optional<std::vector<std::u16string>> keyNames(std::u16string_view path) {
   std::vector<std::u16string> names;
   if (path.empty() || path.front() == u'\0') return names;

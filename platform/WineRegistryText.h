@@ -4,6 +4,7 @@
 // key. The scan and the loader of a file both follow them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <span>
@@ -22,10 +23,6 @@ namespace mhe {
 // stands for itself. Bytes above 0x7f are UTF-8; a byte that starts no valid
 // sequence adds nothing.
 std::optional<std::u16string> parseEscaped(std::string_view& text, char end);
-
-// Where parseEscaped would find the first unescaped `end` (ASCII
-// punctuation), found without decoding; npos when there is none.
-std::size_t findUnescapedEnd(std::string_view text, char end);
 
 // Reads a hex number at text[i], a hex digit, as strtoul(..., 16) reads it:
 // an optional "0x" before more digits, then every digit. A value above 0xff
@@ -67,6 +64,9 @@ class KeyTextFilter {
   // How much of a key line's text mightBeAsked looks at, at most.
   std::size_t longestText() const;
 
+  // The start of the text every asked path shares, in lower case.
+  const std::string& shared() const { return shared_; }
+
  private:
   // How far text, from `from`, matches `asked`, without regard to the case
   // of ASCII letters.
@@ -84,6 +84,41 @@ class KeyTextFilter {
 
   std::vector<std::optional<std::string>> asked_;  // each path as it stands in a file, in lower case
   std::string shared_;                             // the start they all share
+};
+
+// Finds the key lines of a registry file that may start an asked key, in a
+// block of its bytes, without reading it line by line: '[' and the start
+// every asked path shares, as Wine writes them (names that need no escape
+// stand plain, one escaped '\' between them; letters in any case), found
+// with a quick search that skips most bytes unlooked-at. A match counts
+// where only spaces stand before it on its line and the filter cannot rule
+// its text out. A key line that spells that start otherwise (with escapes
+// for plain letters) is not found.
+class KeyLineFinder {
+ public:
+  explicit KeyLineFinder(const KeyTextFilter& filter);
+
+  // Where in `block` the first such line starts: just after the line end
+  // before it (0 when that lies before the block). lineStart: only spaces
+  // stand between the last line end before the block and its start. Nothing
+  // when the block holds none; a match may then start in its last
+  // keptBytes() bytes and end in the next block. A match whose text the
+  // block cuts short is taken.
+  std::optional<std::size_t> find(std::string_view block, bool lineStart) const;
+
+  std::size_t keptBytes() const { return pattern_.size() - 1; }
+
+  // Only spaces stand between the last line end before block[at] and `at`;
+  // lineStart tells whether that holds at the block's start.
+  static bool startsLine(std::string_view block, std::size_t at, bool lineStart);
+
+ private:
+  // Where the pattern first stands in `block` at or after `from`, any case.
+  std::size_t search(std::string_view block, std::size_t from) const;
+
+  const KeyTextFilter& filter_;
+  std::string pattern_;                // '[' and the shared start, in lower case
+  std::array<std::size_t, 256> skip_;  // how far the search moves on, by the byte under the pattern's end
 };
 
 }  // namespace mhe

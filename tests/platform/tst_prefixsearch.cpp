@@ -1,10 +1,12 @@
 // What the search of the Wine prefixes reads, counted: it stops at the first
 // prefix whose record holds InstallPath, reading no later launcher's files,
-// and it stays within its limits on folders looked at and bytes read,
-// passing over what lies beyond them.
+// and it runs under one budget of time, entries and bytes, counted wherever
+// it reads; once that runs out it stops and finds nothing. Time is a stand-in
+// clock's: frozen, unless a case lets it run.
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -18,20 +20,37 @@ namespace {
 const std::array<std::string_view, 1> kInstallPath{"InstallPath"};
 const std::string kRecord = systemRegFile(installationRecord("C:\\Games\\Morvane"));
 const std::string kNoRecord = systemRegWithoutRecord(10'000);
+const std::string kLastPrefix = ".PlayOnLinux/wineprefix/Morvane";
 
 std::string lutrisGame(const std::string& prefix) { return "game:\n  exe: Morvane.exe\n  prefix: " + prefix + "\n"; }
 
-// The home's folders Wine and the Steam roots, looked up by every search
-// that comes to Steam's prefixes.
-constexpr std::size_t kPlainAndSteamRoots = 4;
+std::string steamLibraries(int count) {
+  std::string text = "libraryfolders {\n";
+  for (int n = 0; n < count; ++n) text += "path L/" + std::to_string(n) + "\n";
+  return text + "}\n";
+}
+
+// A clock that stands still, or moves on by a millisecond each time it is
+// read.
+struct StandInClock {
+  bool runs = false;
+  std::chrono::steady_clock::time_point now{};
+
+  MonotonicClock clock() {
+    return [this] {
+      if (runs) now += std::chrono::milliseconds(1);
+      return now;
+    };
+  }
+};
 
 struct Found {
   std::string prefix;  // below the home; empty when none
   SearchUse used;
 };
 
-Found search(const TempHome& home, const SearchLimits& limits) {
-  PrefixSearch prefixes({home.path(), ""}, limits);
+Found search(const TempHome& home, const SearchLimits& limits, StandInClock time = {}) {
+  PrefixSearch prefixes({home.path(), ""}, limits, time.clock());
   const std::optional<PrefixKey> key = findKeyInPrefixes(prefixes, "Software\\Skarvel\\Morvane", kInstallPath);
   return {key ? key->prefix.substr(home.path().size() + 1) : "", prefixes.used()};
 }
@@ -45,72 +64,85 @@ TEST(PrefixSearch, StopsAtTheFirstRecordWithoutReadingLaterLaunchers) {
   });
   const Found found = search(home, {});
   EXPECT_EQ(found.prefix, ".wine");
-  EXPECT_EQ(found.used.folders, 1u);
-  EXPECT_EQ(found.used.launcherFileBytes, 0u);
-  // The scan reads as far as the key, the loader the whole file.
-  EXPECT_EQ(found.used.registryFileBytes, 2 * kRecord.size());
+  EXPECT_EQ(found.used.entries, 1u);
+  EXPECT_EQ(found.used.bytes, kRecord.size());
+  EXPECT_FALSE(found.used.spent);
 }
 
-// Each game file is read on its own, as far as the allowance goes; a file
-// that does not fit is passed over unread, and the search goes on.
-TEST(PrefixSearch, ReadsLauncherFilesWithinTheirAllowance) {
-  const std::size_t gameBytes = lutrisGame("~/Games/game0").size();  // of each, numbered 0 to 3
-  const TempHome home({
-      times(4, file(".config/lutris/games/game{n}.yml", lutrisGame("~/Games/game{n}"))),
-      times(4, prefix("Games/game{n}", kNoRecord)),
-      prefix(".PlayOnLinux/wineprefix/Morvane", kRecord),
-  });
-  SearchLimits limits;
-  limits.launcherFileBytes = 2 * gameBytes + 1;
-  const Found found = search(home, limits);
-  EXPECT_EQ(found.prefix, ".PlayOnLinux/wineprefix/Morvane");
-  EXPECT_EQ(found.used.launcherFileBytes, 2 * gameBytes);
-  // Two Lutris prefixes scanned through, and the record's read twice.
-  EXPECT_EQ(found.used.registryFileBytes, 2 * kNoRecord.size() + 2 * kRecord.size());
-}
-
-// Looking at folders (Steam libraries, prefixes) stops at the limit, however
-// many a launcher names or holds; later launchers then get none.
-TEST(PrefixSearch, LooksAtNoMoreFoldersThanItsLimit) {
+// Each home holds the record in the last prefix searched. Within the given
+// limits the search runs out before it comes there: it stops, spent, and
+// finds nothing; with the default limits it finds the record, so the limit
+// is what stopped it.
+TEST(PrefixSearch, StopsWhereItsBudgetRunsOut) {
   struct Case {
     const char* what;
     Home home;
+    SearchLimits limits;
+    bool clockRuns = false;
   };
-  std::string manyLibraries = "libraryfolders {\n";
-  for (int n = 0; n < 50; ++n) manyLibraries += "path L/" + std::to_string(n) + "\n";
+  const auto withEntries = [](std::uint64_t count) {
+    SearchLimits limits;
+    limits.entries = count;
+    return limits;
+  };
+  const auto withBytes = [](std::uint64_t count) {
+    SearchLimits limits;
+    limits.bytes = count;
+    return limits;
+  };
+  SearchLimits time;
+  time.time = std::chrono::milliseconds(30);
+  const std::string compatData = ".local/share/Steam/steamapps/compatdata";
+  const std::string vdf = ".local/share/Steam/steamapps/libraryfolders.vdf";
+  const std::uint64_t bracketsSize = 1 << 20;
   const Case cases[] = {
-      {"many Bottles", {times(50, prefix(".local/share/bottles/bottles/b{n}", kNoRecord))}},
-      {"many Steam libraries",
-       {file(".local/share/Steam/steamapps/libraryfolders.vdf", manyLibraries + "}\n"), times(50, folder("L/{n}"))}},
+      {"many Bottles", {times(50, prefix(".local/share/bottles/bottles/b{n}", kNoRecord))}, withEntries(40)},
+      {"many Steam libraries", {file(vdf, steamLibraries(50)), times(50, folder("L/{n}"))}, withEntries(40)},
+      // Hidden names are left out of a listing, but read and counted.
+      {"Steam libraries whose compatdata links to one folder of hidden names",
+       {file(vdf, steamLibraries(20)), times(20, linkAt("L/{n}/steamapps/compatdata", "<home>/hidden")),
+        times(300, file("hidden/.h{n}", ""))},
+       withEntries(2000)},
+      {"Lutris game files",
+       {times(4, file(".config/lutris/games/game{n}.yml", lutrisGame("~/Games/game{n}"))),
+        times(4, prefix("Games/game{n}", kNoRecord))},
+       withBytes(4 * lutrisGame("~/Games/game0").size() + 2 * kNoRecord.size())},
+      {"~/.wine and Proton prefixes linking one system.reg of [ lines",
+       {longFile("brackets.reg", systemRegFile(""), "[\n", bracketsSize), prefix(".wine"),
+        linkAt(".wine/system.reg", "<home>/brackets.reg"), times(3, prefix(compatData + "/{n}/pfx")),
+        times(3, linkAt(compatData + "/{n}/pfx/system.reg", "<home>/brackets.reg"))},
+       withBytes(3 * bracketsSize)},
+      {"time, among Bottles", {times(50, prefix(".local/share/bottles/bottles/b{n}", kNoRecord))}, time, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Home entries = c.home;
-    entries.push_back(prefix(".PlayOnLinux/wineprefix/Morvane", kRecord));
+    entries.push_back(prefix(kLastPrefix, kRecord));
     const TempHome home(entries);
-    SearchLimits limits;
-    limits.folders = kPlainAndSteamRoots + 10;
-    const Found found = search(home, limits);
-    EXPECT_EQ(found.prefix, "");
-    EXPECT_EQ(found.used.folders, limits.folders);
-    limits.folders = 1000;
-    EXPECT_EQ(search(home, limits).prefix, ".PlayOnLinux/wineprefix/Morvane");
+    const Found stopped = search(home, c.limits, {c.clockRuns});
+    EXPECT_EQ(stopped.prefix, "");
+    EXPECT_TRUE(stopped.used.spent);
+    EXPECT_LE(stopped.used.entries, c.limits.entries);
+    EXPECT_LE(stopped.used.bytes, c.limits.bytes);
+
+    const Found found = search(home, {});
+    EXPECT_EQ(found.prefix, kLastPrefix);
+    EXPECT_FALSE(found.used.spent);
   }
 }
 
-// A system.reg that does not fit in what is left of the allowance is passed
-// over unread; a smaller one after it is still read.
-TEST(PrefixSearch, ReadsRegistryFilesWithinTheirAllowance) {
-  const std::string large = systemRegWithoutRecord(100'000);
+// A system.reg larger than a registry file may be is passed over unread,
+// and the search goes on.
+TEST(PrefixSearch, PassesOverASystemRegLargerThan64MiB) {
   const TempHome home({
-      times(3, prefix(".local/share/bottles/bottles/b{n}", large)),
-      prefix(".local/share/bottles/bottles/c", kRecord),
+      sparseFile("large.reg", systemRegFile(installationRecord("C:\\Games\\Morvane")), (64 << 20) + 1),
+      prefix(".wine"),
+      linkAt(".wine/system.reg", "<home>/large.reg"),
+      prefix(kLastPrefix, kRecord),
   });
-  SearchLimits limits;
-  limits.registryFileBytes = 2 * large.size() + large.size() / 2;
-  const Found found = search(home, limits);
-  EXPECT_EQ(found.prefix, ".local/share/bottles/bottles/c");
-  EXPECT_EQ(found.used.registryFileBytes, 2 * large.size() + 2 * kRecord.size());
+  const Found found = search(home, {});
+  EXPECT_EQ(found.prefix, kLastPrefix);
+  EXPECT_EQ(found.used.bytes, kRecord.size());
 }
 
 }  // namespace

@@ -81,10 +81,9 @@ class TestWineRegistry : public QObject {
   void unreadableFileIsNoRegistry();
   void keepsWhatAPathNeeds_data();
   void keepsWhatAPathNeeds();
-  void readsUpTo256MiB_data();
-  void readsUpTo256MiB();
-  void scanPassesOverFilesWithoutTheKey_data();
-  void scanPassesOverFilesWithoutTheKey();
+  void readsUpTo64MiB_data();
+  void readsUpTo64MiB();
+  void findsTheKeyWhereverABlockEnds();
 
  private:
   QString writtenToFile(const QByteArray& text);
@@ -148,6 +147,12 @@ void TestWineRegistry::readsValues_data() {
                                        << QByteArray("InstallPath") << "value missing";
   QTest::newRow("other key") << registryFile("[Software\\\\Skarvel\\\\Morvane2] 1\n\"InstallPath\"=\"x\"\n")
                              << QByteArray("InstallPath") << "key missing";
+  QTest::newRow("key after other keys, after spaces")
+      << registryFile("[Other] 1\n\"InstallPath\"=\"no\"\n \t[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"x\"\n")
+      << QByteArray("InstallPath") << "type 1: x\\0";
+  QTest::newRow("key's name in another key's value")
+      << registryFile("[Other] 1\n@=\"[Software\\\\Skarvel\\\\Morvane]\"\n\"InstallPath\"=\"x\"\n")
+      << QByteArray("InstallPath") << "key missing";
   QTest::newRow("key name starting with a separator")
       << registryFile("[\\\\Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"x\"\n") << QByteArray("InstallPath")
       << "key missing";
@@ -184,8 +189,9 @@ void TestWineRegistry::readsValues() {
   const std::optional<WineRegistry> registry = parse(file, keys, values);
   QCOMPARE(outcome(registry, valueName.toStdString()), expected);
 
-  // The cheap scan never passes over a file whose key the reader finds.
-  if (registry && registry->keys[0].exists) QVERIFY(mightHoldKeys(writtenToFile(file).toStdString(), keys));
+  // A file reads as its text does.
+  const std::optional<WineRegistry> fromFile = readWineRegistry(writtenToFile(file).toStdString(), keys, values);
+  QCOMPARE(outcome(fromFile, valueName.toStdString()), expected);
 }
 
 void TestWineRegistry::readsArchitecture_data() {
@@ -309,20 +315,20 @@ void TestWineRegistry::keepsWhatAPathNeeds() {
   QVERIFY(registry->keys.at(0).values.size() <= 1);
 }
 
-// A record at the very end of a 256 MiB file is found; a longer file is not
+// A record at the very end of a 64 MiB file is found; a longer file is not
 // read at all, and a longer text is no registry file even with the record
 // first. The files are sparse and take no disk.
-void TestWineRegistry::readsUpTo256MiB_data() {
+void TestWineRegistry::readsUpTo64MiB_data() {
   QTest::addColumn<bool>("inMemory");
   QTest::addColumn<qint64>("size");
   QTest::addColumn<QString>("expected");
-  constexpr qint64 kLimit = 256 * 1024 * 1024;
-  QTest::newRow("file of 256 MiB, record last") << false << kLimit << "type 1, 10 bytes";
+  constexpr qint64 kLimit = 64 * 1024 * 1024;
+  QTest::newRow("file of 64 MiB, record last") << false << kLimit << "type 1, 10 bytes";
   QTest::newRow("file one byte longer") << false << kLimit + 1 << "not a registry file";
   QTest::newRow("text one byte longer, record first") << true << kLimit + 1 << "not a registry file";
 }
 
-void TestWineRegistry::readsUpTo256MiB() {
+void TestWineRegistry::readsUpTo64MiB() {
   QFETCH(bool, inMemory);
   QFETCH(qint64, size);
   QFETCH(QString, expected);
@@ -354,34 +360,25 @@ QString TestWineRegistry::writtenToFile(const QByteArray& text) {
   return path;
 }
 
-// The scan that lets the search pass over large files says "no" only where
-// no key line can name the key; where the key might stand it says "maybe".
-void TestWineRegistry::scanPassesOverFilesWithoutTheKey_data() {
-  QTest::addColumn<QByteArray>("file");
-  QTest::addColumn<bool>("mightHold");
-
-  const QByteArray key = "[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"C:\\\\G\"\n";
-  QByteArray others;
-  for (int n = 0; others.size() < 600 * 1024; ++n)
-    others += "[Software\\\\Classes\\\\.e" + QByteArray::number(n) + "] 1\n@=\"[Software\\\\Skarvel]\"\n";
-
-  QTest::newRow("other keys only") << registryFile(others) << false;
-  QTest::newRow("a sibling and a parent")
-      << registryFile("[Software\\\\Skarvel] 1\n[Software\\\\Skarvel\\\\Morvan] 1\n") << false;
-  QTest::newRow("the key after blocks of others") << registryFile(others + key) << true;
-  QTest::newRow("the key after spaces") << registryFile(others + " \t [Software\\\\Skarvel\\\\Morvane]\n") << true;
-  QTest::newRow("a key below the key") << registryFile("[software\\\\SKARVEL\\\\morvane\\\\Sub] 1\n") << true;
-  QTest::newRow("an escaped letter") << registryFile("[Software\\\\Sk\\x61rvel\\\\Morvane] 1\n") << true;
-  QTest::newRow("a byte above 0x7f") << registryFile("[Software\\\\Sk\xc3\xa4rvel] 1\n") << true;
-  QTest::newRow("not a file") << QByteArray() << false;
-}
-
-void TestWineRegistry::scanPassesOverFilesWithoutTheKey() {
-  QFETCH(QByteArray, file);
-  QFETCH(bool, mightHold);
+// After another key, lines are passed over a block (256 KiB) at a time up
+// to the key's line, found wherever it stands against a block's end, also
+// with spaces before its '['.
+void TestWineRegistry::findsTheKeyWhereverABlockEnds() {
+  constexpr qsizetype kBlock = 256 * 1024;
+  const QByteArray start = registryFile("[Other] 1\n;");
+  const QByteArray record = "[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"C:\\\\G\"\n";
   const std::array keys{kMorvane};
-  const QString path = file.isEmpty() ? dir_.path() : writtenToFile(file);
-  QCOMPARE(mightHoldKeys(path.toStdString(), keys), mightHold);
+  const std::array values{std::string_view("InstallPath")};
+  for (const qsizetype spaces : {0, 3}) {
+    for (qsizetype at = kBlock - 40; at <= kBlock + 2; ++at) {  // where the key line's '[' stands
+      const QByteArray text =
+          start + QByteArray(at - spaces - 1 - start.size(), 'x') + "\n" + QByteArray(spaces, ' ') + record;
+      const QString where = QStringLiteral("'[' at %1, %2 spaces before").arg(at).arg(spaces);
+      QVERIFY2(sizeOutcome(parse(text, keys, values), "InstallPath") == "type 1, 10 bytes", qPrintable(where));
+      const std::optional<WineRegistry> fromFile = readWineRegistry(writtenToFile(text).toStdString(), keys, values);
+      QVERIFY2(sizeOutcome(fromFile, "InstallPath") == "type 1, 10 bytes", qPrintable(where));
+    }
+  }
 }
 
 QTEST_GUILESS_MAIN(TestWineRegistry)

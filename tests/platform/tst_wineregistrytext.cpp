@@ -5,11 +5,13 @@
 
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include "platform/WineRegistryText.h"
 
 using namespace mhe;
+using namespace std::string_view_literals;
 
 namespace {
 
@@ -53,10 +55,7 @@ TEST(WineRegistryText, DecodesEscapedTextUpToItsEnd) {
     EXPECT_EQ(decoded ? shown(*decoded) : "nothing", c.expected);
     if (!decoded) continue;
     EXPECT_EQ(text, c.rest);
-    // The end is found in the same place without decoding.
-    EXPECT_EQ(findUnescapedEnd(c.text, '"'), c.text.size() - c.rest.size() - 1);
   }
-  EXPECT_EQ(findUnescapedEnd("no end\\\"", '"'), std::string_view::npos);
 }
 
 TEST(WineRegistryText, ReadsHexNumbersAsStrtoul) {
@@ -82,7 +81,7 @@ TEST(WineRegistryText, SplitsKeyPathsIntoNames) {
     const std::optional<std::vector<std::u16string>> split = keyNames(path);
     if (!split) return "nothing";
     std::string joined;
-    for (const std::u16string& name : *split) joined += "[" + shown(name) + "]";
+    for (const std::u16string& name : *split) joined.append("[").append(shown(name)).append("]");
     return joined;
   };
   EXPECT_EQ(names(u"Software\\Skarvel\\Morvane"), "[Software][Skarvel][Morvane]");
@@ -127,6 +126,47 @@ TEST(WineRegistryText, FilterPassesOverKeyLinesOfOtherKeys) {
   // A path that no plain text can stand for leaves every line to decoding.
   const std::array<std::string_view, 1> unusual{"Software\\Skarvel (old)"};
   EXPECT_TRUE(KeyTextFilter(unusual).mightBeAsked("System] 1"));
+}
+
+// The quick scan finds the start of the first line whose key the filter
+// cannot rule out, where the key line's '[' starts its line (after spaces).
+TEST(WineRegistryText, FinderFindsKeyLinesThatMayStartAnAskedKey) {
+  const std::array<std::string_view, 2> asked{"Software\\Wow6432Node\\Skarvel\\Morvane", "Software\\Skarvel\\Morvane"};
+  const KeyTextFilter filter(asked);
+  const KeyLineFinder finder(filter);
+  struct Case {
+    std::string_view block;
+    bool lineStart;  // the block starts a line
+    std::optional<std::size_t> found;
+  };
+  const Case cases[] = {
+      {"[Software\\\\Skarvel\\\\Morvane] 1\n", true, 0},
+      {"[Software\\\\Skarvel\\\\Morvane] 1\n", false, std::nullopt},
+      {"  [Software\\\\Skarvel\\\\Morvane] 1\n", true, 0},
+      {"x\n \t[sOFTWARE\\\\wow6432node\\\\SKARVEL\\\\morvane\\\\Sub] 1\n", false, 2},
+      {"[Software\\\\Classes\\\\.e] 1\n@=\"x\"\n[Software\\\\Skarvel\\\\Morvane] 1\n", true, 32},
+      {"[Other] 1\n@=\"[Software\\\\Skarvel\\\\Morvane]\"\n", true, std::nullopt},
+      {"x [Software\\\\Skarvel\\\\Morvane] 1\n", true, std::nullopt},
+      {"\n\0[Software\\\\Skarvel\\\\Morvane] 1\n"sv, true, std::nullopt},
+      {"[Software\\\\Skarvel\\\\Morvan] 1\n", true, std::nullopt},
+      // An escape within the names is left to decoding; one within the
+      // start all asked paths share is not found.
+      {"[Software\\\\Sk\\x61rvel\\\\Morvane] 1\n", true, 0},
+      {"[Softw\\x61re\\\\Skarvel\\\\Morvane] 1\n", true, std::nullopt},
+      // A match the block cuts short is taken; the lines read tell.
+      {"\n[Software\\\\Ska", true, 1},
+      {"\n[Software\\\\", true, 1},
+      {"\n[Software\\", true, std::nullopt},
+      {"[\n[\n[\n[\n[\n[\n[\n[\n", true, std::nullopt},
+      {"", true, std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.block);
+    EXPECT_EQ(finder.find(c.block, c.lineStart), c.found);
+  }
+  // A match that starts in the last keptBytes() bytes may end in the next
+  // block.
+  EXPECT_EQ(finder.keptBytes(), std::string_view("[software\\\\").size() - 1);
 }
 
 }  // namespace
