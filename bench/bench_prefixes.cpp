@@ -3,8 +3,10 @@
 // prefixes of a Steam library with a 3 MB system.reg each, none holding the
 // record, so every one of them is read to its end. The difference is what a
 // Steam user's start-up pays. Beside them the floor: the same files read
-// whole with bare system calls, parsed not at all. Warm cache: the files are
-// read before timing.
+// whole with bare system calls, parsed not at all. Then the search in each
+// start-up home (tests/support/StartupHomes.h), the hostile ones among them,
+// each stopped by the search's deadline or budget at the latest. Warm cache:
+// the files are read before timing.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <unistd.h>
@@ -16,7 +18,7 @@
 
 #include "platform/Registry.h"
 #include "platform/WinePrefixes.h"
-#include "tests/support/TempHome.h"
+#include "tests/support/StartupHomes.h"
 
 namespace {
 
@@ -79,7 +81,28 @@ void protonPrefixesFloor(benchmark::State& run) {
   for (auto _ : run) benchmark::DoNotOptimize(readEverySystemReg(prefixes));
 }
 
+// The search in a start-up home, made once for all its runs.
+void startupHome(benchmark::State& run, const StartupHome& made) {
+  const TempHome home(made.entries, memoryFolder());
+  benchmark::DoNotOptimize(searchFindsRecord(home.path()));  // warms the cache
+  for (auto _ : run) benchmark::DoNotOptimize(searchFindsRecord(home.path()));
+}
+
 }  // namespace
+
+int main(int argc, char** argv) {
+  for (const StartupHome& home : startupHomes()) {
+    benchmark::RegisterBenchmark(("record search/start-up home: " + home.name).c_str(), startupHome, home)
+        ->Unit(benchmark::kMillisecond)
+        ->Repetitions(3)
+        ->ReportAggregatesOnly(true);
+  }
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
 
 BENCHMARK(emptyHome)
     ->Name("record search/empty home")
@@ -97,4 +120,3 @@ BENCHMARK(protonPrefixesFloor)
     ->Repetitions(10)
     ->ReportAggregatesOnly(true);
 
-BENCHMARK_MAIN();

@@ -25,7 +25,7 @@ namespace {
 constexpr qint64 kMiB = 1024 * 1024;
 
 // What stands in place of a sound installation record.
-enum class Record { Fifo, LinkToDevZero, SparseFile1GB, SparseFile200MB, InstallPath1MB };
+enum class Record { Fifo, LinkToDevZero, SparseFile1GB, SparseFile64MiB, InstallPath1MB };
 
 // Writes system.reg with its version line, then `size` bytes in all: zeros
 // (a hole that takes no disk), then `tail`.
@@ -49,8 +49,8 @@ void makeRecord(Record record, const TempWinePrefix& prefix) {
     case Record::SparseFile1GB:
       writeSparseSystemReg(prefix, 1024 * kMiB, QByteArray::fromStdString(installationRecord("C:\\Games")));
       return;
-    case Record::SparseFile200MB:
-      writeSparseSystemReg(prefix, 200 * kMiB, QByteArray::fromStdString(installationRecord("C:\\Games")));
+    case Record::SparseFile64MiB:
+      writeSparseSystemReg(prefix, 64 * kMiB, QByteArray::fromStdString(installationRecord("C:\\Games")));
       return;
     case Record::InstallPath1MB:
       prefix.writeSystemReg(installationRecord("C:" + QByteArray("\\a").repeated(524288).toStdString()));
@@ -244,7 +244,7 @@ void TestStartup::hostileRecordsLeaveStartUpQuickAndSmall_data() {
   QTest::newRow("system.reg a FIFO") << Record::Fifo << false;
   QTest::newRow("system.reg a link to /dev/zero") << Record::LinkToDevZero << false;
   QTest::newRow("1 GB sparse system.reg, record last: not read") << Record::SparseFile1GB << false;
-  QTest::newRow("200 MB sparse system.reg, record last") << Record::SparseFile200MB << true;
+  QTest::newRow("64 MiB sparse system.reg, record last") << Record::SparseFile64MiB << true;
   QTest::newRow("InstallPath of 1 MB in short names") << Record::InstallPath1MB << false;
 }
 

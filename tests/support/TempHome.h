@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include <cstdint>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -18,13 +20,14 @@
 #include "tests/support/TempWinePrefix.h"
 
 struct HomeEntry {
-  enum Kind { Prefix, File, Link, Fifo, Folder, SparseFile };
+  enum Kind { Prefix, File, Link, Fifo, Folder, SparseFile, LongFile };
   Kind kind;
   std::string path;  // below the home folder
   std::string
-      content;  // a prefix's system.reg (none when empty), a file's text (of a sparse file, its start), a link's target
-  std::uint64_t size = 0;  // of a sparse file: its start, then a hole up to this size
+      content;  // a prefix's system.reg (none when empty), a file's text (of a sparse or long file, its start), a link's target
+  std::uint64_t size = 0;  // of a sparse file: its start, then a hole up to this size; of a long file, its size
   int count = 1;
+  std::string line = {};  // of a long file: after its start, this again and again
 };
 using Home = std::vector<HomeEntry>;
 
@@ -43,6 +46,12 @@ inline HomeEntry folder(std::string path) { return {HomeEntry::Folder, std::move
 // `start`, then nothing (a hole that takes no disk) up to `size` bytes.
 inline HomeEntry sparseFile(std::string path, std::string start, std::uint64_t size) {
   return {HomeEntry::SparseFile, std::move(path), std::move(start), size};
+}
+// `start`, then `line` again and again up to `size` bytes (the last one cut).
+inline HomeEntry longFile(std::string path, std::string start, std::string line, std::uint64_t size) {
+  HomeEntry entry{HomeEntry::LongFile, std::move(path), std::move(start), size};
+  entry.line = std::move(line);
+  return entry;
 }
 // The entry made `count` times, numbered from 0.
 inline HomeEntry times(int count, HomeEntry entry) {
@@ -112,7 +121,23 @@ class TempHome {
         writeBytes(at, entry.content);
         std::filesystem::resize_file(at, entry.size);
         break;
+      case HomeEntry::LongFile: writeLongFile(at, entry); break;
     }
+  }
+
+  // Written a MiB at a time, so that a file of hundreds of MiB never stands
+  // in memory whole.
+  static void writeLongFile(const std::filesystem::path& at, const HomeEntry& entry) {
+    std::string chunk;
+    while (chunk.size() < (std::size_t{1} << 20)) chunk += entry.line;
+    std::ofstream out(at, std::ios::binary);
+    out << entry.content;
+    for (std::uint64_t left = entry.size - entry.content.size(); out && left > 0;) {
+      const std::size_t part = static_cast<std::size_t>(std::min<std::uint64_t>(left, chunk.size()));
+      out.write(chunk.data(), static_cast<std::streamsize>(part));
+      left -= part;
+    }
+    if (!out.flush()) throw std::runtime_error("cannot write " + at.string());
   }
 
   TempFolder folder_;
