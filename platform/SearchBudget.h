@@ -18,7 +18,7 @@ struct SearchLimits {
   std::chrono::milliseconds time{250};
   // Each name read from a folder's listing (hidden ones too) and each
   // folder looked up.
-  std::uint64_t entries = 20'000;
+  std::uint64_t entries = 10'000;
   // Of the launchers' files and the prefixes' system.reg files, in all.
   std::uint64_t bytes = std::uint64_t{256} << 20;
 };

@@ -74,9 +74,11 @@ class PrefixSearch::Launchers {
 
   // The names in a folder but hidden ones, as "*" matches them, sorted; none
   // when it cannot be listed. Every name read counts as an entry, hidden ones
-  // too; the listing stops where the budget runs out.
+  // too; the listing stops where the budget runs out, and once it has, no
+  // folder is opened.
   std::vector<std::string> namesIn(const std::string& folder) {
     std::vector<std::string> names;
+    if (runOut()) return names;
     std::error_code error;
     for (std::filesystem::directory_iterator entry(folder, error), end;
          !error && entry != end && search_.budget_.takeEntry(); entry.increment(error)) {
@@ -95,8 +97,9 @@ class PrefixSearch::Launchers {
   }
 
   // The text of a launcher's file, when it is a small regular file and the
-  // budget holds its bytes.
+  // budget holds its bytes; once the budget is spent, no file is opened.
   std::optional<std::string> read(const std::string& path) {
+    if (runOut()) return std::nullopt;
     const RegularFile file = RegularFile::open(path, kLauncherFileLimit);
     if (!file.isOpen() || !search_.budget_.takeBytes(file.size())) return std::nullopt;
     return readWhole(file);
