@@ -8,7 +8,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
-  mhe::steamLibraryPaths(text);
+  mhe::forEachSteamLibraryPath(text, [](const std::string&) {});
   mhe::lutrisPrefix(text);
   mhe::heroicWinePrefixes(text);
   return 0;

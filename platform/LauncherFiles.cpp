@@ -236,6 +236,33 @@ std::optional<std::string> yamlScalar(std::string_view text) {
   return plainScalar(text);
 }
 
+// Walks KeyValues text, calling found (when there is one) with the value of
+// each "path" key; false where the text is not well-formed.
+bool walkKeyValues(std::string_view vdf, const std::function<void(const std::string&)>* found) {
+  VdfTokens tokens(vdf);
+  std::size_t depth = 0;  // of the braces around the next key
+  for (;;) {
+    const std::optional<VdfToken> key = tokens.next();
+    if (!key) return false;
+    if (key->kind == VdfKind::End) return depth == 0;
+    if (key->kind == VdfKind::Close) {
+      if (depth == 0) return false;
+      --depth;
+      continue;
+    }
+    if (key->kind != VdfKind::Text) return false;
+    const std::optional<VdfToken> value = tokens.next();
+    if (!value) return false;
+    if (value->kind == VdfKind::Open) {
+      ++depth;
+    } else if (value->kind != VdfKind::Text) {
+      return false;
+    } else if (found != nullptr && equalsIgnoringAsciiCase(key->text, "path")) {
+      (*found)(value->text);
+    }
+  }
+}
+
 // --- JSON --------------------------------------------------------------------
 
 // Heroic's settings nest a few levels deep. A text nested deeper than this is
@@ -266,30 +293,8 @@ bool nestsWithin(std::string_view json, std::size_t maxDepth) {
 
 }  // namespace
 
-std::vector<std::string> steamLibraryPaths(std::string_view vdf) {
-  VdfTokens tokens(vdf);
-  std::vector<std::string> paths;
-  std::size_t depth = 0;  // of the braces around the next key
-  for (;;) {
-    const std::optional<VdfToken> key = tokens.next();
-    if (!key) return {};
-    if (key->kind == VdfKind::End) return depth == 0 ? paths : std::vector<std::string>{};
-    if (key->kind == VdfKind::Close) {
-      if (depth == 0) return {};
-      --depth;
-      continue;
-    }
-    if (key->kind != VdfKind::Text) return {};
-    const std::optional<VdfToken> value = tokens.next();
-    if (!value) return {};
-    if (value->kind == VdfKind::Open) {
-      ++depth;
-    } else if (value->kind != VdfKind::Text) {
-      return {};
-    } else if (equalsIgnoringAsciiCase(key->text, "path")) {
-      paths.push_back(value->text);
-    }
-  }
+void forEachSteamLibraryPath(std::string_view vdf, const std::function<void(const std::string& path)>& found) {
+  if (walkKeyValues(vdf, nullptr)) walkKeyValues(vdf, &found);
 }
 
 std::optional<std::string> lutrisPrefix(std::string_view yaml) {

@@ -4,6 +4,7 @@
 // text it cannot read as its format gives nothing, never a part of it.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,11 +20,13 @@ namespace mhe {
 //     "1" { "path" "/mnt/games/SteamLibrary" ... }
 //   }
 //
-// The value of every "path" key (any case), in the file's order. Strings take
-// the escapes \\ \" \n \t; "//" starts a comment. Empty when the text is not
-// well-formed: a string left open, braces that do not pair, a key without a
-// value.
-std::vector<std::string> steamLibraryPaths(std::string_view vdf);
+// Calls found(path) with the value of every "path" key (any case), in the
+// file's order, once the whole text is known to be well-formed; for none
+// when it is not: a string left open, braces that do not pair, a key without
+// a value. Strings take the escapes \\ \" \n \t; "//" starts a comment. No
+// list of the paths is made: a file of a megabyte may name a hundred
+// thousand.
+void forEachSteamLibraryPath(std::string_view vdf, const std::function<void(const std::string& path)>& found);
 
 // A Lutris game file (YAML, as Lutris writes it):
 //

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <utility>
 
 #include "platform/LauncherFiles.h"
@@ -163,23 +164,23 @@ bool plainWine(Launchers& launchers) { return launchers.offer({below(launchers.h
 
 // Each Steam root is a library, and its libraryfolders.vdf names the others.
 // A library is looked up as soon as it is named, so that of a file naming
-// many only those that may be looked at are kept.
+// many only those that may be looked at are kept, each once. (Their order
+// does not matter: the prefixes are sorted.)
 bool steam(Launchers& launchers) {
   std::vector<std::string> roots;
   for (const std::string_view root : kSteamRoots) roots.push_back(below(launchers.home(), root));
-  std::vector<std::string> libraries;
-  std::unordered_set<std::string> seen;
+  std::set<std::string> libraries;
   const auto add = [&](std::optional<std::string> library) {
-    if (library && seen.insert(*library).second) libraries.push_back(std::move(*library));
+    if (library) libraries.insert(std::move(*library));
   };
   for (const std::string& root : distinctFolders(launchers, roots)) {
     add(root);
     const std::optional<std::string> vdf = launchers.read(below(root, kSteamLibraryFolders));
     if (!vdf) continue;
-    for (const std::string& written : steamLibraryPaths(*vdf)) {
+    forEachSteamLibraryPath(*vdf, [&](const std::string& written) {
       const std::optional<std::string> path = launchers.pathFrom(written);
       add(path ? launchers.lookUp(*path) : std::nullopt);
-    }
+    });
   }
   std::vector<std::string> prefixes;
   for (const std::string& library : libraries) {

@@ -120,7 +120,9 @@ void TestLauncherFiles::steamLibraryPaths_data() {
 void TestLauncherFiles::steamLibraryPaths() {
   QFETCH(QByteArray, vdf);
   QFETCH(QStringList, expected);
-  QCOMPARE(toQt(mhe::steamLibraryPaths(viewOf(vdf))), expected);
+  QStringList found;
+  mhe::forEachSteamLibraryPath(viewOf(vdf), [&found](const std::string& path) { found << QString::fromStdString(path); });
+  QCOMPARE(found, expected);
 }
 
 void TestLauncherFiles::lutrisPrefix_data() {
