@@ -12,7 +12,7 @@
 namespace mhe {
 
 const char* const kUsage =
-    R"(Usage: morvane-hdr show [--json] [-r] FILE|FOLDER...
+    R"(Usage: morvane-hdr show [--json | --table | --csv] [-r] FILE|FOLDER...
        morvane-hdr set [--on NAME]... [--off NAME]... [--map-texture LABEL]
                        [--object-bank LABEL] [--from FILE] [--normalise]
                        [--backup[=CONTROL]] [--suffix=SUFFIX] [-n] [--any-size]
@@ -28,6 +28,8 @@ Morvane HDR Editor window. A FOLDER stands for the .hdr files in it.
 show                   print what the window shows of each file, and what
                        saving it in the window would change
   --json               one JSON object per file, in one array
+  --table              one line per file in aligned columns, under a header
+  --csv                one row per file, under a header row (RFC 4180)
 set                    change the named settings of each file and nothing
                        else
   --on NAME            tick a spell, building or switch, named by its caption
@@ -235,8 +237,10 @@ std::string finishSaveOptions(SaveOptions& save, Reading& reading) {
 template <typename Command>
 std::vector<OptionRule<Command>> saveOptionRules() {
   return {
-      {"--normalise", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.normalise); }},
-      {"--only-named", 0, Value::None, [](Command&, const std::string&, Reading& r) { return setFlag(r.onlyNamedGiven); }},
+      {"--normalise", 0, Value::None,
+       [](Command& c, const std::string&, Reading&) { return setFlag(c.save.normalise); }},
+      {"--only-named", 0, Value::None,
+       [](Command&, const std::string&, Reading& r) { return setFlag(r.onlyNamedGiven); }},
       {"--backup", 0, Value::Joined,
        [](Command& c, const std::string& control, Reading& r) { return takeBackup(c.save, control, r); }},
       {"--suffix", 0, Value::Required,
@@ -264,11 +268,19 @@ std::vector<Rule> joined(std::vector<Rule> rules, const std::vector<Rule>& more)
   return rules;
 }
 
+// One format: --json, --table or --csv.
+template <ShowFormat format>
+std::string takeFormat(ShowCommand& show, const std::string&, Reading&) {
+  if (show.format != ShowFormat::Plain && show.format != format) return "give one of --json, --table and --csv";
+  show.format = format;
+  return {};
+}
+
 std::vector<OptionRule<ShowCommand>> showRules() {
-  return joined<OptionRule<ShowCommand>>(
-      {{"--json", 0, Value::None,
-        [](ShowCommand& show, const std::string&, Reading&) { return setFlag(show.json); }}},
-      recursionRules<ShowCommand>());
+  return joined<OptionRule<ShowCommand>>({{"--json", 0, Value::None, takeFormat<ShowFormat::Json>},
+                                          {"--table", 0, Value::None, takeFormat<ShowFormat::Table>},
+                                          {"--csv", 0, Value::None, takeFormat<ShowFormat::Csv>}},
+                                         recursionRules<ShowCommand>());
 }
 
 std::vector<OptionRule<SetCommand>> setRules() {
@@ -338,8 +350,8 @@ std::vector<std::string_view> longNames(const std::vector<OptionRule<Command>>& 
 // has, and its rule (none for --help and --version); what is wrong
 // otherwise.
 template <typename Command>
-std::string findRule(const std::string& written, const std::vector<OptionRule<Command>>& rules,
-                     std::string_view& name, const OptionRule<Command>*& rule) {
+std::string findRule(const std::string& written, const std::vector<OptionRule<Command>>& rules, std::string_view& name,
+                     const OptionRule<Command>*& rule) {
   const std::string shown = shownName(written);
   const std::vector<std::string_view> names = longNames(rules);
   const std::vector<std::string_view> found = namesFor(written, names);
@@ -361,7 +373,8 @@ std::string unknownLetter(const std::string& argument, const std::vector<OptionR
   std::string letters;
   for (const OptionRule<Command>& rule : rules)
     if (rule.letter != 0) letters += rule.letter;
-  return "unknown option '" + shown + "'" + (letters.empty() ? "" : "; the short options are -" + letters + ", -h and -V");
+  return "unknown option '" + shown + "'" +
+         (letters.empty() ? "" : "; the short options are -" + letters + ", -h and -V");
 }
 
 // Options, written "--name value" or "--name=value" (a beginning of the name
@@ -446,8 +459,9 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, const Env
   const std::string shown = shownName(arguments[0]);
   const std::optional<std::string_view> close =
       closestOf(arguments[0], std::vector<std::string_view>(kCommands.begin(), kCommands.end()));
-  return usageError("unknown command '" + shown + "'" +
-                    (close ? "; did you mean '" + std::string(*close) + "'?" : "; the commands are show, set, apply and names"));
+  return usageError(
+      "unknown command '" + shown + "'" +
+      (close ? "; did you mean '" + std::string(*close) + "'?" : "; the commands are show, set, apply and names"));
 }
 
 }  // namespace mhe

@@ -2,6 +2,9 @@
 // writes, as it is or edited by hand or by a script.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +22,23 @@ struct FileSettings {
 };
 
 struct Document {
-  std::vector<FileSettings> files;
+  std::deque<FileSettings> files;  // grows without copying what it holds
   // What is wrong with the document, each naming the object and the key:
   // object 3 (level03.hdr): "spells": no spell is named 'Meteor'
   std::vector<std::string> errors;
 };
 
+// The most a document may hold. show --json writes about 600 bytes a file,
+// so this is some 28,000 files; what the reader keeps of each object is
+// about 200 bytes, so no document makes it hold more than a few hundred MB.
+inline constexpr std::size_t kLargestDocument = std::size_t{16} << 20;
+
+// Reads the document as it arrives, up to its end: the reading stops at the
+// first fault that makes it no JSON document of files (a NUL byte, a byte
+// beyond kLargestDocument, nesting deeper than show writes, a number out of
+// range) or at the hundredth fault of any kind. Every file is read or none
+// is.
+Document readDocument(std::istream& in);
 Document readDocument(std::string_view text);
 
 }  // namespace mhe

@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -55,8 +54,9 @@ class Backups {
     const LoadedFile& loaded = file.read().file;
     if (!save_.backup || done_.contains({loaded.identity.volume, loaded.identity.index})) return {};
     const CopiedAside copied = copyFileAside(
-        path, loaded.size, [&file](std::uint64_t offset, std::span<std::byte> piece) { return file.readAt(offset, piece); },
-        *save_.backup, save_.backupSuffix);
+        path, loaded.size,
+        [&file](std::uint64_t offset, std::span<std::byte> piece) { return file.readAt(offset, piece); }, *save_.backup,
+        save_.backupSuffix);
     if (copied.error) {
       failure = "not written: no backup can be made: " + systemReason(copied.error);
       return {};
@@ -96,15 +96,19 @@ std::optional<FileReport> setFile(const FileChange& change, const SaveOptions& s
   const ReadResult& read = file.read();
   if (change.mayBeFolder && read.outcome == ReadOutcome::CannotOpen && read.error == FileError::IsFolder)
     return std::nullopt;
-  if (read.outcome != ReadOutcome::Read) return FileReport{path, Outcome::Failed, {}, {}, failureText(readFailure(read))};
+  if (read.outcome != ReadOutcome::Read)
+    return FileReport{path, Outcome::Failed, {}, {}, failureText(readFailure(read))};
 
   const std::optional<LevelHeader> saved = headerToSave(read, change, save.normalise);
   if (!saved) return FileReport{path, Outcome::Unchanged, {}, {}, {}};
   const std::uint64_t size = read.file.size;
   if (size != kLevelHeaderSize && !save.anySize)
-    return FileReport{path, Outcome::Skipped, {}, {}, "skipped: the size is " + std::to_string(size) +
-                                                          " bytes, not " + std::to_string(kLevelHeaderSize) +
-                                                          " (--any-size changes it all the same)"};
+    return FileReport{path,
+                      Outcome::Skipped,
+                      {},
+                      {},
+                      "skipped: the size is " + std::to_string(size) + " bytes, not " +
+                          std::to_string(kLevelHeaderSize) + " (--any-size changes it all the same)"};
   std::vector<Change> changes = changesBetween(read.header, *saved, size);
   if (save.dryRun) return FileReport{path, Outcome::WouldWrite, std::move(changes), {}, {}};
   std::string failure;
@@ -139,7 +143,8 @@ std::string textReport(const FileReport& report) {
   const std::string shown = shownName(report.path);
   if (report.outcome == Outcome::Unchanged) return shown + ": unchanged\n";
   std::string text = shown + (report.outcome == Outcome::WouldWrite ? ": not written (dry run)\n" : ": written\n");
-  for (const Change& change : report.changes) appendLine(text, "  ", {change.name, ": ", change.before, " -> ", change.after});
+  for (const Change& change : report.changes)
+    appendLine(text, "  ", {change.name, ": ", change.before, " -> ", change.after});
   if (!report.backup.empty()) appendLine(text, "  ", {"backup: ", shownName(report.backup)});
   return text;
 }
@@ -176,7 +181,8 @@ class Reports {
     const auto count = [&](Outcome outcome) { return std::to_string(counts_.at(static_cast<std::size_t>(outcome))); };
     if (files > 1 && !save_.quiet)
       errors_ << files << " files: "
-              << (save_.dryRun ? count(Outcome::WouldWrite) + " would be written" : count(Outcome::Written) + " written")
+              << (save_.dryRun ? count(Outcome::WouldWrite) + " would be written"
+                               : count(Outcome::Written) + " written")
               << ", " << count(Outcome::Unchanged) << " unchanged, " << count(Outcome::Skipped) << " skipped, "
               << count(Outcome::Failed) << " failed\n";
     const bool allDone = (files > 0 || !fileExpected_) && counts_.at(static_cast<std::size_t>(Outcome::Skipped)) == 0 &&
@@ -209,9 +215,9 @@ std::optional<LevelHeader> sourceHeader(const std::string& path, bool anySize, s
   return std::nullopt;
 }
 
-// The document's text, from standard input for "-"; nothing, with why, when
+// The document, read from standard input for "-"; nothing, with why, when
 // it cannot be read.
-std::optional<std::string> readDocumentText(const std::string& name, std::istream& standardInput, std::string& why) {
+std::optional<Document> readDocumentNamed(const std::string& name, std::istream& standardInput, std::string& why) {
   std::ifstream file;
   if (name != "-") {
     file.open(std::filesystem::path(std::u8string(name.begin(), name.end())), std::ios::binary);
@@ -221,12 +227,12 @@ std::optional<std::string> readDocumentText(const std::string& name, std::istrea
     }
   }
   std::istream& in = name == "-" ? standardInput : file;
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  Document document = readDocument(in);
   if (in.bad()) {
     why = "Input/output error.";
     return std::nullopt;
   }
-  return text;
+  return document;
 }
 
 }  // namespace
@@ -264,20 +270,19 @@ ExitStatus runApply(const ApplyCommand& apply, std::istream& in, std::ostream& o
   const std::string& name = apply.files.front();
   const std::string shown = name == "-" ? "standard input" : shownName(name);
   std::string why;
-  const std::optional<std::string> text = readDocumentText(name, in, why);
-  if (!text) {
+  std::optional<Document> document = readDocumentNamed(name, in, why);
+  if (!document) {
     errors << errorLine(shown + ": cannot be read: " + why);
     return kUsageError;
   }
-  Document document = readDocument(*text);
-  if (!document.errors.empty()) {
-    for (const std::string& error : document.errors) errors << errorLine(shown + ": " + error);
+  if (!document->errors.empty()) {
+    for (const std::string& error : document->errors) errors << errorLine(shown + ": " + error);
     errors << errorLine(shown + ": nothing was applied");
     return kUsageError;
   }
   Backups backups(apply.save);
   Reports reports(apply.save, false, out, errors);
-  for (FileSettings& file : document.files)
+  for (FileSettings& file : document->files)
     if (const std::optional<FileReport> report = setFile({std::move(file.path), file.edits, true}, apply.save, backups))
       reports.add(*report);
   return reports.finish();
