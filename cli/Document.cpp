@@ -245,7 +245,7 @@ class Reader {
         return stop("not JSON: more than " + std::to_string(kMostLineEnds) +
                     " line ends and tabs without a string or number between them, at byte offset " + offset);
       case Cut::TooLarge:
-        flushObject();
+        flushFaults();
         document_.errors.push_back("larger than " + std::to_string(kLargestDocument >> 20) +
                                    " MiB, the most a document may hold");
     }
@@ -382,15 +382,16 @@ class Reader {
       fault("\"file\" and \"fileBytes\" name different files");
     if (object_->faults.empty() && (file || fileBytes))
       document_.files.push_back({fileBytes ? *fileBytes : *file, object_->edits});
-    flushObject();
+    flushFaults();
+    object_.reset();
   }
 
   // The faults of the object being read go to the errors, after its number
   // and the name of its file.
-  void flushObject() {
+  void flushFaults() {
     if (!object_) return;
     for (std::string& fault : object_->faults) document_.errors.push_back(where() + std::move(fault));
-    object_.reset();
+    object_->faults.clear();
   }
 
   // "object 3 (level03.hdr): ", "object 3: " or nothing outside an object.
@@ -401,7 +402,9 @@ class Reader {
     return text + ": ";
   }
 
+  // Once the reading stopped, the rest of the event at hand adds nothing.
   void fault(std::string text) {
+    if (stopped_) return;
     if (faults_ == kMostFaults) {
       inValue_ = false;
       return stop("more faults follow; the reading stopped after " + std::to_string(kMostFaults));
@@ -419,8 +422,9 @@ class Reader {
   }
 
   void stop(std::string text) {
+    if (stopped_) return;
     record(std::move(text));
-    flushObject();
+    flushFaults();
     stopped_ = true;
   }
 

@@ -1351,11 +1351,12 @@ void TestCli::applyRefusesAHostileDocument_data() {
       {"larger than 16 MiB, the most a document may hold"});
   QByteArray unknownKeys = R"([{"file": "a.hdr")";
   QStringList unknownKeyErrors;
-  for (int i = 1; i <= 150; ++i) {
+  for (int i = 1; i <= 100; ++i) {
     unknownKeys += QString(R"(, "key%1": 0)").arg(i).toUtf8();
-    if (i <= 100) unknownKeyErrors << QString("object 1 (a.hdr): unknown key \"key%1\"").arg(i);
+    unknownKeyErrors << QString("object 1 (a.hdr): unknown key \"key%1\"").arg(i);
   }
-  row("more than 100 faults", unknownKeys + "}]",
+  // The 101st is a label that is no map texture's.
+  row("more than 100 faults", unknownKeys + R"(, "mapTexture": "!"}])",
       unknownKeyErrors << "object 1 (a.hdr): more faults follow; the reading stopped after 100");
 }
 
