@@ -72,8 +72,16 @@ void appendTable(std::string& text, const std::vector<SurveyRow>& rows) {
   }
 }
 
+// A CSV record ends in CR LF. On Windows the C library writes each line
+// end to a file or a pipe as CR LF itself.
+#ifdef _WIN32
+constexpr std::string_view kCsvRecordEnd = "\n";
+#else
+constexpr std::string_view kCsvRecordEnd = "\r\n";
+#endif
+
 // A record of RFC 4180: a field holding a comma, a quote or a line end is
-// quoted, its quotes doubled; the record ends in CR LF.
+// quoted, its quotes doubled.
 void appendCsvRow(std::string& text, const SurveyRow& row) {
   for (std::size_t i = 0; i < row.size(); ++i) {
     if (i != 0) text += ',';
@@ -85,7 +93,7 @@ void appendCsvRow(std::string& text, const SurveyRow& row) {
     for (const char c : row[i]) (text += c) += c == '"' ? "\"" : "";
     text += '"';
   }
-  text += "\r\n";
+  text += kCsvRecordEnd;
 }
 
 // The JSON of a file is written directly, not through a JSON library: show
