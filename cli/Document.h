@@ -28,16 +28,17 @@ struct Document {
   std::vector<std::string> errors;
 };
 
-// The most a document may hold. show --json writes about 600 bytes a file,
-// so this is some 28,000 files; what the reader keeps of each object is
-// about 200 bytes, so no document makes it hold more than a few hundred MB.
+// The most a document may hold. show --json writes about 650 bytes a file,
+// so this is some 25,000 files. The reader keeps about 100 bytes of each
+// object, so even a document of nothing but the smallest objects makes it
+// hold no more than some 130 MB.
 inline constexpr std::size_t kLargestDocument = std::size_t{16} << 20;
 
 // Reads the document as it arrives, up to its end: the reading stops at the
 // first fault that makes it no JSON document of files (a NUL byte, a byte
-// beyond kLargestDocument, nesting deeper than show writes, a number out of
-// range) or at the hundredth fault of any kind. Every file is read or none
-// is.
+// beyond kLargestDocument, a flood of line ends, nesting deeper than show
+// writes, a number out of range) or after a hundred faults of any kind.
+// Every file is read or none is.
 Document readDocument(std::istream& in);
 Document readDocument(std::string_view text);
 

@@ -107,12 +107,16 @@ endif()
 # show --csv ends each record, the header's too, in CR LF, through a file.
 execute_process(COMMAND ${EMULATOR} ${PROGRAM} show --csv a.hdr LEVEL05.HDR WORKING_DIRECTORY "${folder}"
   OUTPUT_FILE "${folder}/levels.csv" RESULT_VARIABLE result)
-file(READ "${folder}/levels.csv" csv)
-string(REGEX MATCHALL "[^\r]\r\n" records "${csv}")
+# Read as bytes, "66 69 ... 0d 0a ", since reading text drops each CR.
+file(READ "${folder}/levels.csv" csv HEX)
+string(REGEX REPLACE "(..)" "\\1 " csv "${csv}")
+string(REGEX MATCHALL "0d 0a " records "${csv}")
 list(LENGTH records count)
-string(REGEX MATCHALL "\n" lineEnds "${csv}")
+string(REGEX MATCHALL "0a " lineEnds "${csv}")
 list(LENGTH lineEnds lines)
-if(NOT result EQUAL 0 OR NOT count EQUAL 3 OR NOT lines EQUAL 3)
+string(REGEX MATCHALL "0d 0d " doubled "${csv}")
+list(LENGTH doubled doubledCount)
+if(NOT result EQUAL 0 OR NOT count EQUAL 3 OR NOT lines EQUAL 3 OR NOT doubledCount EQUAL 0)
   string(APPEND failures "show --csv gave ${result}:\n${csv}\n")
 endif()
 
