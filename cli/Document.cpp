@@ -10,7 +10,6 @@
 
 #include "cli/FileNames.h"
 #include "cli/Names.h"
-#include "cli/Report.h"
 
 namespace mhe {
 namespace {
