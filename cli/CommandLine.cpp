@@ -237,10 +237,8 @@ std::string finishSaveOptions(SaveOptions& save, Reading& reading) {
 template <typename Command>
 std::vector<OptionRule<Command>> saveOptionRules() {
   return {
-      {"--normalise", 0, Value::None,
-       [](Command& c, const std::string&, Reading&) { return setFlag(c.save.normalise); }},
-      {"--only-named", 0, Value::None,
-       [](Command&, const std::string&, Reading& r) { return setFlag(r.onlyNamedGiven); }},
+      {"--normalise", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.normalise); }},
+      {"--only-named", 0, Value::None, [](Command&, const std::string&, Reading& r) { return setFlag(r.onlyNamedGiven); }},
       {"--backup", 0, Value::Joined,
        [](Command& c, const std::string& control, Reading& r) { return takeBackup(c.save, control, r); }},
       {"--suffix", 0, Value::Required,
@@ -350,8 +348,8 @@ std::vector<std::string_view> longNames(const std::vector<OptionRule<Command>>& 
 // has, and its rule (none for --help and --version); what is wrong
 // otherwise.
 template <typename Command>
-std::string findRule(const std::string& written, const std::vector<OptionRule<Command>>& rules, std::string_view& name,
-                     const OptionRule<Command>*& rule) {
+std::string findRule(const std::string& written, const std::vector<OptionRule<Command>>& rules,
+                     std::string_view& name, const OptionRule<Command>*& rule) {
   const std::string shown = shownName(written);
   const std::vector<std::string_view> names = longNames(rules);
   const std::vector<std::string_view> found = namesFor(written, names);
@@ -373,8 +371,7 @@ std::string unknownLetter(const std::string& argument, const std::vector<OptionR
   std::string letters;
   for (const OptionRule<Command>& rule : rules)
     if (rule.letter != 0) letters += rule.letter;
-  return "unknown option '" + shown + "'" +
-         (letters.empty() ? "" : "; the short options are -" + letters + ", -h and -V");
+  return "unknown option '" + shown + "'" + (letters.empty() ? "" : "; the short options are -" + letters + ", -h and -V");
 }
 
 // Options, written "--name value" or "--name=value" (a beginning of the name
@@ -459,9 +456,8 @@ CommandLine readCommandLine(const std::vector<std::string>& arguments, const Env
   const std::string shown = shownName(arguments[0]);
   const std::optional<std::string_view> close =
       closestOf(arguments[0], std::vector<std::string_view>(kCommands.begin(), kCommands.end()));
-  return usageError(
-      "unknown command '" + shown + "'" +
-      (close ? "; did you mean '" + std::string(*close) + "'?" : "; the commands are show, set, apply and names"));
+  return usageError("unknown command '" + shown + "'" +
+                    (close ? "; did you mean '" + std::string(*close) + "'?" : "; the commands are show, set, apply and names"));
 }
 
 }  // namespace mhe

@@ -54,9 +54,8 @@ class Backups {
     const LoadedFile& loaded = file.read().file;
     if (!save_.backup || done_.contains({loaded.identity.volume, loaded.identity.index})) return {};
     const CopiedAside copied = copyFileAside(
-        path, loaded.size,
-        [&file](std::uint64_t offset, std::span<std::byte> piece) { return file.readAt(offset, piece); }, *save_.backup,
-        save_.backupSuffix);
+        path, loaded.size, [&file](std::uint64_t offset, std::span<std::byte> piece) { return file.readAt(offset, piece); },
+        *save_.backup, save_.backupSuffix);
     if (copied.error) {
       failure = "not written: no backup can be made: " + systemReason(copied.error);
       return {};
@@ -96,19 +95,15 @@ std::optional<FileReport> setFile(const FileChange& change, const SaveOptions& s
   const ReadResult& read = file.read();
   if (change.mayBeFolder && read.outcome == ReadOutcome::CannotOpen && read.error == FileError::IsFolder)
     return std::nullopt;
-  if (read.outcome != ReadOutcome::Read)
-    return FileReport{path, Outcome::Failed, {}, {}, failureText(readFailure(read))};
+  if (read.outcome != ReadOutcome::Read) return FileReport{path, Outcome::Failed, {}, {}, failureText(readFailure(read))};
 
   const std::optional<LevelHeader> saved = headerToSave(read, change, save.normalise);
   if (!saved) return FileReport{path, Outcome::Unchanged, {}, {}, {}};
   const std::uint64_t size = read.file.size;
   if (size != kLevelHeaderSize && !save.anySize)
-    return FileReport{path,
-                      Outcome::Skipped,
-                      {},
-                      {},
-                      "skipped: the size is " + std::to_string(size) + " bytes, not " +
-                          std::to_string(kLevelHeaderSize) + " (--any-size changes it all the same)"};
+    return FileReport{path, Outcome::Skipped, {}, {}, "skipped: the size is " + std::to_string(size) +
+                                                          " bytes, not " + std::to_string(kLevelHeaderSize) +
+                                                          " (--any-size changes it all the same)"};
   std::vector<Change> changes = changesBetween(read.header, *saved, size);
   if (save.dryRun) return FileReport{path, Outcome::WouldWrite, std::move(changes), {}, {}};
   std::string failure;
@@ -143,8 +138,7 @@ std::string textReport(const FileReport& report) {
   const std::string shown = shownName(report.path);
   if (report.outcome == Outcome::Unchanged) return shown + ": unchanged\n";
   std::string text = shown + (report.outcome == Outcome::WouldWrite ? ": not written (dry run)\n" : ": written\n");
-  for (const Change& change : report.changes)
-    appendLine(text, "  ", {change.name, ": ", change.before, " -> ", change.after});
+  for (const Change& change : report.changes) appendLine(text, "  ", {change.name, ": ", change.before, " -> ", change.after});
   if (!report.backup.empty()) appendLine(text, "  ", {"backup: ", shownName(report.backup)});
   return text;
 }
@@ -181,8 +175,7 @@ class Reports {
     const auto count = [&](Outcome outcome) { return std::to_string(counts_.at(static_cast<std::size_t>(outcome))); };
     if (files > 1 && !save_.quiet)
       errors_ << files << " files: "
-              << (save_.dryRun ? count(Outcome::WouldWrite) + " would be written"
-                               : count(Outcome::Written) + " written")
+              << (save_.dryRun ? count(Outcome::WouldWrite) + " would be written" : count(Outcome::Written) + " written")
               << ", " << count(Outcome::Unchanged) << " unchanged, " << count(Outcome::Skipped) << " skipped, "
               << count(Outcome::Failed) << " failed\n";
     const bool allDone = (files > 0 || !fileExpected_) && counts_.at(static_cast<std::size_t>(Outcome::Skipped)) == 0 &&

@@ -534,8 +534,9 @@ void TestCli::set_data() {
       << QStringList{"fixture.hdr: written", "  Blast: on -> off", "  Fog of War: off -> on", "  map texture: 3 -> Z",
                      "  object bank: 2 -> 5"}
       << QStringList{};
-  QTest::newRow("normalise alone, nothing to normalise") << QStringList{"--normalise"} << 616 << 0 << QByteArray()
-                                                         << QStringList{"fixture.hdr: unchanged"} << QStringList{};
+  QTest::newRow("normalise alone, nothing to normalise")
+      << QStringList{"--normalise"} << 616 << 0 << QByteArray() << QStringList{"fixture.hdr: unchanged"}
+      << QStringList{};
   QTest::newRow("asked for what the file holds")
       << QStringList{"--on", "Blast", "--object-bank", "2"} << 616 << 0 << QByteArray()
       << QStringList{"fixture.hdr: unchanged"} << QStringList{};
@@ -741,17 +742,17 @@ void TestCli::setByTheFormatsRules_data() {
   // is read from, a picked entry writes its value; nothing else changes.
   QTest::newRow("tick") << QStringList{"--on", "Volcano"} << 0 << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
                         << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
-  QTest::newRow("tick, only named asked for")
-      << QStringList{"--only-named", "--on", "Volcano"} << 0 << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
-      << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
+  QTest::newRow("tick, only named asked for") << QStringList{"--only-named", "--on", "Volcano"} << 0
+                                              << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
+                                              << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
   QTest::newRow("untick a building read from its second bit")
       << QStringList{"--off", "Boat House"} << 0 << twelve("07 00 04 00 08 00 01 00 28 07 05 00")
       << QStringList{"  Boat House: on (bit 14) -> off"};
   QTest::newRow("tick a building read from its second bit: the bit gained is told")
       << QStringList{"--on", "Boat House"} << 0 << twelve("07 00 04 00 08 60 01 00 28 07 05 00")
       << QStringList{"odd.hdr: written", "  Boat House: on (bit 14) -> on (bits 13, 14)"};
-  QTest::newRow("untick and pick") << QStringList{"--off",         "ballon hut", "--off",         "fog of war",
-                                                  "--map-texture", "z",          "--object-bank", "5"}
+  QTest::newRow("untick and pick") << QStringList{"--off", "ballon hut", "--off",         "fog of war",
+                                                  "--map-texture", "z", "--object-bank", "5"}
                                    << 0 << twelve("07 00 04 00 08 40 00 00 23 06 04 00")
                                    << QStringList{"  Ballon Hut: on (bit 16) -> off", "  Fog of War: on -> off",
                                                   "  map texture: value 40 (no entry) -> Z",
@@ -762,25 +763,24 @@ void TestCli::setByTheFormatsRules_data() {
       << QStringList{"--object-bank", "1"} << 0 << twelve("07 00 04 00 08 40 01 00 28 00 05 00")
       << QStringList{"  object bank: code 7 (no entry) -> 1"};
   // --normalise: saved as the window saves, each changed bit told.
-  QTest::newRow("normalise alone") << QStringList{"--normalise"} << 0 << twelve("04 00 00 00 00 A0 00 00 01 00 01 00")
-                                   << QStringList{"odd.hdr: written",
-                                                  "  spell bits of no check box: 0x00040003 -> 0x00000000",
-                                                  "  Boat House: on (bit 14) -> on",
-                                                  "  Ballon Hut: on (bit 16) -> on",
-                                                  "  building bits of no check box: 0x00000008 -> 0x00000000",
-                                                  "  switch bits of no check box: 0x0004 -> 0x0000",
-                                                  "  map texture: value 40 (no entry) -> 1",
-                                                  "  object bank: code 7 (no entry) -> 1"};
+  QTest::newRow("normalise alone")
+      << QStringList{"--normalise"} << 0 << twelve("04 00 00 00 00 A0 00 00 01 00 01 00")
+      << QStringList{"odd.hdr: written",
+                     "  spell bits of no check box: 0x00040003 -> 0x00000000",
+                     "  Boat House: on (bit 14) -> on",
+                     "  Ballon Hut: on (bit 16) -> on",
+                     "  building bits of no check box: 0x00000008 -> 0x00000000",
+                     "  switch bits of no check box: 0x0004 -> 0x0000",
+                     "  map texture: value 40 (no entry) -> 1",
+                     "  object bank: code 7 (no entry) -> 1"};
   QTest::newRow("normalise and a tick") << QStringList{"--normalise", "--off", "Boat House"} << 0
                                         << twelve("04 00 00 00 00 80 00 00 01 00 01 00")
                                         << QStringList{"  Boat House: on (bit 14) -> off"};
 
   // --from: every tick and pick of plain.hdr, as the window shows them.
   QTest::newRow("from") << QStringList{"--from", "plain.hdr"} << 0 << twelve("07 00 04 00 0A 00 00 00 03 03 04 00")
-                        << QStringList{"  Hut: off -> on",
-                                       "  Boat House: on (bit 14) -> off",
-                                       "  Ballon Hut: on (bit 16) -> off",
-                                       "  Fog of War: on -> off",
+                        << QStringList{"  Hut: off -> on", "  Boat House: on (bit 14) -> off",
+                                       "  Ballon Hut: on (bit 16) -> off", "  Fog of War: on -> off",
                                        "  map texture: value 40 (no entry) -> 3",
                                        "  object bank: code 7 (no entry) -> 2"};
   QTest::newRow("from, named options on top")
@@ -922,8 +922,9 @@ void TestCli::backup_data() {
   QTest::newRow("files that do not change are not copied")
       << QStringList{"set", "--on", "Blast", "--backup", "a.hdr", "b.hdr"} << QByteArray() << "nothing" << QString()
       << QString() << "";
-  QTest::newRow("a dry run copies nothing") << QStringList{"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"}
-                                            << QByteArray() << "nothing" << QString() << QString() << "";
+  QTest::newRow("a dry run copies nothing")
+      << QStringList{"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"} << QByteArray() << "nothing"
+      << QString() << QString() << "";
   QTest::newRow("a file named twice is copied before its first write")
       << QStringList{"apply", "--backup", "doc.json"}
       << QByteArray(R"([{"file": "a.hdr", "spells": ["Blast", "Volcano"]}, {"file": "./a.hdr", "mapTexture": "Z"},
@@ -952,8 +953,8 @@ void TestCli::backup() {
   const QByteArray b = header(twelve(kPlainFields), 616, 6);
   writeBytes(path("a.hdr"), a);
   writeBytes(path("b.hdr"), b);
-  QVERIFY(
-      QFile::setPermissions(path("a.hdr"), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup));
+  QVERIFY(QFile::setPermissions(path("a.hdr"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                    QFileDevice::ReadGroup));
   makeOld(path("a.hdr"));
   writeBytes(path("doc.json"), document);
   writeBytes(path("other"), "another file");
@@ -967,8 +968,7 @@ void TestCli::backup() {
   if (before == "numbered") {
     writeBytes(path("a.hdr.~1~"), "the first backup");
     writeBytes(path("a.hdr.~7~"), "the seventh backup");
-    entries << "a.hdr.~1~"
-            << "a.hdr.~7~";
+    entries << "a.hdr.~1~" << "a.hdr.~7~";
   } else if (before != "nothing") {
     entries << "a.hdr~";
   }
@@ -987,8 +987,7 @@ void TestCli::backup() {
     if (backup.isEmpty() || backup.endsWith(".hdr")) continue;
     QVERIFY(!QFileInfo(path(backup)).isSymLink());
     QCOMPARE(readBytes(path(backup)), original);
-    QCOMPARE(QFileInfo(path(backup)).permissions(),
-             QFileInfo(path(backup.startsWith('a') ? "a.hdr" : "b.hdr")).permissions());
+    QCOMPARE(QFileInfo(path(backup)).permissions(), QFileInfo(path(backup.startsWith('a') ? "a.hdr" : "b.hdr")).permissions());
   }
   if (!aBackup.isEmpty() && aBackup != "a.hdr") QCOMPARE(modified(path(aBackup)), qint64{1000000000} * 1000000000);
   if (before == "numbered") QCOMPARE(readBytes(path("a.hdr.~7~")), QByteArray("the seventh backup"));
@@ -1029,18 +1028,10 @@ void TestCli::backupsByTheEnvironment_data() {
   QTest::addColumn<int>("exitCode");
   QTest::addColumn<QString>("backup");  // or the start of the usage error
 
-  QTest::newRow("VERSION_CONTROL for a bare --backup") << "VERSION_CONTROL"
-                                                       << "simple"
-                                                       << "--backup" << 0 << "a.hdr~";
-  QTest::newRow("a control given wins") << "VERSION_CONTROL"
-                                        << "never"
-                                        << "--backup=numbered" << 0 << "a.hdr.~1~";
-  QTest::newRow("SIMPLE_BACKUP_SUFFIX") << "SIMPLE_BACKUP_SUFFIX"
-                                        << ".bak"
-                                        << "--backup=simple" << 0 << "a.hdr.bak";
-  QTest::newRow("no such control") << "VERSION_CONTROL"
-                                   << "sometimes"
-                                   << "--backup" << 2
+  QTest::newRow("VERSION_CONTROL for a bare --backup") << "VERSION_CONTROL" << "simple" << "--backup" << 0 << "a.hdr~";
+  QTest::newRow("a control given wins") << "VERSION_CONTROL" << "never" << "--backup=numbered" << 0 << "a.hdr.~1~";
+  QTest::newRow("SIMPLE_BACKUP_SUFFIX") << "SIMPLE_BACKUP_SUFFIX" << ".bak" << "--backup=simple" << 0 << "a.hdr.bak";
+  QTest::newRow("no such control") << "VERSION_CONTROL" << "sometimes" << "--backup" << 2
                                    << "morvane-hdr: 'sometimes' is no backup control for VERSION_CONTROL";
 }
 
@@ -1099,8 +1090,9 @@ void TestCli::fromRefusesWhatIsNoHeader() {
   if (kind == "folder") QVERIFY(folder().mkdir("source.hdr"));
   if (kind == "fifo") QCOMPARE(mkfifo(QFile::encodeName(path("source.hdr")).constData(), 0600), 0);
 
-  const Run result = run(folder(), QStringList{"set", "--from", "source.hdr"}
-                                       << (anySize ? QStringList{"--any-size"} : QStringList{}) << "target.hdr");
+  const Run result =
+      run(folder(), QStringList{"set", "--from", "source.hdr"} << (anySize ? QStringList{"--any-size"} : QStringList{})
+                                                               << "target.hdr");
 
   if (!error.isEmpty()) {
     QCOMPARE(result.exitCode, 1);
@@ -1132,19 +1124,17 @@ void TestCli::roundTripOfAnySize() {
   QCOMPARE(applied.exitCode, 0);
   QCOMPARE(applied.errors, "4 files: 0 written, 4 unchanged, 0 skipped, 0 failed\n");
   QStringList outcomes;
-  for (const QString& line : lines(applied.out))
-    outcomes << QJsonDocument::fromJson(line.toUtf8())["outcome"].toString();
+  for (const QString& line : lines(applied.out)) outcomes << QJsonDocument::fromJson(line.toUtf8())["outcome"].toString();
   QCOMPARE(outcomes, QStringList(4, "unchanged"));
   for (const QString& name : names) QCOMPARE(modified(path(name)), qint64{1000000000} * 1000000000);
 }
 
 void TestCli::reportsOfManyFiles_data() {
   QTest::addColumn<QStringList>("options");
-  QTest::addColumn<QStringList>("out");  // lines on stdout
-  QTest::addColumn<QString>("summary");  // the last line on stderr, if any
+  QTest::addColumn<QStringList>("out");     // lines on stdout
+  QTest::addColumn<QString>("summary");     // the last line on stderr, if any
 
-  const QString written =
-      R"j({"file":"a.hdr","outcome":"written","changes":[{"name":"Volcano","before":"off","after":"on"}]})j";
+  const QString written = R"j({"file":"a.hdr","outcome":"written","changes":[{"name":"Volcano","before":"off","after":"on"}]})j";
   const QString unchanged = R"j({"file":"b.hdr","outcome":"unchanged","changes":[]})j";
   const QString skipped =
       R"j({"file":"c.hdr","outcome":"skipped","changes":[],"error":"skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)"})j";
@@ -1155,10 +1145,10 @@ void TestCli::reportsOfManyFiles_data() {
   QTest::newRow("quiet: failures and skips alone") << QStringList{"-q"} << QStringList{} << "";
   QTest::newRow("json: one object a file") << QStringList{"--json"} << QStringList{written, unchanged, skipped, failed}
                                            << "4 files: 1 written, 1 unchanged, 1 skipped, 1 failed";
-  QTest::newRow("json, dry run") << QStringList{"--json", "-n"}
-                                 << QStringList{QString(written).replace("\"written\"", "\"would-write\""), unchanged,
-                                                skipped, failed}
-                                 << "4 files: 1 would be written, 1 unchanged, 1 skipped, 1 failed";
+  QTest::newRow("json, dry run")
+      << QStringList{"--json", "-n"}
+      << QStringList{QString(written).replace("\"written\"", "\"would-write\""), unchanged, skipped, failed}
+      << "4 files: 1 would be written, 1 unchanged, 1 skipped, 1 failed";
   QTest::newRow("json, quiet") << QStringList{"--json", "--quiet"} << QStringList{skipped, failed} << "";
 }
 
@@ -1173,9 +1163,7 @@ void TestCli::reportsOfManyFiles() {
   writeBytes(path("b.hdr"), header(twelve("04 00 01 00 02 00 00 00 03 03 00 00"), 616, 31));
   writeBytes(path("c.hdr"), header(twelve(kPlainFields), 615, 32));
 
-  const Run result = run(folder(), QStringList{"set", "--on", "Volcano"} << options << "a.hdr"
-                                                                         << "b.hdr"
-                                                                         << "c.hdr"
+  const Run result = run(folder(), QStringList{"set", "--on", "Volcano"} << options << "a.hdr" << "b.hdr" << "c.hdr"
                                                                          << "d.hdr");
 
   QCOMPARE(result.exitCode, 1);
