@@ -12,7 +12,7 @@
 namespace mhe {
 
 const char* const kUsage =
-    R"(Usage: morvane-hdr show [--json] [-r] FILE|FOLDER...
+    R"(Usage: morvane-hdr show [--json | --table | --csv] [-r] FILE|FOLDER...
        morvane-hdr set [--on NAME]... [--off NAME]... [--map-texture LABEL]
                        [--object-bank LABEL] [--from FILE] [--normalise]
                        [--backup[=CONTROL]] [--suffix=SUFFIX] [-n] [--any-size]
@@ -28,6 +28,8 @@ Morvane HDR Editor window. A FOLDER stands for the .hdr files in it.
 show                   print what the window shows of each file, and what
                        saving it in the window would change
   --json               one JSON object per file, in one array
+  --table              one line per file in aligned columns, under a header
+  --csv                one row per file, under a header row (RFC 4180)
 set                    change the named settings of each file and nothing
                        else
   --on NAME            tick a spell, building or switch, named by its caption
@@ -264,11 +266,19 @@ std::vector<Rule> joined(std::vector<Rule> rules, const std::vector<Rule>& more)
   return rules;
 }
 
+// One format: --json, --table or --csv.
+template <ShowFormat format>
+std::string takeFormat(ShowCommand& show, const std::string&, Reading&) {
+  if (show.format != ShowFormat::Plain && show.format != format) return "give one of --json, --table and --csv";
+  show.format = format;
+  return {};
+}
+
 std::vector<OptionRule<ShowCommand>> showRules() {
-  return joined<OptionRule<ShowCommand>>(
-      {{"--json", 0, Value::None,
-        [](ShowCommand& show, const std::string&, Reading&) { return setFlag(show.json); }}},
-      recursionRules<ShowCommand>());
+  return joined<OptionRule<ShowCommand>>({{"--json", 0, Value::None, takeFormat<ShowFormat::Json>},
+                                          {"--table", 0, Value::None, takeFormat<ShowFormat::Table>},
+                                          {"--csv", 0, Value::None, takeFormat<ShowFormat::Csv>}},
+                                         recursionRules<ShowCommand>());
 }
 
 std::vector<OptionRule<SetCommand>> setRules() {

@@ -11,8 +11,11 @@
 
 namespace mhe {
 
+// How show prints the files: a block each, JSON, an aligned table, CSV.
+enum class ShowFormat { Plain, Json, Table, Csv };
+
 struct ShowCommand {
-  bool json = false;
+  ShowFormat format = ShowFormat::Plain;
   bool recursive = false;
   std::vector<std::string> files;
 };

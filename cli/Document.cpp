@@ -1,43 +1,64 @@
 #include "cli/Document.h"
 
 #include <algorithm>
+#include <array>
 #include <optional>
+#include <sstream>
+#include <streambuf>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/FileNames.h"
 #include "cli/Names.h"
-#include "cli/Report.h"
 
 namespace mhe {
 namespace {
 
-// Keys in the order the document gives them, so errors come in that order.
-using Json = nlohmann::ordered_json;
+using Json = nlohmann::json;
+
+// show writes containers four deep: the array, a file's object, its
+// "saving" and the "unownedBits" in that.
+constexpr std::size_t kDeepest = 4;
+
+// Faults reported before the reading stops.
+constexpr std::size_t kMostFaults = 100;
+
+enum class Kind { Null, Boolean, Number, String, Array, Object };
+
+// "a string", "an array", "null".
+std::string aType(Kind kind) {
+  constexpr std::array<const char*, 6> kNames{"null", "a boolean", "a number", "a string", "an array", "an object"};
+  return kNames[static_cast<std::size_t>(kind)];
+}
 
 // The keys of an object. show writes "size", "fields", "saving" and "error"
 // to describe the file as it was read; they are allowed and not read.
 enum class Key { File, FileBytes, Group, MapTexture, ObjectBank, Described };
 
-std::optional<Key> keyNamed(std::string_view name, const TickGroup*& group) {
-  for (const TickGroup& each : kTickGroups)
-    if (name == each.name) {
-      group = &each;
-      return Key::Group;
-    }
-  if (name == "file") return Key::File;
-  if (name == "fileBytes") return Key::FileBytes;
-  if (name == "mapTexture") return Key::MapTexture;
-  if (name == "objectBank") return Key::ObjectBank;
-  if (name == "size" || name == "fields" || name == "saving" || name == "error") return Key::Described;
-  return std::nullopt;
-}
+struct KeyName {
+  std::string_view name;
+  Key key;
+  const TickGroup* group = nullptr;
+};
 
-// "a string", "an array", "null".
-std::string aType(const Json& value) {
-  const std::string type = value.type_name();
-  if (value.is_null()) return type;
-  return (type.front() == 'a' || type.front() == 'o' ? "an " : "a ") + type;
+constexpr std::array<KeyName, 11> kKeys{{
+    {"file", Key::File},
+    {"fileBytes", Key::FileBytes},
+    {kSpellGroup.name, Key::Group, &kSpellGroup},
+    {kBuildingGroup.name, Key::Group, &kBuildingGroup},
+    {kSwitchGroup.name, Key::Group, &kSwitchGroup},
+    {"mapTexture", Key::MapTexture},
+    {"objectBank", Key::ObjectBank},
+    {"size", Key::Described},
+    {"fields", Key::Described},
+    {"saving", Key::Described},
+    {"error", Key::Described},
+}};
+
+// The key of that name, none for an unknown one.
+const KeyName* keyNamed(std::string_view name) {
+  const auto key = std::ranges::find(kKeys, name, &KeyName::name);
+  return key == kKeys.end() ? nullptr : &*key;
 }
 
 bool inGroup(std::size_t tick, const TickGroup& group) {
@@ -68,142 +89,375 @@ std::string findTick(const std::string& name, const TickGroup& group, std::size_
   return "no " + std::string(group.bitsOf) + " is named '" + shown + "'";
 }
 
-// Reads one object into settings; each error goes to errors, after where.
-class ObjectReader {
- public:
-  ObjectReader(const Json& object, std::size_t number, std::vector<std::string>& errors)
-      : object_(object), errors_(errors) {
-    where_ = "object " + std::to_string(number);
-    if (const auto file = object.find("file"); file != object.end() && file->is_string())
-      (where_ += " (") += shownName(file->get_ref<const std::string&>()) + ")";
-  }
+// Text from the document quoted in a fault, which may be megabytes long:
+// its first and last 20 bytes when it is longer than 40.
+std::string abridged(std::string_view text) {
+  if (text.size() <= 40) return std::string(text);
+  return std::string(text.substr(0, 20)) + "..." + std::string(text.substr(text.size() - 20));
+}
 
-  std::optional<FileSettings> read() {
-    std::optional<std::string> file;
-    std::optional<std::string> fileBytes;
-    FileSettings settings;
-    for (const auto& [name, value] : object_.items()) {
-      const TickGroup* group = nullptr;
-      const std::optional<Key> key = keyNamed(name, group);
-      key_.clear();
-      if (!key) {
-        const std::string shown = shownName(name);
-        error("unknown key \"" + shown + "\"");
-        continue;
-      }
-      key_ = "\"" + name + "\": ";
-      switch (*key) {
-        case Key::File: file = path(value, false); break;
-        case Key::FileBytes: fileBytes = path(value, true); break;
-        case Key::Group: ticks(value, *group, settings.edits); break;
-        case Key::MapTexture:
-          settings.edits.mapTexture = entry(value, "map texture", mapTextureEntryLabelled, mapTextureLabels);
-          break;
-        case Key::ObjectBank:
-          settings.edits.objectBank = entry(value, "object bank", objectBankEntryLabelled, objectBankLabels);
-          break;
-        case Key::Described: break;
-      }
-    }
-    key_.clear();
-    if (!object_.contains("file") && !object_.contains("fileBytes")) error("no \"file\" names the file");
-    if (file && fileBytes && replacingNonUtf8(*fileBytes) != *file)
-      error("\"file\" and \"fileBytes\" name different files");
-    if (!ok_ || (!file && !fileBytes)) return std::nullopt;
-    settings.path = fileBytes ? *fileBytes : *file;
-    return settings;
+// The parser's message for a syntax error, without "[json.exception...] ".
+// It quotes what was read since the last string or number ("last read:
+// '...'"), which blanks alone can make megabytes long.
+std::string syntaxError(const Json::exception& error) {
+  std::string what = error.what();
+  what.erase(0, what.find(']') + 2);
+  const std::size_t from = what.find("last read: '");
+  if (from == std::string::npos) return what;
+  const std::size_t start = from + 12;
+  const std::size_t expected = what.find("'; expected", start);
+  const std::size_t end = expected != std::string::npos ? expected : what.rfind('\'');
+  if (end == std::string::npos || end < start) return what;
+  return what.substr(0, start) + abridged(std::string_view(what).substr(start, end - start)) + what.substr(end);
+}
+
+// Why the input ends before its end, if it does.
+enum class Cut { None, Nul, LineEnds, TooLarge };
+
+// The parser keeps what it read since the last string or number to quote
+// it in a fault, eight bytes for each line end or tab: more of those than
+// this without a string or number between them (which no editor writes) end
+// the input.
+constexpr std::size_t kMostLineEnds = 65536;
+
+// The bytes of in as the parser takes them, ending at the first NUL byte
+// (JSON holds none, and the parser would take it for the end), at too many
+// line ends without a value, or after kLargestDocument bytes; nothing
+// beyond is read.
+class BoundedInput : public std::streambuf {
+ public:
+  explicit BoundedInput(std::istream& in) : in_(in), buffer_(65536) {}
+
+  Cut cut() const { return cut_; }
+  // Bytes handed to the parser so far; once cut, the offset of the cut.
+  std::size_t handedOver() const { return handedOver_; }
+
+ protected:
+  int_type underflow() override {
+    if (cut_ != Cut::None || !in_) return traits_type::eof();
+    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
+    const auto got = static_cast<std::size_t>(in_.gcount());
+    std::size_t kept = 0;
+    while (kept < got && (cut_ = cutBefore(buffer_[kept], handedOver_ + kept)) == Cut::None) ++kept;
+    handedOver_ += kept;
+    setg(buffer_.data(), buffer_.data(), buffer_.data() + kept);
+    return kept == 0 ? traits_type::eof() : traits_type::to_int_type(buffer_[0]);
   }
 
  private:
-  void error(const std::string& text) {
-    errors_.push_back(where_ + ": " + key_ + text);
-    ok_ = false;
+  Cut cutBefore(char c, std::size_t offset) {
+    if (c == '\0') return Cut::Nul;
+    if (offset == kLargestDocument) return Cut::TooLarge;
+    if (c == '\n' || c == '\r' || c == '\t') {
+      if (++lineEnds_ > kMostLineEnds) return Cut::LineEnds;
+    } else if (c == '"' || c == '-' || (c >= '0' && c <= '9')) {
+      lineEnds_ = 0;
+    }
+    return Cut::None;
+  }
+
+  std::istream& in_;
+  std::vector<char> buffer_;
+  std::size_t handedOver_ = 0;
+  std::size_t lineEnds_ = 0;  // since the last string or number
+  Cut cut_ = Cut::None;
+};
+
+// Where a value is: what the parser's events mean depends on it.
+enum class Role { Document, File, Group, Other };
+
+// The object of one file as it is read.
+struct FileObject {
+  std::optional<std::string> file;
+  std::optional<std::string> fileBytes;
+  std::optional<std::string> shownFile;  // the "file" string, for the faults
+  bool named = false;                    // "file" or "fileBytes" is given
+  std::vector<const KeyName*> keys;      // the known keys given so far
+  Edits edits;
+  std::vector<std::string> faults;  // each after the key it is about
+};
+
+// Takes the parser's events (each answers whether to read on): every object
+// into the settings of a file, its faults into the document's errors. What
+// it keeps does not grow with a value: names are looked up as they come,
+// and values that are not read are not kept.
+class Reader {
+ public:
+  Reader(Document& document, const BoundedInput& input) : document_(document), input_(input) {}
+
+  bool null() { return value(Kind::Null); }
+  bool boolean(bool) { return value(Kind::Boolean); }
+  bool number_integer(Json::number_integer_t) { return value(Kind::Number); }
+  bool number_unsigned(Json::number_unsigned_t) { return value(Kind::Number); }
+  bool number_float(Json::number_float_t, const std::string&) { return value(Kind::Number); }
+  bool string(std::string& text) { return value(Kind::String, &text); }
+  bool binary(Json::binary_t&) { return value(Kind::Null); }  // JSON text holds none
+  bool start_object(std::size_t) { return open(Kind::Object); }
+  bool start_array(std::size_t) { return open(Kind::Array); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
+
+  bool key(std::string& name) {
+    if (open_.back() != Role::File) return true;
+    inValue_ = false;
+    key_ = keyNamed(name);
+    keyText_ = "\"" + shownName(name) + "\": ";
+    if (!key_) {
+      fault("unknown key \"" + shownName(name) + "\"");
+    } else if (std::ranges::find(object_->keys, key_) != object_->keys.end()) {
+      inValue_ = true;
+      fault("the key is given twice");
+      key_ = nullptr;
+    } else {
+      object_->keys.push_back(key_);
+      object_->named |= key_->key == Key::File || key_->key == Key::FileBytes;
+    }
+    inValue_ = true;
+    return !stopped_;
+  }
+
+  bool parse_error(std::size_t position, const std::string& token, const Json::exception& error) {
+    // Where the input was cut short, the reader says why it ended.
+    if (input_.cut() != Cut::None && position > input_.handedOver()) {
+      atCut_ = true;
+      return false;
+    }
+    // 406: a number beyond the range of a double
+    if (error.id == 406) {
+      stop("the number " + shownName(abridged(token)) + " is out of range");
+    } else {
+      inValue_ = false;
+      stop("not JSON: " + shownName(syntaxError(error)));
+    }
+    return false;
+  }
+
+  // After the parser: why the input was cut short, when the parser got that
+  // far.
+  void finish(bool parsedWhole) {
+    if (!(parsedWhole || atCut_)) return;
+    const std::string offset = std::to_string(input_.handedOver());
+    switch (input_.cut()) {
+      case Cut::None: break;
+      case Cut::Nul: return stop("not JSON: a NUL byte at byte offset " + offset);
+      case Cut::LineEnds:
+        return stop("not JSON: more than " + std::to_string(kMostLineEnds) +
+                    " line ends and tabs without a string or number between them, at byte offset " + offset);
+      case Cut::TooLarge:
+        flushFaults();
+        document_.errors.push_back("larger than " + std::to_string(kLargestDocument >> 20) +
+                                   " MiB, the most a document may hold");
+    }
+  }
+
+ private:
+  bool value(Kind kind, const std::string* text = nullptr) {
+    take(kind, text);
+    if (open_.size() == 1) item_ = 0;
+    if (!open_.empty() && open_.back() == Role::File) inValue_ = false;
+    return !stopped_;
+  }
+
+  bool open(Kind kind) {
+    if (open_.size() == kDeepest) {
+      stop("nested deeper than " + std::to_string(kDeepest) + " levels");
+      return false;
+    }
+    open_.push_back(take(kind, nullptr));
+    return !stopped_;
+  }
+
+  bool close() {
+    const Role role = open_.back();
+    open_.pop_back();
+    if (role == Role::File) endObject();
+    if (open_.size() == 1) item_ = 0;
+    if (!open_.empty() && open_.back() == Role::File) inValue_ = false;
+    return !stopped_;
+  }
+
+  // What a value or a container that begins is, after what holds it.
+  Role take(Kind kind, const std::string* text) {
+    if (open_.empty()) {
+      if (kind == Kind::Array) return Role::Document;
+      stop("expected an array of objects, found " + aType(kind));
+      return Role::Other;
+    }
+    switch (open_.back()) {
+      case Role::Document: return item(kind);
+      case Role::File: return keyValue(kind, text);
+      case Role::Group: groupItem(kind, text); break;
+      case Role::Other: break;
+    }
+    return Role::Other;
+  }
+
+  Role item(Kind kind) {
+    item_ = ++items_;
+    if (kind == Kind::Object) {
+      object_.emplace();
+      return Role::File;
+    }
+    fault("expected an object, found " + aType(kind));
+    return Role::Other;
+  }
+
+  Role keyValue(Kind kind, const std::string* text) {
+    if (!key_) return Role::Other;  // unknown, or given twice
+    switch (key_->key) {
+      case Key::File:
+        if (kind == Kind::String) object_->shownFile = shownName(*text);
+        object_->file = path(kind, text, false);
+        break;
+      case Key::FileBytes: object_->fileBytes = path(kind, text, true); break;
+      case Key::Group:
+        if (kind != Kind::Array) {
+          fault("expected an array of names, found " + aType(kind));
+          break;
+        }
+        for (const TickBit& tick : key_->group->ticks)
+          object_->edits.ticks[static_cast<std::size_t>(&tick - kTicks.data())] = false;
+        groupItems_ = 0;
+        return Role::Group;
+      case Key::MapTexture:
+        object_->edits.mapTexture = entry(kind, text, "map texture", mapTextureEntryLabelled, mapTextureLabels);
+        break;
+      case Key::ObjectBank:
+        object_->edits.objectBank = entry(kind, text, "object bank", objectBankEntryLabelled, objectBankLabels);
+        break;
+      case Key::Described: break;
+    }
+    return Role::Other;
   }
 
   // A file's name: a string, or base64 of its bytes.
-  std::optional<std::string> path(const Json& value, bool base64) {
-    if (!value.is_string()) {
-      error("expected a string, found " + aType(value));
+  std::optional<std::string> path(Kind kind, const std::string* text, bool base64) {
+    if (kind != Kind::String) {
+      fault("expected a string, found " + aType(kind));
       return std::nullopt;
     }
-    const std::string& text = value.get_ref<const std::string&>();
-    const std::optional<std::string> bytes = base64 ? fromBase64(text) : text;
+    const std::optional<std::string> bytes = base64 ? fromBase64(*text) : *text;
     if (!bytes)
-      error("not base64");
+      fault("not base64");
     else if (bytes->empty())
-      error("the name is empty");
+      fault("the name is empty");
     // The system would end the name at a NUL and so name another file.
     else if (bytes->find('\0') != std::string::npos)
-      error("the name holds a NUL character");
+      fault("the name holds a NUL character");
     else
       return bytes;
     return std::nullopt;
   }
 
-  void ticks(const Json& value, const TickGroup& group, Edits& edits) {
-    if (!value.is_array()) return error("expected an array of names, found " + aType(value));
-    for (const TickBit& tick : group.ticks) edits.ticks[static_cast<std::size_t>(&tick - kTicks.data())] = false;
-    for (std::size_t i = 0; i < value.size(); ++i) {
-      if (!value[i].is_string()) {
-        error("item " + std::to_string(i + 1) + " is " + aType(value[i]) + ", not a name");
-        continue;
-      }
-      std::size_t tick = 0;
-      if (std::string why = findTick(value[i].get_ref<const std::string&>(), group, tick); !why.empty())
-        error(why);
-      else
-        edits.ticks[tick] = true;
-    }
+  void groupItem(Kind kind, const std::string* text) {
+    ++groupItems_;
+    if (kind != Kind::String)
+      return fault("item " + std::to_string(groupItems_) + " is " + aType(kind) + ", not a name");
+    std::size_t tick = 0;
+    if (std::string why = findTick(*text, *key_->group, tick); !why.empty())
+      fault(why);
+    else
+      object_->edits.ticks[tick] = true;
   }
 
-  std::optional<int> entry(const Json& value, const char* list, std::optional<int> (*entryLabelled)(std::string_view),
-                           std::string (*labels)()) {
-    if (!value.is_string()) {
-      error("expected a label, found " + aType(value));
+  std::optional<int> entry(Kind kind, const std::string* text, const char* list,
+                           std::optional<int> (*entryLabelled)(std::string_view), std::string (*labels)()) {
+    if (kind != Kind::String) {
+      fault("expected a label, found " + aType(kind));
       return std::nullopt;
     }
-    const std::string& label = value.get_ref<const std::string&>();
-    const std::optional<int> found = entryLabelled(label);
-    const std::string shown = shownName(label);
-    if (!found) error("'" + shown + "' is no " + list + "; the " + list + "s are: " + labels());
+    const std::optional<int> found = entryLabelled(*text);
+    if (!found) fault("'" + shownName(*text) + "' is no " + list + "; the " + list + "s are: " + labels());
     return found;
   }
 
-  const Json& object_;
-  std::vector<std::string>& errors_;
-  std::string where_;
-  std::string key_;  // the key being read, as the errors name it
-  bool ok_ = true;
+  // The object's own faults, then its settings when it has none.
+  void endObject() {
+    inValue_ = false;
+    if (!object_->named) fault("no \"file\" names the file");
+    const std::optional<std::string>& file = object_->file;
+    const std::optional<std::string>& fileBytes = object_->fileBytes;
+    if (file && fileBytes && replacingNonUtf8(*fileBytes) != *file)
+      fault("\"file\" and \"fileBytes\" name different files");
+    if (object_->faults.empty() && (file || fileBytes))
+      document_.files.push_back({fileBytes ? *fileBytes : *file, object_->edits});
+    flushFaults();
+    object_.reset();
+  }
+
+  // The faults of the object being read go to the errors, after its number
+  // and the name of its file.
+  void flushFaults() {
+    if (!object_) return;
+    for (std::string& fault : object_->faults) document_.errors.push_back(where() + std::move(fault));
+    object_->faults.clear();
+  }
+
+  // "object 3 (level03.hdr): ", "object 3: " or nothing outside an object.
+  std::string where() const {
+    if (item_ == 0) return {};
+    std::string text = "object " + std::to_string(item_);
+    if (object_ && object_->shownFile) (text += " (") += *object_->shownFile + ")";
+    return text + ": ";
+  }
+
+  // Once the reading stopped, the rest of the event at hand adds nothing.
+  void fault(std::string text) {
+    if (stopped_) return;
+    if (faults_ == kMostFaults) {
+      inValue_ = false;
+      return stop("more faults follow; the reading stopped after " + std::to_string(kMostFaults));
+    }
+    ++faults_;
+    record(std::move(text));
+  }
+
+  void record(std::string text) {
+    if (inValue_) text = keyText_ + text;
+    if (object_)
+      object_->faults.push_back(std::move(text));
+    else
+      document_.errors.push_back(where() + text);
+  }
+
+  void stop(std::string text) {
+    if (stopped_) return;
+    record(std::move(text));
+    flushFaults();
+    stopped_ = true;
+  }
+
+  Document& document_;
+  const BoundedInput& input_;
+  std::vector<Role> open_;  // the containers that hold the next value
+  std::size_t items_ = 0;   // items of the document so far
+  std::size_t item_ = 0;    // the item being read, 1 for the first; 0 between items
+  std::optional<FileObject> object_;
+  const KeyName* key_ = nullptr;  // the key being read, when it is read
+  std::string keyText_;           // the key being read, as the faults name it
+  bool inValue_ = false;          // in the value of a key of a file's object
+  std::size_t groupItems_ = 0;
+  std::size_t faults_ = 0;
+  bool stopped_ = false;
+  bool atCut_ = false;  // the parser came to where the input was cut short
 };
 
 }  // namespace
 
-Document readDocument(std::string_view text) {
+Document readDocument(std::istream& in) {
   Document document;
-  Json root;
-  try {
-    root = Json::parse(text);
-  } catch (const Json::parse_error& error) {
-    // "[json.exception.parse_error.101] parse error at line 2, column 3: ..."
-    const std::string what = error.what();
-    const std::string shown = shownName(what.substr(what.find(']') + 2));
-    document.errors.push_back("not JSON: " + shown);
-    return document;
-  }
-  if (!root.is_array()) {
-    document.errors.push_back("expected an array of objects, found " + aType(root));
-    return document;
-  }
-  for (std::size_t i = 0; i < root.size(); ++i) {
-    if (!root[i].is_object()) {
-      document.errors.push_back("object " + std::to_string(i + 1) + ": expected an object, found " + aType(root[i]));
-      continue;
-    }
-    if (std::optional<FileSettings> settings = ObjectReader(root[i], i + 1, document.errors).read())
-      document.files.push_back(std::move(*settings));
-  }
+  BoundedInput input(in);
+  std::istream bounded(&input);
+  Reader reader(document, input);
+  const bool parsedWhole = Json::sax_parse(bounded, &reader);
+  reader.finish(parsedWhole);
   if (!document.errors.empty()) document.files.clear();
   return document;
+}
+
+Document readDocument(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  return readDocument(in);
 }
 
 }  // namespace mhe

@@ -2,6 +2,9 @@
 // writes, as it is or edited by hand or by a script.
 #pragma once
 
+#include <cstddef>
+#include <deque>
+#include <istream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,12 +22,24 @@ struct FileSettings {
 };
 
 struct Document {
-  std::vector<FileSettings> files;
+  std::deque<FileSettings> files;  // grows without copying what it holds
   // What is wrong with the document, each naming the object and the key:
   // object 3 (level03.hdr): "spells": no spell is named 'Meteor'
   std::vector<std::string> errors;
 };
 
+// The most a document may hold. show --json writes about 650 bytes a file,
+// so this is some 25,000 files. The reader keeps about 100 bytes of each
+// object, so even a document of nothing but the smallest objects makes it
+// hold no more than some 130 MB.
+inline constexpr std::size_t kLargestDocument = std::size_t{16} << 20;
+
+// Reads the document as it arrives, up to its end: the reading stops at the
+// first fault that makes it no JSON document of files (a NUL byte, a byte
+// beyond kLargestDocument, a flood of line ends, nesting deeper than show
+// writes, a number out of range) or after a hundred faults of any kind.
+// Every file is read or none is.
+Document readDocument(std::istream& in);
 Document readDocument(std::string_view text);
 
 }  // namespace mhe

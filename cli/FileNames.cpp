@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <utility>
 
 #include "platform/Text.h"
 
@@ -37,7 +38,23 @@ Sequence sequenceAt(std::string_view text) {
   return {length, code};
 }
 
-bool isControl(char32_t code) { return code < 0x20 || (code >= 0x7F && code <= 0x9F); }
+// Characters that steer the terminal (C0, DEL, C1) or reorder or hide what
+// follows them on the line: the marks and embeddings of bidirectional text.
+bool isControl(char32_t code) {
+  constexpr std::array<std::pair<char32_t, char32_t>, 6> kControls{
+      {{0x00, 0x1F}, {0x7F, 0x9F}, {0x061C, 0x061C}, {0x200E, 0x200F}, {0x202A, 0x202E}, {0x2066, 0x2069}}};
+  return std::ranges::any_of(kControls, [&](const auto& range) { return code >= range.first && code <= range.second; });
+}
+
+// A backslash begins an escape, so one in a name is escaped too; on Windows
+// it separates folders and no name holds one.
+#ifdef _WIN32
+constexpr bool kEscapeBackslash = false;
+#else
+constexpr bool kEscapeBackslash = true;
+#endif
+
+bool isPlainAscii(char c) { return c >= 0x20 && c < 0x7F && !(kEscapeBackslash && c == '\\'); }
 
 void appendHexByte(std::string& text, std::string_view prefix, unsigned char byte) {
   text += prefix;
@@ -60,10 +77,12 @@ void forEachSequence(std::string_view text, Each each) {
 }  // namespace
 
 std::string shownName(std::string_view name) {
-  if (std::ranges::all_of(name, [](char c) { return c >= 0x20 && c < 0x7F; })) return std::string(name);
+  if (std::ranges::all_of(name, isPlainAscii)) return std::string(name);
   std::string shown;
   forEachSequence(name, [&](const Sequence& sequence, std::string_view bytes) {
-    if (sequence.length != 0 && !isControl(sequence.code)) {
+    if (kEscapeBackslash && bytes == "\\") {
+      shown += "\\\\";
+    } else if (sequence.length != 0 && !isControl(sequence.code)) {
       shown += bytes;
     } else if (bytes == "\n" || bytes == "\t" || bytes == "\r") {
       shown += bytes == "\n" ? "\\n" : bytes == "\t" ? "\\t" : "\\r";

@@ -10,9 +10,10 @@
 namespace mhe {
 
 // The name with every control character escaped: "\n", "\t" and "\r", and
-// "\xHH" for each byte of any other control character (C0, DEL, C1) and of
-// anything that is not UTF-8. Everything else, a backslash too, is printed
-// as it is.
+// "\xHH" for each byte of any other control character (C0, DEL, C1, the
+// bidirectional marks, embeddings, overrides and isolates) and of anything
+// that is not UTF-8; a backslash is "\\" (on Windows, where it separates
+// folders, it is printed as it is). Everything else is printed as it is.
 std::string shownName(std::string_view name);
 
 // True when text is well-formed UTF-8.

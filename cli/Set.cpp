@@ -2,7 +2,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <utility>
@@ -209,9 +208,9 @@ std::optional<LevelHeader> sourceHeader(const std::string& path, bool anySize, s
   return std::nullopt;
 }
 
-// The document's text, from standard input for "-"; nothing, with why, when
+// The document, read from standard input for "-"; nothing, with why, when
 // it cannot be read.
-std::optional<std::string> readDocumentText(const std::string& name, std::istream& standardInput, std::string& why) {
+std::optional<Document> readDocumentNamed(const std::string& name, std::istream& standardInput, std::string& why) {
   std::ifstream file;
   if (name != "-") {
     file.open(std::filesystem::path(std::u8string(name.begin(), name.end())), std::ios::binary);
@@ -221,12 +220,12 @@ std::optional<std::string> readDocumentText(const std::string& name, std::istrea
     }
   }
   std::istream& in = name == "-" ? standardInput : file;
-  std::string text(std::istreambuf_iterator<char>(in), {});
+  Document document = readDocument(in);
   if (in.bad()) {
     why = "Input/output error.";
     return std::nullopt;
   }
-  return text;
+  return document;
 }
 
 }  // namespace
@@ -264,20 +263,19 @@ ExitStatus runApply(const ApplyCommand& apply, std::istream& in, std::ostream& o
   const std::string& name = apply.files.front();
   const std::string shown = name == "-" ? "standard input" : shownName(name);
   std::string why;
-  const std::optional<std::string> text = readDocumentText(name, in, why);
-  if (!text) {
+  std::optional<Document> document = readDocumentNamed(name, in, why);
+  if (!document) {
     errors << errorLine(shown + ": cannot be read: " + why);
     return kUsageError;
   }
-  Document document = readDocument(*text);
-  if (!document.errors.empty()) {
-    for (const std::string& error : document.errors) errors << errorLine(shown + ": " + error);
+  if (!document->errors.empty()) {
+    for (const std::string& error : document->errors) errors << errorLine(shown + ": " + error);
     errors << errorLine(shown + ": nothing was applied");
     return kUsageError;
   }
   Backups backups(apply.save);
   Reports reports(apply.save, false, out, errors);
-  for (FileSettings& file : document.files)
+  for (FileSettings& file : document->files)
     if (const std::optional<FileReport> report = setFile({std::move(file.path), file.edits, true}, apply.save, backups))
       reports.add(*report);
   return reports.finish();

@@ -33,6 +33,69 @@ void appendPlainBlock(std::string& text, const std::string& path, const ReadResu
   text += notes;
 }
 
+// A line of --table and a row of --csv: the file's name, its size, the
+// ticks of each group, the labels of the lists.
+using SurveyRow = std::vector<std::string>;
+
+SurveyRow surveyHeader() {
+  SurveyRow header{"file", "size"};
+  for (const TickGroup& group : kTickGroups) header.emplace_back(group.name);
+  header.insert(header.end(), {"map texture", "object bank"});
+  return header;
+}
+
+SurveyRow surveyRow(const std::string& path, const ReadResult& result) {
+  const LevelSettings view = decodeHeader(result.header);
+  SurveyRow row{shownName(path), std::to_string(result.file.size)};
+  for (const TickGroup& group : kTickGroups) row.push_back(captionList(view, group));
+  row.insert(row.end(), {mapTextureText(view), objectBankText(view)});
+  return row;
+}
+
+// The characters of UTF-8 text, which is how wide a terminal shows it
+// (characters of East Asian scripts aside, which take two columns).
+std::size_t charactersIn(std::string_view text) {
+  return static_cast<std::size_t>(
+      std::ranges::count_if(text, [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
+}
+
+// Each row a line, each column as wide as its widest cell and two blanks
+// apart; no blank ends a line.
+void appendTable(std::string& text, const std::vector<SurveyRow>& rows) {
+  std::vector<std::size_t> widths(rows.front().size());
+  for (const SurveyRow& row : rows)
+    for (std::size_t i = 0; i < row.size(); ++i) widths[i] = std::max(widths[i], charactersIn(row[i]));
+  for (const SurveyRow& row : rows) {
+    for (std::size_t i = 0; i + 1 < row.size(); ++i) (text += row[i]).append(widths[i] + 2 - charactersIn(row[i]), ' ');
+    text += row.back();
+    text += '\n';
+  }
+}
+
+// A CSV record ends in CR LF. On Windows the C library writes each line
+// end to a file or a pipe as CR LF itself.
+#ifdef _WIN32
+constexpr std::string_view kCsvRecordEnd = "\n";
+#else
+constexpr std::string_view kCsvRecordEnd = "\r\n";
+#endif
+
+// A record of RFC 4180: a field holding a comma, a quote or a line end is
+// quoted, its quotes doubled.
+void appendCsvRow(std::string& text, const SurveyRow& row) {
+  for (std::size_t i = 0; i < row.size(); ++i) {
+    if (i != 0) text += ',';
+    if (row[i].find_first_of(",\"\r\n") == std::string::npos) {
+      text += row[i];
+      continue;
+    }
+    text += '"';
+    for (const char c : row[i]) (text += c) += c == '"' ? "\"" : "";
+    text += '"';
+  }
+  text += kCsvRecordEnd;
+}
+
 // The JSON of a file is written directly, not through a JSON library: show
 // writes thousands of objects, and building each as a tree first costs more
 // than reading the file.
@@ -132,11 +195,16 @@ bool isFolder(const ReadResult& result) {
 }  // namespace
 
 // JSON: one array, one object per line. A file that cannot be read is an
-// object with its name and the error, and a line on stderr.
+// object with its name and the error, and a line on stderr; in the other
+// forms it is the line on stderr alone.
 ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& errors) {
+  const ShowFormat format = show.format;
   ExitStatus status = kAllDone;
   bool first = true;
-  std::string text = show.json ? "[" : "";
+  std::string text = format == ShowFormat::Json ? "[" : "";
+  std::vector<SurveyRow> table;  // aligned once every row is known
+  if (format == ShowFormat::Table) table.push_back(surveyHeader());
+  if (format == ShowFormat::Csv) appendCsvRow(text, surveyHeader());
   const bool found = forEachNamedFile(show.files, show.recursive, [&](const NamedFile& file) {
     std::optional<Failure> failure = file.failure;
     ReadResult result{ReadOutcome::CannotOpen};
@@ -151,14 +219,19 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
       // finds no file at all.
       if (file.namesNoFile) return false;
       status = kSomeFileFailed;
-      if (!show.json) return false;
+      if (format != ShowFormat::Json) return false;
     }
-    if (show.json) {
-      text += first ? "\n" : ",\n";
-      failure ? appendJsonFailure(text, file.path, *failure) : appendJson(text, file.path, result);
-    } else {
-      if (!first) text += '\n';
-      appendPlainBlock(text, file.path, result);
+    switch (format) {
+      case ShowFormat::Json:
+        text += first ? "\n" : ",\n";
+        failure ? appendJsonFailure(text, file.path, *failure) : appendJson(text, file.path, result);
+        break;
+      case ShowFormat::Plain:
+        if (!first) text += '\n';
+        appendPlainBlock(text, file.path, result);
+        break;
+      case ShowFormat::Table: table.push_back(surveyRow(file.path, result)); break;
+      case ShowFormat::Csv: appendCsvRow(text, surveyRow(file.path, result)); break;
     }
     first = false;
     // Written in blocks, not file by file.
@@ -168,7 +241,8 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
     }
     return false;
   });
-  if (show.json) text += first ? "]\n" : "\n]\n";
+  if (format == ShowFormat::Json) text += first ? "]\n" : "\n]\n";
+  if (format == ShowFormat::Table) appendTable(text, table);
   out << text;
   return found ? status : kSomeFileFailed;
 }

@@ -1,7 +1,9 @@
 // morvane-hdr: reads and changes many level header files from the command
 // line, by the editor window's own rules. See morvane-hdr(1).
 #include <cstdlib>
+#include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
 #include <string>
 #include <variant>
@@ -10,6 +12,7 @@
 #include "cli/CommandLine.h"
 #include "cli/Commands.h"
 #include "cli/ConsoleOutput.h"
+#include "cli/FileNames.h"
 #include "cli/Report.h"
 #include "platform/Process.h"
 #include "resources/Version.h"
@@ -51,23 +54,38 @@ mhe::ExitStatus run(const mhe::Command& command) {
       command);
 }
 
+// Whatever goes wrong beyond what the commands foresee ends in a line that
+// says so and exit status 1, never in an abort.
+int runGuarded(int argc, char* argv[]) {
+  try {
+    const mhe::CommandLine commandLine =
+        mhe::readCommandLine(mhe::commandLineArguments(argc, argv),
+                             {environmentVariable("VERSION_CONTROL"), environmentVariable("SIMPLE_BACKUP_SUFFIX")});
+    if (!commandLine.command) {
+      std::cerr << mhe::errorLine(commandLine.usageError + "\nTry 'morvane-hdr --help'.");
+      return mhe::kUsageError;
+    }
+    const mhe::ExitStatus status = run(*commandLine.command);
+    // Output that did not arrive, on a full disk for one, is a failure too.
+    if (!std::cout.flush()) {
+      std::cerr << mhe::errorLine("cannot write the output");
+      return mhe::kSomeFileFailed;
+    }
+    return status;
+  } catch (const std::bad_alloc&) {
+    std::cerr << mhe::errorLine("stopped: out of memory");
+  } catch (const std::exception& error) {
+    std::cerr << mhe::errorLine("stopped: " + mhe::shownName(error.what()));
+  } catch (...) {
+    std::cerr << mhe::errorLine("stopped by an unknown error");
+  }
+  return mhe::kSomeFileFailed;
+}
+
 }  // namespace
 
 int main(int argc, char* argv[]) {
   std::ios::sync_with_stdio(false);
   const mhe::ConsoleOutput consoleOutput;  // after the line above, which gives the streams new buffers
-  const mhe::CommandLine commandLine = mhe::readCommandLine(
-      mhe::commandLineArguments(argc, argv),
-      {environmentVariable("VERSION_CONTROL"), environmentVariable("SIMPLE_BACKUP_SUFFIX")});
-  if (!commandLine.command) {
-    std::cerr << mhe::errorLine(commandLine.usageError + "\nTry 'morvane-hdr --help'.");
-    return mhe::kUsageError;
-  }
-  const mhe::ExitStatus status = run(*commandLine.command);
-  // Output that did not arrive, on a full disk for one, is a failure too.
-  if (!std::cout.flush()) {
-    std::cerr << mhe::errorLine("cannot write the output");
-    return mhe::kSomeFileFailed;
-  }
-  return status;
+  return runGuarded(argc, argv);
 }

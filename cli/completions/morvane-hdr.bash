@@ -82,7 +82,7 @@ _morvane_hdr() {
   local save='--normalise --only-named --backup --suffix --dry-run -n --any-size --quiet -q --json'
   local options
   case $command in
-    show) options='--json -r --recursive' ;;
+    show) options='--json --table --csv -r --recursive' ;;
     set) options="--on --off --map-texture --object-bank --from $save -r --recursive" ;;
     apply) options=$save ;;
     names) options='--json' ;;

@@ -22,6 +22,8 @@ complete -c morvane-hdr -s h -l help -d 'print a summary of the usage'
 complete -c morvane-hdr -s V -l version -d 'print the version'
 
 complete -c morvane-hdr -n '__fish_seen_subcommand_from show names' -l json -d 'as JSON'
+complete -c morvane-hdr -n '__fish_seen_subcommand_from show' -l table -d 'one line per file in aligned columns'
+complete -c morvane-hdr -n '__fish_seen_subcommand_from show' -l csv -d 'one CSV row per file'
 complete -c morvane-hdr -n '__fish_seen_subcommand_from show set' -s r -l recursive -d 'also the folders within each folder'
 complete -c morvane-hdr -n '__fish_seen_subcommand_from show set' -F
 

@@ -3,8 +3,9 @@
 # as it is; the program expands
 # the patterns that Windows shells pass on as they are, ignoring case, as a
 # table of cases; set --backup copies a file aside before changing it, run
-# after run, keeping its times, under a name as long as a name may be; and
-# show --json applied as it is changes nothing.
+# after run, keeping its times, under a name as long as a name may be;
+# show --json applied as it is changes nothing; and show --csv ends its
+# records in CR LF.
 #   cmake -DPROGRAM=<morvane-hdr.exe> -DEMULATOR=<wine> -P UnderWine.cmake
 execute_process(COMMAND mktemp -d OUTPUT_VARIABLE folder OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 string(REPEAT "A" 616 bytes)
@@ -101,6 +102,22 @@ string(REGEX MATCHALL ": unchanged\r?\n" unchanged "${output}")
 list(LENGTH unchanged count)
 if(NOT shown EQUAL 0 OR NOT result EQUAL 0 OR NOT count EQUAL 4)
   string(APPEND failures "apply of show --json gave ${result}:\n${output}\n${errors}\n")
+endif()
+
+# show --csv ends each record, the header's too, in CR LF, through a file.
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} show --csv a.hdr LEVEL05.HDR WORKING_DIRECTORY "${folder}"
+  OUTPUT_FILE "${folder}/levels.csv" RESULT_VARIABLE result)
+# Read as bytes, "66 69 ... 0d 0a ", since reading text drops each CR.
+file(READ "${folder}/levels.csv" csv HEX)
+string(REGEX REPLACE "(..)" "\\1 " csv "${csv}")
+string(REGEX MATCHALL "0d 0a " records "${csv}")
+list(LENGTH records count)
+string(REGEX MATCHALL "0a " lineEnds "${csv}")
+list(LENGTH lineEnds lines)
+string(REGEX MATCHALL "0d 0d " doubled "${csv}")
+list(LENGTH doubled doubledCount)
+if(NOT result EQUAL 0 OR NOT count EQUAL 3 OR NOT lines EQUAL 3 OR NOT doubledCount EQUAL 0)
+  string(APPEND failures "show --csv gave ${result}:\n${csv}\n")
 endif()
 
 file(REMOVE_RECURSE "${folder}")

@@ -47,7 +47,7 @@ check() {  # what, expected candidates (one a line), actual ones
 }
 
 check "bash: commands" $'set\nshow' "$(in_bash morvane-hdr s)"
-check "bash: options of show" $'--help\n--json\n--recursive' "$(in_bash morvane-hdr show --)"
+check "bash: options of show" $'--csv\n--help\n--json\n--recursive\n--table' "$(in_bash morvane-hdr show --)"
 check "bash: options of apply" $'--dry-run' "$(in_bash morvane-hdr apply --d)"
 check "bash: captions, ignoring case, quoted" $'Fire\\ Storm\nFire\\ Warrior\\ Training\\ Hut' \
   "$(in_bash morvane-hdr set --on fire)"
@@ -62,6 +62,7 @@ check "bash: object banks" $'1\n2\n3\n4\n5' "$(in_bash morvane-hdr set --object-
 
 check "fish: commands" $'set\nshow' "$(in_fish 'morvane-hdr s')"
 check "fish: options of apply" $'--dry-run' "$(in_fish 'morvane-hdr apply --d')"
+check "fish: forms of show" $'--csv\n--table' "$(in_fish 'morvane-hdr show --c'; in_fish 'morvane-hdr show --t')"
 check "fish: captions" $'Fire Storm\nFire Warrior Training Hut' "$(in_fish 'morvane-hdr set --on fire')"
 check "fish: control names" $'chkFogOfWar' "$(in_fish 'morvane-hdr set --off chkfog')"
 check "fish: object banks" $'1\n2\n3\n4\n5' "$(in_fish 'morvane-hdr set --object-bank ')"

@@ -34,14 +34,15 @@ struct Run {
   QString errors;
 };
 
-// Runs the program in folder, where the fixtures are, so that file names in
-// its output are the bare names.
+// Runs the program (or another, sh for one) in folder, where the fixtures
+// are, so that file names in its output are the bare names.
 Run run(const QDir& folder, const QStringList& arguments, const QByteArray& input = {},
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment()) {
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
+        const QString& program = MORVANE_HDR) {
   QProcess process;
   process.setWorkingDirectory(folder.path());
   process.setProcessEnvironment(environment);
-  process.start(MORVANE_HDR, arguments);
+  process.start(program, arguments);
   process.write(input);
   process.closeWriteChannel();
   if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
@@ -238,8 +239,14 @@ class TestCli : public QObject {
   void applyRoundTrip();
   void applyRefusesAnInvalidDocument_data();
   void applyRefusesAnInvalidDocument();
+  void applyRefusesAHostileDocument_data();
+  void applyRefusesAHostileDocument();
+  void applyReadsEndlessInputBoundedly_data();
+  void applyReadsEndlessInputBoundedly();
   void names();
+  void fileNamesAreEscaped_data();
   void fileNamesAreEscaped();
+  void surveys();
 
  private:
   std::optional<QTemporaryDir> dir_;  // a fresh one for every test
@@ -253,7 +260,8 @@ void TestCli::commandLine_data() {
   QTest::addColumn<QString>("out");     // the start of what is printed
   QTest::addColumn<QString>("errors");  // the start of the first line on stderr
 
-  QTest::newRow("help") << QStringList{"--help"} << 0 << "Usage: morvane-hdr show [--json] [-r] FILE|FOLDER..."
+  QTest::newRow("help") << QStringList{"--help"} << 0
+                        << "Usage: morvane-hdr show [--json | --table | --csv] [-r] FILE|FOLDER..."
                         << "";
   QTest::newRow("help, shortened") << QStringList{"show", "--he"} << 0 << "Usage: "
                                    << "";
@@ -290,6 +298,8 @@ void TestCli::commandLine_data() {
   QTest::newRow("nothing to change") << QStringList{"set", "a.hdr"} << 2 << ""
                                      << "morvane-hdr: set has nothing to change: add --on NAME, --off NAME, "
                                         "--map-texture LABEL, --object-bank LABEL or --from FILE, or --normalise";
+  QTest::newRow("two forms") << QStringList{"show", "--table", "--csv", "a.hdr"} << 2 << ""
+                             << "morvane-hdr: give one of --json, --table and --csv";
   QTest::newRow("a value for a switch") << QStringList{"show", "--json=yes", "a.hdr"} << 2 << ""
                                         << "morvane-hdr: --json takes no value";
   QTest::newRow("no value") << QStringList{"set", "a.hdr", "--on"} << 2 << ""
@@ -1242,7 +1252,7 @@ void TestCli::applyRefusesAnInvalidDocument_data() {
   const auto row = [](const char* name, const QByteArray& second, const QStringList& errors) {
     QTest::newRow(name) << second << errors;
   };
-  row("not JSON", R"({"file": "b.hdr",)", {"doc.json: not JSON: parse error at line 2, column 18: "});
+  row("not JSON", R"({"file": "b.hdr",)", {"doc.json: object 2 (b.hdr): not JSON: parse error at line 2, column 18: "});
   row("not an object", "7", {"doc.json: object 2: expected an object, found a number"});
   row("unknown key", R"({"file": "b.hdr", "spels": []})", {"doc.json: object 2 (b.hdr): unknown key \"spels\""});
   row("unknown name", R"({"file": "b.hdr", "spells": ["Blast", "Meteor"]})",
@@ -1298,6 +1308,99 @@ void TestCli::applyRefusesAnInvalidDocument() {
   QCOMPARE(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file or directory.\n");
 }
 
+void TestCli::applyRefusesAHostileDocument_data() {
+  QTest::addColumn<QByteArray>("document");  // each would change a.hdr
+  QTest::addColumn<QStringList>("errors");   // each after "doc.json: "
+
+  const QByteArray changesA = R"({"file": "a.hdr", "switches": ["God Mode"])";
+  const auto row = [&](const char* name, const QByteArray& document, const QStringList& errors) {
+    QTest::newRow(name) << document << errors;
+  };
+  row("a number out of range", "[" + changesA + R"(, "mapTexture": 1e999}])",
+      {"object 1 (a.hdr): \"mapTexture\": the number 1e999 is out of range"});
+  row("a number out of range where nothing is read", "[" + changesA + R"(, "fields": {"spells": -1e400}}])",
+      {"object 1 (a.hdr): \"fields\": the number -1e400 is out of range"});
+  row("a key twice", "[" + changesA + R"(, "switches": []}])",
+      {"object 1 (a.hdr): \"switches\": the key is given twice"});
+  row("a NUL after the document", "[" + changesA + "}]" + '\0' + "[]", {"not JSON: a NUL byte at byte offset 45"});
+  row("a NUL in a name", QByteArray(R"([{"file": "a.hdr", "switches": ["God)") + '\0' + R"( Mode"]}])",
+      {"object 1 (a.hdr): \"switches\": not JSON: a NUL byte at byte offset 36"});
+  row("a byte after the document", "[" + changesA + "}] x",
+      {"not JSON: parse error at line 1, column 47: syntax error while parsing value - invalid literal"});
+  row("a second document", "[" + changesA + "}]\n[]", {"not JSON: parse error at line 2, column 1: "});
+  row("nested deeper than show writes", "[" + changesA + R"(, "fields": {"a": {"b": {}}}}])",
+      {"object 1 (a.hdr): \"fields\": nested deeper than 4 levels"});
+  row("nested in a list", R"([{"file": "a.hdr", "switches": [["God Mode", [[]]]]}])",
+      {"object 1 (a.hdr): \"switches\": item 1 is an array, not a name",
+       "object 1 (a.hdr): \"switches\": nested deeper than 4 levels"});
+  row("line ends without end", "[" + QByteArray(70000, '\n') + "]",
+      {"not JSON: more than 65536 line ends and tabs without a string or number between them, at byte offset 65537"});
+  row("larger than 16 MiB", "[" + changesA + "}" + QByteArray(16 << 20, ' ') + "]",
+      {"larger than 16 MiB, the most a document may hold"});
+  QByteArray unknownKeys = R"([{"file": "a.hdr")";
+  QStringList unknownKeyErrors;
+  for (int i = 1; i <= 100; ++i) {
+    unknownKeys += QString(R"(, "key%1": 0)").arg(i).toUtf8();
+    unknownKeyErrors << QString("object 1 (a.hdr): unknown key \"key%1\"").arg(i);
+  }
+  // The 101st is a label that is no map texture's.
+  row("more than 100 faults", unknownKeys + R"(, "mapTexture": "!"}])",
+      unknownKeyErrors << "object 1 (a.hdr): more faults follow; the reading stopped after 100");
+}
+
+// A document that no editor or script writes for apply is refused whole,
+// with where the fault is, and nothing is written.
+void TestCli::applyRefusesAHostileDocument() {
+  QFETCH(QByteArray, document);
+  QFETCH(QStringList, errors);
+  const QByteArray a = header(twelve(kPlainFields), 616, 7);
+  writeBytes(path("a.hdr"), a);
+  makeOld(path("a.hdr"));
+  writeBytes(path("doc.json"), document);
+
+  const Run result = run(folder(), {"apply", "doc.json"});
+
+  QCOMPARE(result.exitCode, 2);
+  QCOMPARE(result.out, QString());
+  const QStringList printed = lines(result.errors);
+  QCOMPARE(printed.size(), errors.size() + 1);
+  for (qsizetype i = 0; i < errors.size(); ++i)
+    QVERIFY2(printed[i].startsWith("morvane-hdr: doc.json: " + errors[i]), qPrintable(printed[i]));
+  QCOMPARE(printed.last(), "morvane-hdr: doc.json: nothing was applied");
+  QCOMPARE(readBytes(path("a.hdr")), a);
+  QCOMPARE(modified(path("a.hdr")), qint64{1000000000} * 1000000000);
+}
+
+void TestCli::applyReadsEndlessInputBoundedly_data() {
+  QTest::addColumn<QString>("command");  // for sh, %1 the program
+  QTest::addColumn<QStringList>("errors");
+
+  QTest::newRow("zeros") << "%1 apply /dev/zero" << QStringList{"/dev/zero: not JSON: a NUL byte at byte offset 0"};
+  QTest::newRow("opening brackets") << "yes '[' | %1 apply -"
+                                    << QStringList{"standard input: object 1: expected an object, found an array",
+                                                   "standard input: object 1: nested deeper than 4 levels"};
+  QTest::newRow("blanks") << "yes '' | tr '\\n' ' ' | %1 apply -"
+                          << QStringList{"standard input: larger than 16 MiB, the most a document may hold"};
+  QTest::newRow("objects") << R"((echo '['; yes '{"file": "a.hdr"},') | %1 apply -)"
+                           << QStringList{"standard input: larger than 16 MiB, the most a document may hold"};
+}
+
+// Input without end is read up to its first fault, or to the most a
+// document may hold.
+void TestCli::applyReadsEndlessInputBoundedly() {
+  QFETCH(QString, command);
+  QFETCH(QStringList, errors);
+
+  const Run result =
+      run(folder(), {"-c", command.arg(MORVANE_HDR)}, {}, QProcessEnvironment::systemEnvironment(), "sh");
+
+  QCOMPARE(result.exitCode, 2);
+  QStringList expected;
+  for (const QString& error : errors) expected << "morvane-hdr: " + error;
+  expected << "morvane-hdr: " + errors.first().section(':', 0, 0) + ": nothing was applied";
+  QCOMPARE(lines(result.errors), expected);
+}
+
 // Every tick with its group, control name and caption, every label.
 void TestCli::names() {
   const Run plain = run(folder(), {"names"});
@@ -1328,21 +1431,134 @@ void TestCli::names() {
   QVERIFY(printed.contains("object banks: 1 2 3 4 5"));
 }
 
+void TestCli::fileNamesAreEscaped_data() {
+  QTest::addColumn<QByteArray>("name");
+  QTest::addColumn<QString>("shown");
+
+  QTest::newRow("controls") << QByteArray("new\nline, \x1b[31mred\x1b[0m, \u009b2J.hdr")
+                            << "new\\nline, \\x1B[31mred\\x1B[0m, \\xC2\\x9B2J.hdr";
+  // Else the name would print as the escape of another.
+  QTest::newRow("a backslash") << QByteArray("back\\x41.hdr") << "back\\\\x41.hdr";
+  // Else the rest of the line would print right to left: "level.rdh".
+  QTest::newRow("a right-to-left override") << QByteArray("level\u202Erdh.hdr") << "level\\xE2\\x80\\xAErdh.hdr";
+  QTest::newRow("marks, embeddings and isolates") << QByteArray("a\u200Eb\u200Fc\u202Ad\u202Ce\u2066f\u2069\u061C.hdr")
+                                                  << "a\\xE2\\x80\\x8Eb\\xE2\\x80\\x8Fc\\xE2\\x80\\xAAd\\xE2\\x80\\xACe"
+                                                     "\\xE2\\x81\\xA6f\\xE2\\x81\\xA9\\xD8\\x9C.hdr";
+  QTest::newRow("letters of any script") << QByteArray("επίπεδο ١.hdr") << "επίπεδο ١.hdr";
+}
+
 // A name with control characters is one line that cannot steer the
-// terminal, in every line that names it; JSON holds it exactly.
+// terminal, in every line that names it, and no two names print alike; JSON
+// holds it exactly.
 void TestCli::fileNamesAreEscaped() {
-  const QString named = "new\nline, \x1b[31mred\x1b[0m, \u009b2J.hdr";
+  QFETCH(QByteArray, name);
+  QFETCH(QString, shown);
+  const QString named = QString::fromUtf8(name);
   writeBytes(path(named), header(twelve(kPlainFields), 616));
-  const QString shown = "new\\nline, \\x1B[31mred\\x1B[0m, \\xC2\\x9B2J.hdr";
 
   const Run plain = run(folder(), {"show", named, "tab\there.hdr"});
   const Run set = run(folder(), {"set", "--dry-run", "--on", "Volcano", named});
   const Run json = run(folder(), {"show", "--json", named});
+  const Run table = run(folder(), {"show", "--table", named});
 
   QCOMPARE(lines(plain.out).first(), shown);
   QCOMPARE(plain.errors, "morvane-hdr: tab\\there.hdr: Cannot Open File: No such file.\n");
   QCOMPARE(lines(set.out).first(), shown + ": not written (dry run)");
   QCOMPARE(fileNames(jsonArray(json)), QStringList{named});
+  QVERIFY2(lines(table.out).last().startsWith(shown + "  "), qPrintable(table.out));
+}
+
+namespace {
+
+// The fields of each CSV record (RFC 4180), and whether every record ends in
+// CR LF.
+QList<QStringList> csvRecords(const QString& text, bool& crlf) {
+  QList<QStringList> records;
+  QStringList record;
+  QString field;
+  bool quoted = false;
+  crlf = text.endsWith("\r\n");
+  for (qsizetype i = 0; i < text.size(); ++i) {
+    const QChar c = text[i];
+    if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+      field += c;
+      ++i;
+    } else if (c == '"') {
+      quoted = !quoted;
+    } else if (!quoted && c == ',') {
+      record << std::exchange(field, {});
+    } else if (!quoted && c == '\n') {
+      crlf &= field.endsWith('\r');
+      field.chop(field.endsWith('\r') ? 1 : 0);
+      records << (std::exchange(record, {}) << std::exchange(field, {}));
+    } else {
+      field += c;
+    }
+  }
+  return records;
+}
+
+// The cells of each table line, cut where the header's columns begin.
+QList<QStringList> tableRows(const QString& text) {
+  const QStringList all = lines(text);
+  QList<qsizetype> starts{0};
+  for (qsizetype i = 1; i < all.first().size(); ++i)
+    if (all.first()[i - 1] == ' ' && all.first()[i] != ' ' && all.first().mid(i - 2, 2) == "  ") starts << i;
+  QList<QStringList> rows;
+  for (const QString& line : all) {
+    QStringList cells;
+    for (qsizetype i = 0; i < starts.size(); ++i) {
+      const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : line.size();
+      // Every cell but the last is followed by two blanks at least.
+      if (i + 1 < starts.size() && line.mid(end - 2, 2) != "  ") qWarning() << "not aligned:" << line;
+      cells << line.mid(starts[i], end - starts[i]).trimmed();
+    }
+    if (line.endsWith(' ')) qWarning() << "a blank at the end:" << line;
+    rows << cells;
+  }
+  return rows;
+}
+
+}  // namespace
+
+// show --table and --csv give each file's name, size, ticks and picks as
+// show --json does, one line or record a file under a header; a file that
+// cannot be read is the line on stderr alone.
+void TestCli::surveys() {
+  writeBytes(path("a.hdr"), header(twelve("04 01 00 00 02 00 00 00 23 06 01 00"), 616, 1));
+  writeBytes(path("b \"quoted\", and long name.hdr"), header(twelve(kOddFields), 616, 2));
+  writeBytes(path("c.hdr"), header(twelve("00 00 00 00 00 00 00 00 00 00 00 00"), 97, 3));
+  const QStringList files{"a.hdr", "b \"quoted\", and long name.hdr", "missing.hdr", "c.hdr"};
+
+  const Run json = run(folder(), QStringList{"show", "--json"} + files);
+  const Run table = run(folder(), QStringList{"show", "--table"} + files);
+  const Run csv = run(folder(), QStringList{"show", "--csv"} + files);
+
+  const QList<QStringList> header{{"file", "size", "spells", "buildings", "switches", "map texture", "object bank"}};
+  QList<QStringList> expected = header;
+  for (const QJsonValue& value : jsonArray(json)) {
+    const QJsonObject object = value.toObject();
+    if (object.contains("error")) continue;
+    QStringList row{object["file"].toString(), QString::number(object["size"].toInt())};
+    for (const char* group : {"spells", "buildings", "switches"}) {
+      QStringList captions;
+      for (const QJsonValue& caption : object[group].toArray()) captions << caption.toString();
+      row << (captions.isEmpty() ? "none" : captions.join(", "));
+    }
+    row << object["mapTexture"].toString() << object["objectBank"].toString();
+    expected << row;
+  }
+  QCOMPARE(expected.size(), 4);
+  QCOMPARE(expected[3], (QStringList{"c.hdr", "97", "none", "none", "none", "0", "1"}));
+
+  bool crlf = false;
+  QCOMPARE(tableRows(table.out), expected);
+  QCOMPARE(csvRecords(csv.out, crlf), expected);
+  QVERIFY(crlf);
+  for (const Run& result : {table, csv}) {
+    QCOMPARE(result.exitCode, 1);
+    QCOMPARE(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file.\n");
+  }
 }
 
 QTEST_GUILESS_MAIN(TestCli)
