@@ -112,6 +112,12 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
     error = FileError::IsFolder;
     return std::nullopt;
   }
+  // Windows refuses to open a read-only file for writing; Wine, run by root,
+  // does not.
+  if (access == Access::Save && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    error = FileError::ReadOnlyFile;
+    return std::nullopt;
+  }
 
   file.size_ = static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
   file.identity_ = {information.dwVolumeSerialNumber,
