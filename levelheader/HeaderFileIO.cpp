@@ -148,8 +148,9 @@ WriteResult writeOver(HeaderFile file, const std::string& path, const LevelHeade
 HeldHeaderFile::HeldHeaderFile(const std::string& path, Access access, const SizeQuestion& goOnWithSize)
     : path_(path), access_(access), read_{ReadOutcome::CannotOpen} {
   FileError error = FileError::None;
-  std::optional<HeaderFile> opened =
-      access == Access::ReadWrite ? HeaderFile::openForSave(path, error) : HeaderFile::openForLoad(path, error);
+  std::optional<HeaderFile> opened = access == Access::ReadWrite ? HeaderFile::openForSave(path, error)
+                                     : access == Access::ReadOnly ? HeaderFile::openForLoad(path, error)
+                                                                  : HeaderFile::openForSurvey(path, error);
   if (!opened) {
     read_ = {.outcome = ReadOutcome::CannotOpen, .error = error};
     return;
@@ -192,6 +193,10 @@ WriteResult HeldHeaderFile::write(const LevelHeader& header) {
 
 ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize) {
   return HeldHeaderFile(path, HeldHeaderFile::Access::ReadOnly, goOnWithSize).read();
+}
+
+ReadResult surveyLevelHeader(const std::string& path) {
+  return HeldHeaderFile(path, HeldHeaderFile::Access::Survey, [](std::uint64_t) { return true; }).read();
 }
 
 WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header, const LoadedFile& loaded) {

@@ -48,6 +48,11 @@ using SizeQuestion = std::function<bool(std::uint64_t size)>;
 // of a short file read as 0. The file is closed again before returning.
 ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize);
 
+// Reads the header as readLevelHeader does, whatever the file's size, but
+// without a lock: for a survey of many files, each reported as it stands
+// when read, even while another program holds it.
+ReadResult surveyLevelHeader(const std::string& path);
+
 // Changed: the file is not the one that was loaded (the path was given to
 // another file), it is shorter than it was, or its first bytes (up to 616)
 // are not those that were read; nothing was written.
@@ -84,6 +89,7 @@ WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header,
 class HeldHeaderFile {
  public:
   enum class Access {
+    Survey,     // without a lock; write() is refused
     ReadOnly,   // under a shared lock; write() is refused
     ReadWrite,  // under an exclusive lock
   };

@@ -19,7 +19,8 @@
 // (fcntl F_OFD_SETLK) over the whole file: a shared lock for loading, an
 // exclusive one for saving. Opening fails while the lock cannot be had, so a
 // load is refused while another program holds a write lock, and a save while
-// another program holds any lock. These are advisory locks: they are seen by
+// another program holds any lock. A survey of many files takes no lock: it
+// reads each file as it stands. These are advisory locks: they are seen by
 // programs that lock the file themselves with fcntl (classic POSIX record
 // locks and OFD locks conflict with each other; flock() locks are a separate
 // kind on Linux and are not seen). A program that opens, reads or writes the
@@ -73,6 +74,11 @@ class HeaderFile {
   // the reason in error.
   static std::optional<HeaderFile> openForLoad(const std::string& path, FileError& error) {
     return open(path, Access::Load, error);
+  }
+  // Opens path for reading without a lock, for a survey that reports many
+  // files as they stand (on Windows, as for loading); or nothing.
+  static std::optional<HeaderFile> openForSurvey(const std::string& path, FileError& error) {
+    return open(path, Access::Survey, error);
   }
   // Opens path for reading and writing under an exclusive lock, or nothing.
   static std::optional<HeaderFile> openForSave(const std::string& path, FileError& error) {
@@ -129,7 +135,7 @@ class HeaderFile {
   using Handle = int;  // a file descriptor (in a web page, the page's number for the file)
   static constexpr Handle kClosed = -1;
 #endif
-  enum class Access { Load, Save };
+  enum class Access { Survey, Load, Save };
 
   HeaderFile(Handle handle, std::uint64_t size, FileIdentity identity)
       : handle_(handle), size_(size), identity_(identity) {}

@@ -66,12 +66,12 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
   }
   HeaderFile file(fd, 0, {});
 
-  if (!lockWholeFile(fd, save ? F_WRLCK : F_RDLCK)) {
+  if (access != Access::Survey && !lockWholeFile(fd, save ? F_WRLCK : F_RDLCK)) {
     error = errno == EAGAIN || errno == EACCES ? FileError::Locked : errorOf(errno);
     return std::nullopt;
   }
   // The file opened is the one looked at, and its length as it stands under
-  // the lock.
+  // the lock (if any).
   struct stat status {};
   if (!isFileLookedAt(fd, looked, status)) {
     error = errorOf(errno);
