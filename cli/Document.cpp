@@ -19,6 +19,19 @@ using Json = nlohmann::ordered_json;
 // to describe the file as it was read; they are allowed and not read.
 enum class Key { File, FileBytes, Group, MapTexture, ObjectBank, Described };
 
+bool isDescribing(std::string_view name) {
+  return name == "size" || name == "fields" || name == "saving" || name == "error";
+}
+
+// While parsing: the keys that describe a file, and their values, are
+// dropped from the objects at once, so that the document held in memory is
+// a small part of its text (show --json writes them for every file).
+bool keepParsed(int depth, Json::parse_event_t event, Json& parsed) {
+  constexpr int kObjectKey = 2;  // a key of an object in the array
+  return event != Json::parse_event_t::key || depth != kObjectKey ||
+         !isDescribing(parsed.get_ref<const std::string&>());
+}
+
 std::optional<Key> keyNamed(std::string_view name, const TickGroup*& group) {
   for (const TickGroup& each : kTickGroups)
     if (name == each.name) {
@@ -29,7 +42,7 @@ std::optional<Key> keyNamed(std::string_view name, const TickGroup*& group) {
   if (name == "fileBytes") return Key::FileBytes;
   if (name == "mapTexture") return Key::MapTexture;
   if (name == "objectBank") return Key::ObjectBank;
-  if (name == "size" || name == "fields" || name == "saving" || name == "error") return Key::Described;
+  if (isDescribing(name)) return Key::Described;
   return std::nullopt;
 }
 
@@ -182,7 +195,7 @@ Document readDocument(std::string_view text) {
   Document document;
   Json root;
   try {
-    root = Json::parse(text);
+    root = Json::parse(text, keepParsed);
   } catch (const Json::parse_error& error) {
     // "[json.exception.parse_error.101] parse error at line 2, column 3: ..."
     const std::string what = error.what();
