@@ -83,19 +83,16 @@ void floorShow(const std::string& name) {
   close(fd);
 }
 
-// The same done by the file layer's own calls: the type looked at before the
-// file is opened (so that a FIFO is never opened), a non-blocking open, a
-// shared lock, the opened file's identity and size under it, and the whole
-// header read at once.
+// The same done by the file layer's own calls for show: the type looked at
+// before the file is opened (so that a FIFO is never opened), a
+// non-blocking open, the opened file's identity and size, and the whole
+// header read at once; a survey takes no lock.
 void floorShowAsTheFileLayer(const std::string& name) {
   struct stat looked {};
   if (stat(name.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode)) fail("stat");
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
   struct stat status {};
-  if (fd < 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0 || fstat(fd, &status) != 0 || status.st_ino != looked.st_ino)
-    fail("open");
+  if (fd < 0 || fstat(fd, &status) != 0 || status.st_ino != looked.st_ino) fail("open");
   std::array<char, mhe::kLevelHeaderSize> header{};
   if (pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) fail("pread");
   close(fd);
