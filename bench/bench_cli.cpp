@@ -1,13 +1,17 @@
 // morvane-hdr `show`, `set` and `apply` over 10,000 header files on disk,
 // beside the floor: the same reads and writes done with bare system calls in
-// a loop. `set` and `apply` flush every file to disk before the next, and so
-// does their floor; all are measured again without the flush, the program
-// with a preloaded fdatasync() that does nothing. A file whose bytes would
-// not change is not written, so each run of `set` and of `apply` turns a
-// setting the other way in every file: `set` Volcano, `apply` God Mode.
-// An earlier build of the program, given as the second argument, has its
-// `show` and `set` measured in the same rounds, so that a change is seen
-// against the same floor.
+// a loop. The reads' floor is the plainest read of a header (open, one read
+// of 616 bytes, close); beside it are `show`, `show --json` and `apply` of
+// what `show --json` printed, which has nothing to change, and that run's
+// peak memory beside the document's size. `set` and `apply` flush every file
+// to disk before the next, and so does their floor; all are measured again
+// without the flush, the program with a preloaded fdatasync() that does
+// nothing. A file whose bytes would not change is not written, so each run
+// of `set` and of `apply` turns a setting the other way in every file: `set`
+// Volcano, `apply` God Mode. An earlier build of the program, given as the
+// second argument, has its `show`, `apply` with nothing to change and `set`
+// measured in the same rounds, so that a change is seen against the same
+// floor.
 //
 //   bench_cli [files [earlier-morvane-hdr]]   (10000 files when not given)
 #include <fcntl.h>
@@ -71,30 +75,24 @@ class HeadersOnDisk {
   std::filesystem::path folder_;
 };
 
-// What show reads of one file: its size and the five fields.
+// The plainest read of a header: open, the whole header in one read, close.
 void floorShow(const std::string& name) {
   const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  struct stat status {};
-  if (fd < 0 || fstat(fd, &status) != 0) fail("open");
-  std::uint32_t value = 0;
-  for (const mhe::FieldPlace& place : mhe::kFieldPlaces)
-    if (pread(fd, &value, place.width, place.offset) != static_cast<ssize_t>(place.width)) fail("pread");
+  std::array<char, mhe::kLevelHeaderSize> header{};
+  if (fd < 0 || pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) fail("pread");
   close(fd);
 }
 
-// The same done by the file layer's own calls: the type seen on an O_PATH
-// descriptor before the file is opened through /proc/self/fd (so that a FIFO
-// is never opened), a shared lock, the size again under it, and the whole
-// header read at once.
+// The same done by the file layer's own calls for show: the type looked at
+// before the file is opened (so that a FIFO is never opened), a
+// non-blocking open, the opened file's identity and size, and the whole
+// header read at once; a survey takes no lock.
 void floorShowAsTheFileLayer(const std::string& name) {
-  const int place = open(name.c_str(), O_PATH | O_CLOEXEC);
+  struct stat looked {};
+  if (stat(name.c_str(), &looked) != 0 || !S_ISREG(looked.st_mode)) fail("stat");
+  const int fd = open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   struct stat status {};
-  if (place < 0 || fstat(place, &status) != 0 || !S_ISREG(status.st_mode)) fail("open");
-  const int fd = open(("/proc/self/fd/" + std::to_string(place)).c_str(), O_RDONLY | O_CLOEXEC);
-  close(place);
-  struct flock lock {};
-  lock.l_type = F_RDLCK;
-  if (fd < 0 || fcntl(fd, F_OFD_SETLK, &lock) != 0 || fstat(fd, &status) != 0) fail("open");
+  if (fd < 0 || fstat(fd, &status) != 0 || status.st_ino != looked.st_ino) fail("open");
   std::array<char, mhe::kLevelHeaderSize> header{};
   if (pread(fd, header.data(), header.size(), 0) != static_cast<ssize_t>(header.size())) fail("pread");
   close(fd);
@@ -114,9 +112,10 @@ void floorSet(const std::string& name, bool flush) {
   close(fd);
 }
 
-// Runs the program over every file, its output to /dev/null.
-void runProgram(const std::string& program, std::vector<std::string> arguments, const std::vector<std::string>& files,
-                bool preloadNoSync) {
+// Runs the program over every file, its output to /dev/null (or to the file
+// named output); returns its peak memory in KiB.
+long runProgram(const std::string& program, std::vector<std::string> arguments, const std::vector<std::string>& files,
+                bool preloadNoSync, const char* output = "/dev/null") {
   arguments.insert(arguments.begin(), program);
   arguments.insert(arguments.end(), files.begin(), files.end());
   std::vector<char*> argv;
@@ -130,15 +129,17 @@ void runProgram(const std::string& program, std::vector<std::string> arguments, 
 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, output, O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
   if (posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0) fail("posix_spawn");
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  if (waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  rusage usage{};
+  if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
     std::fprintf(stderr, "morvane-hdr failed\n");
     std::exit(1);
   }
+  return usage.ru_maxrss;
 }
 
 // One thing measured: its name and one run.
@@ -250,6 +251,16 @@ int main(int argc, char* argv[]) {
   const auto show = [&](const std::string& program, std::vector<std::string> arguments) {
     return [&files, program, arguments] { runProgram(program, arguments, files, false); };
   };
+  // apply of what show --json printed: nothing to change. Its peak memory
+  // is kept, the largest of its runs.
+  const char* const unchanged = "unchanged.json";
+  runProgram(MORVANE_HDR, {"show", "--json"}, files, false, unchanged);
+  std::vector<long> applyPeakKiB(2, 0);
+  const auto applyUnchanged = [&](const std::string& program, long& peakKiB) {
+    return [program, &peakKiB, unchanged] {
+      peakKiB = std::max(peakKiB, runProgram(program, {"apply", unchanged}, {}, false));
+    };
+  };
   // Volcano on in one run, off in the next.
   const auto setVolcano = [&](const std::string& program, bool preloadNoSync) {
     return [&files, program, preloadNoSync, on = false]() mutable {
@@ -264,10 +275,12 @@ int main(int argc, char* argv[]) {
     };
   };
 
-  std::vector<Case> reads{{"floor: open, fstat, 5 preads, close", showFloor(floorShow)},
+  const std::string program = MORVANE_HDR;
+  std::vector<Case> reads{{"floor: open, pread 616, close", showFloor(floorShow)},
                           {"floor by the file layer's calls", showFloor(floorShowAsTheFileLayer)},
-                          {"morvane-hdr show", show(MORVANE_HDR, {"show"})},
-                          {"morvane-hdr show --json", show(MORVANE_HDR, {"show", "--json"})}};
+                          {"morvane-hdr show", show(program, {"show"})},
+                          {"morvane-hdr show --json", show(program, {"show", "--json"})},
+                          {"morvane-hdr apply, nothing to change", applyUnchanged(program, applyPeakKiB[0])}};
   std::vector<Case> writes{{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
                            {"morvane-hdr set, fdatasync a no-op", setVolcano(MORVANE_HDR, true)},
                            {"morvane-hdr apply, fdatasync a no-op", applyGodMode(true)}};
@@ -277,10 +290,16 @@ int main(int argc, char* argv[]) {
   if (!earlier.empty()) {
     reads.push_back({"earlier build: show", show(earlier, {"show"})});
     reads.push_back({"earlier build: show --json", show(earlier, {"show", "--json"})});
+    reads.push_back({"earlier build: apply, nothing to change", applyUnchanged(earlier, applyPeakKiB[1])});
     writes.push_back({"earlier build: set, fdatasync a no-op", setVolcano(earlier, true)});
     flushed.push_back({"earlier build: set (fdatasync per file)", setVolcano(earlier, false)});
   }
   measure(reads, 11, files.size());
+  const double documentMiB = static_cast<double>(std::filesystem::file_size(unchanged)) / (1024.0 * 1024.0);
+  std::printf("apply, nothing to change: document %.1f MiB, peak memory %.1f MiB (earlier build %.1f MiB),"
+              " twice the document + 20 MiB: %.1f MiB\n\n",
+              documentMiB, static_cast<double>(applyPeakKiB[0]) / 1024.0, static_cast<double>(applyPeakKiB[1]) / 1024.0,
+              2 * documentMiB + 20);
   measure(writes, 7, files.size());
   measure(flushed, 3, files.size());
   return 0;

@@ -37,6 +37,9 @@ class Walk {
  public:
   explicit Walk(bool recursive) : recursive_(recursive) {}
 
+  // Room for count files, as many arguments name at least.
+  void reserve(std::size_t count) { files_.reserve(count); }
+
   void argument(const std::string& argument) {
     if (std::optional<PatternMatches> matches = expandPattern(argument)) {
       pattern(argument, *matches);
@@ -90,6 +93,7 @@ class Walk {
 bool forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
                       const std::function<bool(const NamedFile& file)>& each) {
   Walk named(recursive);
+  named.reserve(arguments.size());
   for (const std::string& argument : arguments) named.argument(argument);
   bool found = false;
   for (const NamedFile& file : std::move(named).files()) {

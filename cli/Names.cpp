@@ -1,6 +1,7 @@
 #include "cli/Names.h"
 
 #include <algorithm>
+#include <array>
 
 #include "levelheader/LevelHeader.h"
 #include "platform/Text.h"
@@ -18,12 +19,27 @@ std::string key(std::string_view name) {
   return kept;
 }
 
+// The keys of every tick's caption and control name, made once: a document
+// names ticks thousands of times.
+struct TickKeys {
+  std::string caption;
+  std::string control;
+};
+const std::array<TickKeys, kTickCount>& tickKeys() {
+  static const std::array<TickKeys, kTickCount> keys = [] {
+    std::array<TickKeys, kTickCount> made;
+    for (std::size_t i = 0; i < kTickCount; ++i) made[i] = {key(kTicks[i].caption), key(kTicks[i].control)};
+    return made;
+  }();
+  return keys;
+}
+
 // The ticks for which matches(caption key, control key) holds.
 template <typename Match>
 std::vector<std::size_t> ticksWhere(Match matches) {
   std::vector<std::size_t> found;
   for (std::size_t i = 0; i < kTickCount; ++i)
-    if (matches(key(kTicks[i].caption), key(kTicks[i].control))) found.push_back(i);
+    if (matches(tickKeys()[i].caption, tickKeys()[i].control)) found.push_back(i);
   return found;
 }
 

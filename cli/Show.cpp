@@ -209,7 +209,7 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
     std::optional<Failure> failure = file.failure;
     ReadResult result{ReadOutcome::CannotOpen};
     if (!failure) {
-      result = readLevelHeader(file.path, [](std::uint64_t) { return true; });
+      result = surveyLevelHeader(file.path);
       if (file.given && isFolder(result)) return true;
       if (result.outcome != ReadOutcome::Read) failure = readFailure(result);
     }

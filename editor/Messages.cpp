@@ -1,5 +1,8 @@
 #include "editor/Messages.h"
 
+#include <algorithm>
+#include <array>
+#include <cstddef>
 #include <utility>
 
 namespace mhe {
@@ -34,6 +37,7 @@ std::string reasonText(FileError error) {
     case FileError::None: return {};
     case FileError::NotFound: return "No such file.";
     case FileError::AccessDenied: return "Permission denied.";
+    case FileError::ReadOnlyFile: return "The file is read-only.";
     case FileError::Locked: return "The file is locked by another program.";
     case FileError::IsFolder: return "It is a folder, not a file.";
     case FileError::NotRegularFile: return "It is not a regular file.";
@@ -42,6 +46,7 @@ std::string reasonText(FileError error) {
     case FileError::ReadOnlyFileSystem: return "The file system is read-only.";
     case FileError::NoSpace: return "No space left on the disk.";
     case FileError::InputOutput: return "Input/output error.";
+    case FileError::ShortWrite: return "Not all of the bytes could be written.";
     case FileError::Other: break;
   }
   return "The system reported an unexpected error.";
@@ -57,11 +62,52 @@ std::optional<OutcomeMessage> outcomeMessage(const ReadResult& result) {
   return OutcomeMessage{kCannotRead, reasonText(result.error)};
 }
 
+namespace {
+
+// "25 C0 ED F4 EB 7F 81 E2 at offset 0 and 00 07 03 40 at offset 96": the
+// bytes a save writes into, as the file held them, a run of neighbours at a
+// time; bytes beyond the end of a short file are left out.
+std::string earlierBytesText(const LoadedFile& earlier) {
+  std::array<bool, kFieldsEnd> owned{};
+  for (const FieldPlace& place : kFieldPlaces) std::fill_n(owned.begin() + place.offset, place.width, true);
+  const std::size_t held = std::min(earlier.bytes.size(), owned.size());
+  std::string text;
+  for (std::size_t start = 0; start < held; ++start) {
+    if (!owned[start]) continue;
+    if (!text.empty()) text += " and ";
+    std::size_t at = start;
+    for (; at < held && owned[at]; ++at) {
+      const auto value = std::to_integer<unsigned>(earlier.bytes[at]);
+      if (at != start) text += ' ';
+      text += "0123456789ABCDEF"[value >> 4];
+      text += "0123456789ABCDEF"[value & 0xF];
+    }
+    text += " at offset " + std::to_string(start);
+    start = at;
+  }
+  return text;
+}
+
+// The write's own reason, then what the file may hold and how to put it back.
+std::string partlyWrittenReason(const WriteResult& result) {
+  std::string text = reasonText(result.error);
+  if (!text.empty()) text += ' ';
+  text += "The file may hold part of the new settings; ";
+  const std::string bytes = earlierBytesText(result.file);
+  if (!bytes.empty()) text += "its earlier bytes were " + bytes;
+  if (result.file.size < kFieldsEnd)
+    text += (bytes.empty() ? "it was " : ", and it was ") + std::to_string(result.file.size) + " bytes long";
+  return text + '.';
+}
+
+}  // namespace
+
 OutcomeMessage outcomeMessage(const WriteResult& result, const char* changedReason) {
   switch (result.outcome) {
     case WriteOutcome::Written: return {kSaved, {}};
     case WriteOutcome::CannotOpen: return {kCannotOpen, reasonText(result.error)};
     case WriteOutcome::Changed: return {kCannotWrite, changedReason};
+    case WriteOutcome::PartlyWritten: return {kCannotWrite, partlyWrittenReason(result)};
     case WriteOutcome::CannotWrite: break;
   }
   return {kCannotWrite, reasonText(result.error)};

@@ -92,7 +92,12 @@ struct OutcomeMessage {
 // Nothing for a load that read the file or that the user declined.
 std::optional<OutcomeMessage> outcomeMessage(const ReadResult& result);
 // "Saved!" for a save that was written; changedReason says why when the file
-// was changed.
+// was changed. A save that left the file holding neither its earlier bytes
+// nor the new ones is a "Cannot Write File" whose reason says so and gives
+// the earlier bytes, in hexadecimal with their offsets, to put back:
+// "No space left on the disk. The file may hold part of the new settings;
+// its earlier bytes were 25 C0 ED F4 EB 7F 81 E2 at offset 0 and 00 07 03 40
+// at offset 96."
 OutcomeMessage outcomeMessage(const WriteResult& result, const char* changedReason = kChangedReason);
 
 }  // namespace mhe

@@ -23,6 +23,15 @@ std::optional<std::vector<std::byte>> readHead(HeaderFile& file) {
   return bytes;
 }
 
+// The file's first bytes as they are now, up to 616: as many as it holds.
+std::optional<std::vector<std::byte>> readHeadNow(HeaderFile& file) {
+  std::vector<std::byte> bytes(kLevelHeaderSize);
+  const std::optional<std::size_t> got = file.readAt(0, bytes);
+  if (!got) return std::nullopt;
+  bytes.resize(*got);
+  return bytes;
+}
+
 // A field's little-endian value; bytes beyond the end of bytes count as 0.
 std::uint32_t valueAt(std::span<const std::byte> bytes, const FieldPlace& place) {
   std::uint32_t value = 0;
@@ -72,29 +81,66 @@ std::optional<bool> unchangedSinceLoad(HeaderFile& file, const LoadedFile& loade
   return *head == loaded.bytes;
 }
 
-// Best effort after a failed write or flush: the bytes that were read go back
-// and a file that grew is cut to its old length. The write's own error is
-// what the user is told, so failures here are not reported.
+// What a file was found to hold after a save failed part way.
+enum class Found { Earlier, New, Neither };
+
+// Compares the file's first bytes, and so its length up to 616, with the
+// earlier and the new bytes; Neither when they cannot be read.
+Found readBack(HeaderFile& file, const LoadedFile& earlier, const LoadedFile& written) {
+  const std::optional<std::vector<std::byte>> head = readHeadNow(file);
+  if (head && *head == earlier.bytes) return Found::Earlier;
+  if (head && *head == written.bytes) return Found::New;
+  return Found::Neither;
+}
+
+// After a failed write or flush: the bytes that were read go back in one
+// call, a file that grew is cut to its old length, and that is flushed.
+// Whether it worked is read back, not taken from these calls.
 void restoreLoadedBytes(HeaderFile& file, const LoadedFile& loaded) {
   const std::size_t count = std::min(loaded.bytes.size(), FieldsBlock().size());
-  file.writeAt(0, std::span(loaded.bytes).first(count));
-  if (loaded.size < kFieldsEnd) file.truncate(loaded.size);
+  if (file.writeAt(0, std::span(loaded.bytes).first(count)) && loaded.size < kFieldsEnd) file.truncate(loaded.size);
   file.flush();
 }
 
-// The save itself, on a file open for writing under an exclusive lock.
-WriteResult writeOver(HeaderFile& file, const LevelHeader& header, const LoadedFile& loaded) {
+// The outcome of a save that failed with error, from what the file was found
+// to hold; new bytes count as written only when flushed.
+WriteResult outcomeFound(Found found, bool newBytesFlushed, FileError error, const LoadedFile& loaded,
+                         const LoadedFile& written) {
+  if (found == Found::Earlier) return {WriteOutcome::CannotWrite, error};
+  if (found == Found::New && newBytesFlushed) return {.outcome = WriteOutcome::Written, .file = written};
+  return {WriteOutcome::PartlyWritten, error, loaded};
+}
+
+// After a close that failed, when the bytes had been flushed: the file is
+// read again through a new handle, if the path still leads to it.
+Found readBackAt(const std::string& path, const LoadedFile& earlier, const LoadedFile& written) {
+  FileError error = FileError::None;
+  std::optional<HeaderFile> file = HeaderFile::openForLoad(path, error);
+  if (!file || file->identity() != earlier.identity) return Found::Neither;
+  return readBack(*file, earlier, written);
+}
+
+// The save itself, on a file open for writing under an exclusive lock: the
+// twelve bytes and the bytes between them in one write, then the flush and
+// the close. What the user is told comes from what the file holds, read
+// back, when any of them fails.
+WriteResult writeOver(HeaderFile file, const std::string& path, const LevelHeader& header,
+                      const LoadedFile& loaded) {
   const std::optional<bool> unchanged = unchangedSinceLoad(file, loaded);
   if (!unchanged) return {WriteOutcome::CannotWrite, file.lastError()};
   if (!*unchanged) return {WriteOutcome::Changed};
   const FieldsBlock block = blockToWrite(header, loaded);
+  const LoadedFile written = afterWrite(block, loaded, file.size());
   if (!file.writeAt(0, block) || !file.flush()) {
     const FileError error = file.lastError();
     restoreLoadedBytes(file, loaded);
-    return {WriteOutcome::CannotWrite, error};
+    const Found found = readBack(file, loaded, written);
+    // The write back failed: the new bytes stand, and stay if they reach the disk.
+    return outcomeFound(found, found == Found::New && file.flush(), error, loaded, written);
   }
-  if (!file.close()) return {WriteOutcome::CannotWrite, file.lastError()};
-  return {.outcome = WriteOutcome::Written, .file = afterWrite(block, loaded, file.size())};
+  if (file.close()) return {.outcome = WriteOutcome::Written, .file = written};
+  // The handle is gone; the flush put the new bytes on disk before.
+  return outcomeFound(readBackAt(path, loaded, written), true, file.lastError(), loaded, written);
 }
 
 }  // namespace
@@ -102,8 +148,9 @@ WriteResult writeOver(HeaderFile& file, const LevelHeader& header, const LoadedF
 HeldHeaderFile::HeldHeaderFile(const std::string& path, Access access, const SizeQuestion& goOnWithSize)
     : path_(path), access_(access), read_{ReadOutcome::CannotOpen} {
   FileError error = FileError::None;
-  std::optional<HeaderFile> opened =
-      access == Access::ReadWrite ? HeaderFile::openForSave(path, error) : HeaderFile::openForLoad(path, error);
+  std::optional<HeaderFile> opened = access == Access::ReadWrite ? HeaderFile::openForSave(path, error)
+                                     : access == Access::ReadOnly ? HeaderFile::openForLoad(path, error)
+                                                                  : HeaderFile::openForSurvey(path, error);
   if (!opened) {
     read_ = {.outcome = ReadOutcome::CannotOpen, .error = error};
     return;
@@ -138,18 +185,22 @@ WriteResult HeldHeaderFile::write(const LevelHeader& header) {
   file_.reset();
   // Written into, the file read would hold the edits where nobody finds them.
   if (!file.isAt(path_)) return {WriteOutcome::Changed};
-  return writeOver(file, header, read_.file);
+  return writeOver(std::move(file), path_, header, read_.file);
 }
 
 ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize) {
   return HeldHeaderFile(path, HeldHeaderFile::Access::ReadOnly, goOnWithSize).read();
 }
 
+ReadResult surveyLevelHeader(const std::string& path) {
+  return HeldHeaderFile(path, HeldHeaderFile::Access::Survey, [](std::uint64_t) { return true; }).read();
+}
+
 WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header, const LoadedFile& loaded) {
   FileError error = FileError::None;
   std::optional<HeaderFile> file = HeaderFile::openForSave(path, error);
   if (!file) return {WriteOutcome::CannotOpen, error};
-  return writeOver(*file, header, loaded);
+  return writeOver(std::move(*file), path, header, loaded);
 }
 
 }  // namespace mhe

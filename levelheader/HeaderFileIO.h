@@ -7,6 +7,9 @@
 // when they are the same: then the write is exactly what it would have been
 // had nobody touched the file. It writes bytes 0 to 99 in one call, the new
 // fields and, between them, bytes 8 to 95 as they were read; no other byte.
+// A save that fails part way is undone as far as the system lets it, and its
+// outcome says what the file holds: the bytes that were read, the new ones,
+// or neither.
 #pragma once
 
 #include <cstddef>
@@ -46,24 +49,35 @@ using SizeQuestion = std::function<bool(std::uint64_t size)>;
 // of a short file read as 0. The file is closed again before returning.
 ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWithSize);
 
+// Reads the header as readLevelHeader does, whatever the file's size, but
+// without a lock: for a survey of many files, each reported as it stands
+// when read, even while another program holds it.
+ReadResult surveyLevelHeader(const std::string& path);
+
 // Changed: the file is not the one that was loaded (the path was given to
 // another file), it is shorter than it was, or its first bytes (up to 616)
 // are not those that were read; nothing was written.
-enum class WriteOutcome { Written, CannotOpen, Changed, CannotWrite };
+// After a write, flush or close that failed, the bytes that were read are
+// written back and the file is read again, and what it holds decides:
+// exactly the bytes that were read, CannotWrite; exactly the new ones, and
+// flushed to disk, Written; anything else (part of the new bytes, new bytes
+// not known to be on disk, or a file that cannot be read back) PartlyWritten.
+enum class WriteOutcome { Written, CannotOpen, Changed, CannotWrite, PartlyWritten };
 
 struct WriteResult {
   WriteOutcome outcome;
-  FileError error = FileError::None;  // why, for CannotOpen and CannotWrite
-  // What the file holds now, when Written: a later save writes over this.
+  FileError error = FileError::None;  // why, for CannotOpen, CannotWrite and PartlyWritten
+  // When Written, what the file holds now: a later save writes over this.
+  // When PartlyWritten, what it held before, so that it can be put back.
   LoadedFile file{};
 };
 
 // Opens path for exclusive reading and writing and writes header over the
-// loaded file, unless it changed since. Written only once the bytes are on
-// disk and the file is closed. When the write or the flush fails, the bytes
-// that were read are written back before returning (as far as the system
-// lets them), so the file is left as it was. A file that was shorter than
-// the fields when it was loaded grows to hold them, zeros between.
+// loaded file, unless it changed since: bytes 0 to 99 in one call, then a
+// flush and a close. Written once the bytes are on disk. When a call fails,
+// the outcome is what the file holds afterwards (see WriteOutcome). A file
+// that was shorter than the fields when it was loaded grows to hold them,
+// zeros between.
 WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header, const LoadedFile& loaded);
 
 // A level header file held open from the read of its fields to the write of
@@ -76,6 +90,7 @@ WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header,
 class HeldHeaderFile {
  public:
   enum class Access {
+    Survey,     // without a lock; write() is refused
     ReadOnly,   // under a shared lock; write() is refused
     ReadWrite,  // under an exclusive lock
   };

@@ -8,14 +8,19 @@
 // opening never cuts a file short, and a folder, FIFO, device or socket is
 // refused without blocking. On Linux the type is checked before the file is
 // opened for reading or writing, so a program waiting to write into a FIFO
-// is not let through. Reads and writes go to absolute offsets and carry on
-// after short transfers and interrupted calls.
+// is not let through. A file none of whose write permission bits is set is
+// read-only and never opened for saving, even by root, as Windows refuses a
+// file with the read-only attribute. Reads and writes go to absolute
+// offsets. A read carries on after short transfers; a write is one call,
+// and a short one is a failure, so that a failed write is never continued
+// over bytes that may have changed meanwhile.
 //
 // Locks. While a file is open it carries an open-file-description lock
 // (fcntl F_OFD_SETLK) over the whole file: a shared lock for loading, an
 // exclusive one for saving. Opening fails while the lock cannot be had, so a
 // load is refused while another program holds a write lock, and a save while
-// another program holds any lock. These are advisory locks: they are seen by
+// another program holds any lock. A survey of many files takes no lock: it
+// reads each file as it stands. These are advisory locks: they are seen by
 // programs that lock the file themselves with fcntl (classic POSIX record
 // locks and OFD locks conflict with each other; flock() locks are a separate
 // kind on Linux and are not seen). A program that opens, reads or writes the
@@ -40,7 +45,8 @@ namespace mhe {
 enum class FileError {
   None,
   NotFound,      // no such file or folder
-  AccessDenied,  // permission denied, or a read-only file opened for saving
+  AccessDenied,  // permission denied
+  ReadOnlyFile,  // opened for saving, a file with no write permission or the read-only attribute
   Locked,        // another program holds the file
   IsFolder,
   NotRegularFile,      // a FIFO, device or socket
@@ -49,6 +55,7 @@ enum class FileError {
   ReadOnlyFileSystem,  // opened for saving on a read-only file system
   NoSpace,             // the disk or the user's quota is full
   InputOutput,         // the device failed
+  ShortWrite,          // a write took only part of the bytes
   Other,
 };
 
@@ -67,6 +74,11 @@ class HeaderFile {
   // the reason in error.
   static std::optional<HeaderFile> openForLoad(const std::string& path, FileError& error) {
     return open(path, Access::Load, error);
+  }
+  // Opens path for reading without a lock, for a survey that reports many
+  // files as they stand (on Windows, as for loading); or nothing.
+  static std::optional<HeaderFile> openForSurvey(const std::string& path, FileError& error) {
+    return open(path, Access::Survey, error);
   }
   // Opens path for reading and writing under an exclusive lock, or nothing.
   static std::optional<HeaderFile> openForSave(const std::string& path, FileError& error) {
@@ -92,11 +104,13 @@ class HeaderFile {
   // place (a file deleted and made anew, or another renamed over it).
   bool isAt(const std::string& path) const;
 
-  // Fills buffer from offset. Bytes beyond the end of the file read as 0.
-  // False when a read fails with an error (the end of the file is none).
-  bool readAt(std::uint64_t offset, std::span<std::byte> buffer);
+  // Fills buffer from offset; bytes beyond the end of the file read as 0.
+  // Returns how many bytes came from the file, or nothing when a read fails
+  // with an error (the end of the file is none).
+  std::optional<std::size_t> readAt(std::uint64_t offset, std::span<std::byte> buffer);
 
-  // Writes all of bytes at offset; false when any part cannot be written.
+  // Writes bytes at offset in one call (an interrupted call that wrote
+  // nothing is made again); false when it fails or writes only part of them.
   bool writeAt(std::uint64_t offset, std::span<const std::byte> bytes);
 
   // Cuts the file to length bytes.
@@ -121,7 +135,7 @@ class HeaderFile {
   using Handle = int;  // a file descriptor (in a web page, the page's number for the file)
   static constexpr Handle kClosed = -1;
 #endif
-  enum class Access { Load, Save };
+  enum class Access { Survey, Load, Save };
 
   HeaderFile(Handle handle, std::uint64_t size, FileIdentity identity)
       : handle_(handle), size_(size), identity_(identity) {}

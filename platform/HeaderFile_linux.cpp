@@ -27,7 +27,8 @@ FileError errorOf(int code) {
     case EISDIR: return FileError::IsFolder;
     case ENXIO:
     case ENODEV: return FileError::NotRegularFile;
-    case ETXTBSY: return FileError::Locked;
+    case ETXTBSY:
+    case EAGAIN: return FileError::Locked;  // EAGAIN: another program holds a lease on the file
     case ENOSPC:
     case EDQUOT: return FileError::NoSpace;
     case EIO: return FileError::InputOutput;
@@ -46,27 +47,38 @@ bool lockWholeFile(int fd, short lockType) {
   return fcntl(fd, F_OFD_SETLK, &lock) == 0;
 }
 
+// No write permission bit set: the file is read-only to everyone.
+bool isReadOnly(const struct stat& status) { return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
+
 }  // namespace
 
 std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
-  const int accessMode = access == Access::Save ? O_RDWR : O_RDONLY;
-  const short lockType = access == Access::Save ? F_WRLCK : F_RDLCK;
+  const bool save = access == Access::Save;
+  struct stat looked {};
   // Without O_CREAT a missing file is never made.
-  struct stat status {};
-  const int fd = openRegularFile(path, accessMode, status);
+  const int fd = openRegularFile(path, save ? O_RDWR : O_RDONLY, looked);
   if (fd < 0) {
-    error = errorOf(errno);
+    // A read-only file is not opened for saving even where the system would
+    // let this user write it.
+    const bool readOnly = errno == EACCES && save && S_ISREG(looked.st_mode) && isReadOnly(looked);
+    error = readOnly ? FileError::ReadOnlyFile : errorOf(errno);
     return std::nullopt;
   }
   HeaderFile file(fd, 0, {});
 
-  if (!lockWholeFile(fd, lockType)) {
+  if (access != Access::Survey && !lockWholeFile(fd, save ? F_WRLCK : F_RDLCK)) {
     error = errno == EAGAIN || errno == EACCES ? FileError::Locked : errorOf(errno);
     return std::nullopt;
   }
-  // The length as it stands under the lock.
-  if (fstat(fd, &status) != 0) {
+  // The file opened is the one looked at, and its length as it stands under
+  // the lock (if any).
+  struct stat status {};
+  if (!isFileLookedAt(fd, looked, status)) {
     error = errorOf(errno);
+    return std::nullopt;
+  }
+  if (save && isReadOnly(status)) {
+    error = FileError::ReadOnlyFile;
     return std::nullopt;
   }
   file.size_ = static_cast<std::uint64_t>(status.st_size);
@@ -85,32 +97,34 @@ HeaderFile::~HeaderFile() {
   if (handle_ != kClosed) ::close(handle_);
 }
 
-bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
+std::optional<std::size_t> HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
   std::size_t done = 0;
   while (done < buffer.size()) {
     const ssize_t got = pread(handle_, buffer.data() + done, buffer.size() - done, static_cast<off_t>(offset + done));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) {
       lastError_ = errorOf(errno);
-      return false;
+      return std::nullopt;
     }
     if (got == 0) break;  // the end of the file
     done += static_cast<std::size_t>(got);
   }
   std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), std::byte{0});
-  return true;
+  return done;
 }
 
 bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t put = pwrite(handle_, bytes.data() + done, bytes.size() - done, static_cast<off_t>(offset + done));
-    if (put < 0 && errno == EINTR) continue;
-    if (put <= 0) {  // an error, or no progress at all
-      lastError_ = put < 0 ? errorOf(errno) : FileError::Other;
-      return false;
-    }
-    done += static_cast<std::size_t>(put);
+  ssize_t put = -1;
+  do {
+    put = pwrite(handle_, bytes.data(), bytes.size(), static_cast<off_t>(offset));
+  } while (put < 0 && errno == EINTR);
+  if (put < 0) {
+    lastError_ = errorOf(errno);
+    return false;
+  }
+  if (static_cast<std::size_t>(put) != bytes.size()) {
+    lastError_ = FileError::ShortWrite;
+    return false;
   }
   return true;
 }

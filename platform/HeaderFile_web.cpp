@@ -178,16 +178,16 @@ HeaderFile::~HeaderFile() {
   if (handle_ != kClosed) openFiles().erase(handle_);
 }
 
-bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
+std::optional<std::size_t> HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
   ErrorName name{};
   const int got = pageRead(openFiles().at(handle_).path.c_str(), static_cast<double>(offset), buffer.data(),
                            static_cast<int>(buffer.size()), name.data(), name.size());
   if (got < 0) {
     lastError_ = errorNamed(name.data());
-    return false;
+    return std::nullopt;
   }
   std::fill(buffer.begin() + got, buffer.end(), std::byte{0});
-  return true;
+  return static_cast<std::size_t>(got);
 }
 
 bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {

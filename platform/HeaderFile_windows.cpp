@@ -51,12 +51,16 @@ FileError errorOf(DWORD code) {
   return found == kErrorReasons.end() ? FileError::Other : found->reason;
 }
 
-// A folder cannot be opened as a file: the system says "access denied".
-FileError openError(const std::wstring& path, DWORD code) {
+// A folder cannot be opened as a file, nor a read-only file for saving: the
+// system says "access denied" to both.
+FileError openError(const std::wstring& path, bool save, DWORD code) {
   if (code == ERROR_ACCESS_DENIED) {
     const DWORD attributes = GetFileAttributesW(path.c_str());
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
       return FileError::IsFolder;
+    }
+    if (attributes != INVALID_FILE_ATTRIBUTES && save && (attributes & FILE_ATTRIBUTE_READONLY) != 0) {
+      return FileError::ReadOnlyFile;
     }
   }
   return errorOf(code);
@@ -89,7 +93,7 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
   const HANDLE handle =
       CreateFileW(widePath.c_str(), rights, sharing, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    error = openError(widePath, GetLastError());
+    error = openError(widePath, access == Access::Save, GetLastError());
     return std::nullopt;
   }
   HeaderFile file(handle, 0, {});
@@ -108,6 +112,12 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
     error = FileError::IsFolder;
     return std::nullopt;
   }
+  // Windows refuses to open a read-only file for writing; Wine, run by root,
+  // does not.
+  if (access == Access::Save && (information.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0) {
+    error = FileError::ReadOnlyFile;
+    return std::nullopt;
+  }
 
   file.size_ = static_cast<std::uint64_t>(information.nFileSizeHigh) << 32 | information.nFileSizeLow;
   file.identity_ = {information.dwVolumeSerialNumber,
@@ -124,7 +134,7 @@ HeaderFile::~HeaderFile() {
   if (handle_ != kClosed) CloseHandle(handle_);
 }
 
-bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
+std::optional<std::size_t> HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
   std::size_t done = 0;
   while (done < buffer.size()) {
     OVERLAPPED place = at(offset + done);
@@ -133,29 +143,25 @@ bool HeaderFile::readAt(std::uint64_t offset, std::span<std::byte> buffer) {
       const DWORD code = GetLastError();
       if (code == ERROR_HANDLE_EOF) break;  // the end of the file
       lastError_ = errorOf(code);
-      return false;
+      return std::nullopt;
     }
     if (got == 0) break;  // the end of the file
     done += got;
   }
   std::fill(buffer.begin() + static_cast<std::ptrdiff_t>(done), buffer.end(), std::byte{0});
-  return true;
+  return done;
 }
 
 bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes) {
-  std::size_t done = 0;
-  while (done < bytes.size()) {
-    OVERLAPPED place = at(offset + done);
-    DWORD put = 0;
-    if (!windowsFileCalls.writeFile(handle_, bytes.data() + done, chunk(bytes.size() - done), &put, &place)) {
-      lastError_ = errorOf(GetLastError());
-      return false;
-    }
-    if (put == 0) {  // no progress at all
-      lastError_ = FileError::Other;
-      return false;
-    }
-    done += put;
+  OVERLAPPED place = at(offset);
+  DWORD put = 0;
+  if (!windowsFileCalls.writeFile(handle_, bytes.data(), chunk(bytes.size()), &put, &place)) {
+    lastError_ = errorOf(GetLastError());
+    return false;
+  }
+  if (put != bytes.size()) {
+    lastError_ = FileError::ShortWrite;
+    return false;
   }
   return true;
 }

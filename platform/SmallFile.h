@@ -13,15 +13,22 @@
 namespace mhe {
 
 // Opens the regular file at `path` (a link to one is followed) with `flags`
-// (O_RDONLY or O_RDWR, with O_CLOEXEC added) and fills `status`. The type is
-// checked first on an O_PATH descriptor, which opens nothing for reading or
-// writing, and the file is then opened through /proc/self/fd: a FIFO, a
-// device or a socket is never opened, so nothing blocks and a program waiting
-// to write into a FIFO stays waiting. (Without /proc, in a chroot, the path
-// is opened a second time, without waiting.) Returns the descriptor, or -1
-// with errno set: EISDIR for a folder, ENXIO for any other file that is not
-// a regular one.
-int openRegularFile(const std::string& path, int flags, struct stat& status);
+// (O_RDONLY or O_RDWR, with O_CLOEXEC, O_NOCTTY and O_NONBLOCK added, which
+// last changes nothing for a regular file), after looking at what stands at
+// the path: a folder, a FIFO, a device or a socket is not opened, so nothing
+// blocks and a program waiting to write into a FIFO stays waiting. `looked`
+// gets what was looked at. Returns the descriptor, or -1 with errno set:
+// EISDIR for a folder, ENXIO for any other file that is not a regular one.
+// Something else may be put at the path in the moment between the look and
+// the open (and a FIFO's writer is then let through, though nothing waits):
+// the caller checks with isFileLookedAt() that the file opened is the one
+// looked at before using it.
+int openRegularFile(const std::string& path, int flags, struct stat& looked);
+
+// Whether the open file `fd` is the file that was `looked` at (the same
+// device and inode); `status` gets its facts now. When it is not, errno is
+// ENXIO (or the error of fstat).
+bool isFileLookedAt(int fd, const struct stat& looked, struct stat& status);
 
 // A regular file open for reading only, closed when this goes.
 class RegularFile {
@@ -29,7 +36,8 @@ class RegularFile {
   // Opens the regular file at `path` (a link to one is followed) when it
   // holds at most `maxBytes`; not open when it cannot be opened, is no
   // regular file (a folder, a FIFO, a device, a socket) or is larger. Opening
-  // never waits, and never opens a FIFO (see openRegularFile).
+  // never waits, and opens a FIFO only if one is put at the path while it is
+  // opened (see openRegularFile).
   static RegularFile open(const std::string& path, std::uint64_t maxBytes);
 
   RegularFile(RegularFile&& other) noexcept;

@@ -9,55 +9,34 @@
 #include <utility>
 
 namespace mhe {
-namespace {
 
-// Opens the regular file that the O_PATH descriptor `place` refers to,
-// through /proc/self/fd. Where /proc is not mounted (a chroot) the path is
-// opened again instead, without waiting, and kept only while it is still a
-// regular file: a FIFO put at the path in the moment between the two opens
-// is then opened, but never waited on; `status` is then that of the file
-// opened.
-int reopen(int place, const std::string& path, int flags, struct stat& status) {
-  const std::string checked = "/proc/self/fd/" + std::to_string(place);
-  const int fd = ::open(checked.c_str(), flags | O_CLOEXEC);
-  if (fd >= 0 || errno != ENOENT) return fd;
-
-  const int again = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (again < 0) return -1;
-  // F_SETFL 0: back to blocking reads and writes.
-  if (::fstat(again, &status) == 0 && S_ISREG(status.st_mode) && ::fcntl(again, F_SETFL, 0) == 0) return again;
-  ::close(again);
-  errno = ENXIO;
-  return -1;
-}
-
-}  // namespace
-
-int openRegularFile(const std::string& path, int flags, struct stat& status) {
+int openRegularFile(const std::string& path, int flags, struct stat& looked) {
   if (path.find('\0') != std::string::npos) {
     errno = ENOENT;
     return -1;
   }
-  const int place = ::open(path.c_str(), O_PATH | O_CLOEXEC);
-  if (place < 0) return -1;
-  int fd = -1;
-  if (::fstat(place, &status) == 0) {
-    if (S_ISREG(status.st_mode)) {
-      fd = reopen(place, path, flags, status);
-    } else {
-      errno = S_ISDIR(status.st_mode) ? EISDIR : ENXIO;
-    }
+  if (::stat(path.c_str(), &looked) != 0) return -1;
+  if (!S_ISREG(looked.st_mode)) {
+    errno = S_ISDIR(looked.st_mode) ? EISDIR : ENXIO;
+    return -1;
   }
-  const int error = errno;
-  ::close(place);
-  errno = error;
-  return fd;
+  return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+}
+
+bool isFileLookedAt(int fd, const struct stat& looked, struct stat& status) {
+  if (::fstat(fd, &status) != 0) return false;
+  if (status.st_dev == looked.st_dev && status.st_ino == looked.st_ino) return true;
+  errno = ENXIO;
+  return false;
 }
 
 RegularFile RegularFile::open(const std::string& path, std::uint64_t maxBytes) {
+  struct stat looked {};
   struct stat status {};
-  RegularFile file(openRegularFile(path, O_RDONLY, status), 0);
-  if (!file.isOpen() || static_cast<std::uint64_t>(status.st_size) > maxBytes) return RegularFile(-1, 0);
+  RegularFile file(openRegularFile(path, O_RDONLY, looked), 0);
+  if (!file.isOpen() || !isFileLookedAt(file.fd_, looked, status) ||
+      static_cast<std::uint64_t>(status.st_size) > maxBytes)
+    return RegularFile(-1, 0);
   file.size_ = static_cast<std::uint64_t>(status.st_size);
   return file;
 }

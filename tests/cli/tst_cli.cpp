@@ -480,10 +480,10 @@ void TestCli::show() {
   if (kind == "fifo") QCOMPARE(mkfifo(path(kFixture).toLocal8Bit().constData(), 0666), 0);
   const bool read = kind == "file";
 
-  // Another program reading the good file does not keep show out: show
-  // opens files for reading alone.
-  LockHolder reader(path(kGood).toStdString(), F_RDLCK);
-  QVERIFY(reader.locked());
+  // Another program holding the good file, even for writing, does not keep
+  // show out: show reads each file as it stands, without a lock.
+  LockHolder writer(path(kGood).toStdString(), F_WRLCK);
+  QVERIFY(writer.locked());
   const Run asJson = run(folder(), {"show", "--json", kFixture, kGood});
   const Run asText = run(folder(), {"show", kFixture, kGood});
 

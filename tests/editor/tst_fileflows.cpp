@@ -372,7 +372,22 @@ const SaveFlow kSaveFlows[] = {
        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
                                               std::filesystem::perms::others_read);
      },
-     kCannotOpen, "Permission denied.", Lock::None, true},
+     kCannotOpen, "The file is read-only.", Lock::None, true},
+    // A file nobody may write is not written by its owner either, even when
+    // the system would let it (root).
+    {"read-only, saved by its owner", 616,
+     [](const Path& file, const Path&) {
+       std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::others_read);
+     },
+     kCannotOpen, "The file is read-only."},
+    {"writable by its group alone, saved by its owner", 616,
+     [](const Path& file, const Path&) {
+       std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::group_read |
+                                              std::filesystem::perms::group_write |
+                                              std::filesystem::perms::others_read);
+     },
+     geteuid() == 0 ? kSaved : kCannotOpen, geteuid() == 0 ? "" : "Permission denied."},
     {"writable by all", 616,
      [](const Path& file, const Path&) {
        std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |

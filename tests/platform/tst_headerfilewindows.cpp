@@ -203,37 +203,43 @@ BOOL WINAPI readOneByte(HANDLE handle, LPVOID bytes, DWORD, LPDWORD got, LPOVERL
   return ReadFile(handle, bytes, 1, got, place);
 }
 
-// A write, flush or close that fails ends in "Cannot Write File" with the
-// reason, never in "Saved!". A failed write or flush leaves the file as it
-// was, a short one too: what was read is written back. A write that goes a
-// byte at a time saves.
-TEST_F(HeaderFileWindows, SaveReportsEveryFailingCall) {
+// What the file holds after a save.
+enum class Holds { EarlierBytes, NewBytes, Neither };
+
+// A save whose write, flush or close fails says what the file holds, read
+// back after the earlier bytes were written back: "Cannot Write File" with
+// the reason when it holds them, "Saved!" when it holds the new bytes on
+// disk (the close failed after the flush), and otherwise that it may hold
+// part of the new settings. A write that goes short is not continued.
+TEST_F(HeaderFileWindows, SaveSaysWhatTheFileHolds) {
   struct Case {
     const char* what;
     void (*replace)(WindowsFileCalls&);
     const char* reason;  // nullptr: saved
-    bool fileAsItWas;
+    Holds holds;
   };
+  constexpr const char* kShort = "Not all of the bytes could be written.";
   const Case cases[] = {
       {"write fails", [](WindowsFileCalls& calls) { calls.writeFile = writeFailsDiskFull; },
-       "No space left on the disk.", true},
+       "No space left on the disk.", Holds::EarlierBytes},
       {"write goes half way, then the disk is full",
        [](WindowsFileCalls& calls) {
          halfWayCalls = 0;
          calls.writeFile = writeHalfThenDiskFull;
        },
-       "No space left on the disk.", true},
+       kShort, Holds::Neither},
       {"write fails on a write-protected disk",
        [](WindowsFileCalls& calls) { calls.writeFile = writeFailsWriteProtected; }, "The file system is read-only.",
-       true},
-      {"write makes no progress", [](WindowsFileCalls& calls) { calls.writeFile = writeMakesNoProgress; },
-       "The system reported an unexpected error.", true},
+       Holds::EarlierBytes},
+      {"write makes no progress", [](WindowsFileCalls& calls) { calls.writeFile = writeMakesNoProgress; }, kShort,
+       Holds::EarlierBytes},
       {"flush fails", [](WindowsFileCalls& calls) { calls.flushFileBuffers = flushFailsDevice; }, "Input/output error.",
-       true},
-      // The bytes were on disk before the close failed.
-      {"close fails", [](WindowsFileCalls& calls) { calls.closeHandle = closeFailsAfterClosing; },
-       "Input/output error.", false},
-      {"write goes a byte at a time", [](WindowsFileCalls& calls) { calls.writeFile = writeOneByte; }, nullptr, false},
+       Holds::EarlierBytes},
+      {"close fails", [](WindowsFileCalls& calls) { calls.closeHandle = closeFailsAfterClosing; }, nullptr,
+       Holds::NewBytes},
+      // The earlier bytes go back a byte at a time too: the first is back.
+      {"write goes a byte at a time", [](WindowsFileCalls& calls) { calls.writeFile = writeOneByte; }, kShort,
+       Holds::EarlierBytes},
   };
   for (const std::size_t size : {std::size_t{616}, std::size_t{30}}) {
     const std::string before = headerFixture(size);
@@ -250,17 +256,45 @@ TEST_F(HeaderFileWindows, SaveReportsEveryFailingCall) {
         const ReplacedCalls replaced(c.replace);
         editor.save();
       }
+      const std::string after = readBytes(file_).value_or("");
       if (c.reason == nullptr) {
         EXPECT_EQ(view.messageTexts(), Texts{"Saved!"});
       } else {
         EXPECT_EQ(view.messageTexts(), Texts{"Cannot Write File \"level.hdr\" !"});
-        EXPECT_EQ(view.messages.at(0).detail, c.reason);
+        const std::string& detail = view.messages.at(0).detail;
+        EXPECT_TRUE(detail.starts_with(c.reason)) << detail;
+        EXPECT_EQ(detail.find("The file may hold part of the new settings; its earlier bytes were ") !=
+                      std::string::npos,
+                  c.holds == Holds::Neither)
+            << detail;
       }
-      EXPECT_EQ(readBytes(file_), c.fileAsItWas ? before : afterSave(before, kEditedFields));
+      switch (c.holds) {
+        case Holds::EarlierBytes: EXPECT_EQ(after, before); break;
+        case Holds::NewBytes: EXPECT_EQ(after, afterSave(before, kEditedFields)); break;
+        case Holds::Neither:
+          EXPECT_NE(after, before);
+          EXPECT_NE(after, afterSave(before, kEditedFields));
+          break;
+      }
       // The handle is closed whatever happened: the file opens exclusively.
       EXPECT_TRUE(OtherHandle(file_, GENERIC_WRITE, 0).opened());
     }
   }
+}
+
+// A file with the read-only attribute is not saved, and the user is told
+// why.
+TEST_F(HeaderFileWindows, ReadOnlyFileIsNotSaved) {
+  view_.questionAnswer = Answer::Yes;
+  editor_.openPickedFile(utf8(file_));
+  ASSERT_TRUE(SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_READONLY));
+  view_.settings = editedSettings();
+  view_.messages.clear();
+  editor_.save();
+  SetFileAttributesW(file_.c_str(), FILE_ATTRIBUTE_NORMAL);
+  EXPECT_EQ(view_.messageTexts(), Texts{"Cannot Open File \"level.hdr\" !"});
+  EXPECT_EQ(view_.messages.at(0).detail, "The file is read-only.");
+  EXPECT_EQ(readBytes(file_), before_);
 }
 
 // A read that fails ends in "Cannot Read File" with the reason, changes no
