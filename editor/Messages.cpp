@@ -42,6 +42,8 @@ std::string reasonText(FileError error) {
     case FileError::ReadOnlyFileSystem: return "The file system is read-only.";
     case FileError::NoSpace: return "No space left on the disk.";
     case FileError::InputOutput: return "Input/output error.";
+    case FileError::ChangedDuringSave: return kChangedReason;
+    case FileError::ChangedSincePicked: return "The file was changed since it was picked; open it again.";
     case FileError::Other: break;
   }
   return "The system reported an unexpected error.";

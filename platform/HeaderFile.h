@@ -49,6 +49,12 @@ enum class FileError {
   ReadOnlyFileSystem,  // opened for saving on a read-only file system
   NoSpace,             // the disk or the user's quota is full
   InputOutput,         // the device failed
+  // In a web page: another program changed the file while a save was
+  // writing it, and the browser put nothing in its place.
+  ChangedDuringSave,
+  // In a web page: the file the user picked changed on disk, and the
+  // browser no longer reads it; only a new pick does.
+  ChangedSincePicked,
   Other,
 };
 

@@ -18,13 +18,18 @@
   // pick then holds the edited bytes, as a file saved in place holds them,
   // so that Reset and the next save start from what was saved. A file's
   // identity is its pick. Whether a file changed since it was opened the core
-  // sees from its size and first bytes, which a save reads again.
+  // sees from its size and first bytes, which a save reads again. A save in
+  // place reads the whole file at its start and compares it again just
+  // before the browser puts the written copy in place, so that another
+  // program's change meanwhile is not lost. A browser refuses to read a
+  // picked File once the file changed on disk; only a new pick reads it.
   const canWriteInPlace = typeof window.showOpenFilePicker === 'function';
   const picks = new Map();
   let pickCount = 0;
 
-  // The reasons the core knows (FileError), from the browser's errors.
-  function fileErrorOf(error) {
+  // The reasons the core knows (FileError), from the browser's errors about
+  // a pick.
+  function fileErrorOf(error, pick) {
     switch (error && error.name) {
       case 'NotFoundError': return 'NotFound';
       case 'NotAllowedError':
@@ -32,7 +37,7 @@
       case 'NoModificationAllowedError': return 'Locked';
       case 'QuotaExceededError': return 'NoSpace';
       case 'TypeMismatchError': return 'IsFolder';
-      case 'NotReadableError': return 'InputOutput';
+      case 'NotReadableError': return pick && !pick.handle ? 'ChangedSincePicked' : 'InputOutput';
       default: return 'Other';
     }
   }
@@ -42,27 +47,41 @@
     return await handle.queryPermission(mode) === 'granted' || await handle.requestPermission(mode) === 'granted';
   }
 
+  async function bytesOf(blob) {
+    return new Uint8Array(await blob.arrayBuffer());
+  }
+
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
   // A change is {offset, bytes}, bytes written at offset, or {length}, the
-  // file cut to that length.
-  async function changeInPlace(handle, changes) {
+  // file cut to that length. read is every byte of the file as the save read
+  // it at its start. Returns '' or the reason the file was left as it is.
+  async function changeInPlace(handle, changes, read) {
     // The browser writes into a copy of the file and puts it in place on
     // close, or not at all; the copy starts as the file is, so every other
-    // byte stays.
+    // byte stays. Just before that, the file must still be as read.
     const writable = await handle.createWritable({keepExistingData: true});
     try {
       for (const change of changes) {
         await writable.write(change.bytes ? {type: 'write', position: change.offset, data: change.bytes}
                                           : {type: 'truncate', size: change.length});
       }
+      if (!sameBytes(await bytesOf(await handle.getFile()), read)) {
+        await writable.abort();
+        return 'ChangedDuringSave';
+      }
     } catch (error) {
       await writable.abort().catch(() => {});
       throw error;
     }
     await writable.close();
+    return '';
   }
 
   async function changedBytes(file, changes) {
-    let bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes = await bytesOf(file);
     for (const change of changes) {
       const end = change.bytes ? Math.max(bytes.length, change.offset + change.bytes.length) : change.length;
       if (end !== bytes.length) {
@@ -94,23 +113,27 @@
       try {
         if (pick.handle && forSave && !await mayWrite(pick.handle)) return {error: 'AccessDenied'};
         pick.opened = pick.handle ? await pick.handle.getFile() : pick.file;
+        // A save in place reads the whole file now, and reads it from here.
+        pick.read = pick.handle && forSave ? await bytesOf(pick.opened) : null;
+        if (pick.read) pick.opened = new Blob([pick.read]);
         return {size: pick.opened.size, volume: 0, index: pick.number};
       } catch (error) {
-        return {error: fileErrorOf(error)};
+        return {error: fileErrorOf(error, pick)};
       }
     },
     async read(path, offset, length) {
+      const pick = picks.get(path);
       try {
-        return new Uint8Array(await picks.get(path).opened.slice(offset, offset + length).arrayBuffer());
+        return await bytesOf(pick.opened.slice(offset, offset + length));
       } catch (error) {
-        return {error: fileErrorOf(error)};
+        return {error: fileErrorOf(error, pick)};
       }
     },
     async commit(path, changes) {
       const pick = picks.get(path);
       try {
         if (pick.handle) {
-          await changeInPlace(pick.handle, changes);
+          return await changeInPlace(pick.handle, changes, pick.read);
         } else {
           const bytes = await changedBytes(pick.opened, changes);
           download(pick.name, bytes);
@@ -118,7 +141,7 @@
         }
         return '';
       } catch (error) {
-        return fileErrorOf(error);
+        return fileErrorOf(error, pick);
       }
     },
   };

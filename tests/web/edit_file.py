@@ -28,6 +28,7 @@ SITE, PICTURES = sys.argv[1], sys.argv[2]
 
 SIZE_WARNING = "Warning: File Size Mismatch!\nDo you want continue?"
 CHANGED = "The file was changed by another program since it was opened; use Reset to open it again."
+PICKED_CHANGED = "The file was changed since it was picked; open it again."
 
 # The Tab order of the window.
 TAB_ORDER = (
@@ -380,6 +381,69 @@ class WebPage(unittest.TestCase):
         self.keys(Keys.ESCAPE)
         self.message_closed()
         self.assertEqual(on_disk(), changed)
+
+        # Another program writes the file while the save writes its copy,
+        # after the save read the file: the copy is thrown away and the other
+        # program's byte stays. The page holds a handle that lets the other
+        # program in right after the save's write.
+        self.driver.execute_async_script("""
+            const done = arguments[0];
+            const real = window.testHandle;
+            const otherProgramWrites = async () => {
+              const other = await real.createWritable({keepExistingData: true});
+              await other.write({type: 'write', position: 300, data: new Uint8Array([9])});
+              await other.close();
+            };
+            window.handleChangedWhileWritten = {
+              kind: 'file', name: 'between.hdr',
+              getFile: () => real.getFile(),
+              queryPermission: (mode) => real.queryPermission(mode),
+              requestPermission: (mode) => real.requestPermission(mode),
+              createWritable: async (options) => {
+                const writable = await real.createWritable(options);
+                return {write: async (data) => { await writable.write(data); await otherProgramWrites(); },
+                        abort: () => writable.abort(), close: () => writable.close()};
+              },
+            };
+            Module.openHandle(window.handleChangedWhileWritten);
+            done();""")
+        self.wait(lambda: self.element("edtFileName").get_attribute("value") == "between.hdr", "the file opens")
+        self.click("chkTemple")
+        self.click("btnSave")
+        self.assertEqual(self.message()[:3], ['Cannot Write File "between.hdr" !', CHANGED, "icon error"])
+        self.keys(Keys.ESCAPE)
+        self.message_closed()
+        self.assertEqual(on_disk(), changed[:300] + b"\x09" + changed[301:])
+        self.assertEqual(os.listdir(self.downloads), [])
+        self.assertNoRequestSinceLoad()
+
+    def test_picked_file_changed_on_disk(self):
+        """Without a handle the browser no longer reads a picked file once it
+        changed on disk: Save writes nothing and Reset keeps the file open
+        with the edits on screen, both saying why."""
+        path = self.write_file("picked.hdr", header(616, 6))
+        self.open_file(path)
+        self.wait(lambda: self.element("edtFileName").get_attribute("value") == "picked.hdr", "the file opens")
+        self.click("chkHut")
+        edited = self.ticked()
+        self.assertIn("chkHut", edited)
+        other = header(616, 7)
+        self.write_file("picked.hdr", other)
+        later = time.time() + 10
+        os.utime(path, (later, later))
+
+        self.click("btnSave")
+        self.assertEqual(self.message()[:3], ['Cannot Write File "picked.hdr" !', PICKED_CHANGED, "icon error"])
+        self.keys(Keys.ENTER)
+        self.message_closed()
+        self.click("btnReset")
+        self.assertEqual(self.message()[:3], ['Cannot Read File "picked.hdr" !', PICKED_CHANGED, "icon error"])
+        self.keys(Keys.ENTER)
+        self.message_closed()
+        self.assertEqual(self.element("edtFileName").get_attribute("value"), "picked.hdr")
+        self.assertEqual(self.ticked(), edited)
+        with open(path, "rb") as file:
+            self.assertEqual(file.read(), other)
         self.assertEqual(os.listdir(self.downloads), [])
         self.assertNoRequestSinceLoad()
 
