@@ -74,14 +74,24 @@ std::optional<List> listShownBy(ControlId id) {
   return std::nullopt;
 }
 
-// A list's entries after a hidden first one that stands for "nothing
-// chosen", which a closed list shows empty and the user cannot pick; entry e
-// is option e + 1 (WebView.cpp).
-std::string listOptions(List list) {
-  std::string options = "<option hidden disabled selected></option>";
-  for (int entry = 0; entry < entryCount(list); ++entry)
-    options += "<option>" + escaped(entryLabel(list, entry)) + "</option>";
-  return options;
+// The id of the list box that a list drops down.
+std::string entriesId(const WindowControl& c) { return std::string(c.name) + "-entries"; }
+
+// A pick-only list of the page's own (page.js keys it as the window's): a
+// combo box that shows the chosen entry, closed, and the list box of its
+// entries that it drops down; nothing is chosen at first.
+std::string listTags(const WindowControl& c, const std::string& common, std::optional<List> list) {
+  std::string tag = "<div" + common + " class=\"list\" role=\"combobox\" tabindex=\"0\" aria-haspopup=\"listbox\"" +
+                    " aria-expanded=\"false\"" + attribute("aria-controls", entriesId(c)) +
+                    "><span class=\"shown\"></span></div>";
+  tag += "<div" + attribute("id", entriesId(c)) + " class=\"entries\" role=\"listbox\"" +
+         attribute("data-rows", std::to_string(kListRowsShown)) +
+         (c.accessibleName.empty() ? "" : attribute("aria-label", c.accessibleName)) + " hidden>";
+  for (int entry = 0; list && entry < entryCount(*list); ++entry) {
+    tag += "<div role=\"option\"" + attribute("id", std::string(c.name) + "-" + std::to_string(entry)) +
+           " aria-selected=\"false\">" + escaped(entryLabel(*list, entry)) + "</div>";
+  }
+  return tag + "</div>";
 }
 
 // The element that opens a control; a group box's children follow, then
@@ -99,10 +109,7 @@ std::string openTag(ControlId id) {
     case ControlKind::CheckBox:
       return "<label class=\"check\"" + attribute("for", c.name) + "><input type=\"checkbox\"" + common + ">" +
              escaped(c.caption) + "</label>";
-    case ControlKind::List: {
-      const std::optional<List> list = listShownBy(id);
-      return "<select" + common + ">" + (list ? listOptions(*list) : "") + "</select>";
-    }
+    case ControlKind::List: return listTags(c, common, listShownBy(id));
     case ControlKind::EditBox:
       return "<input type=\"text\"" + common + attribute("value", c.caption) + " readonly" +
              (id == kFileNameBox ? " autofocus" : "") + ">";
@@ -120,6 +127,17 @@ std::string closeTag(ControlId id) { return control(id).kind == ControlKind::Gro
 
 std::string px(int value) { return std::to_string(value) + "px"; }
 
+// A row of a dropped list, in the window's font.
+constexpr int kListRowHeight = 13;
+
+// Where a list drops down its entries: beneath it, as wide, kListRowsShown
+// rows high and the rest by scrolling.
+std::string droppedRule(const WindowControl& c) {
+  const Rect& place = c.inParent;
+  return "#" + entriesId(c) + "{left:" + px(place.left) + ";top:" + px(place.top + place.height) +
+         ";width:" + px(place.width) + ";max-height:" + px(kListRowsShown * kListRowHeight + 2) + "}\n";
+}
+
 // The control's place within its parent. A label that fits its text is as
 // wide as the text and at least as high as drawn; one that keeps its right
 // edge stands in its drawn box with its text against that edge.
@@ -136,7 +154,7 @@ std::string placeRule(const WindowControl& c) {
     rule += ";color:rgb(" + std::to_string(c.textColour->red) + "," + std::to_string(c.textColour->green) + "," +
             std::to_string(c.textColour->blue) + ")";
   }
-  return rule + "}\n";
+  return rule + "}\n" + (c.kind == ControlKind::List ? droppedRule(c) : "");
 }
 
 // The layout's font is a Windows bitmap font that browsers do not draw; the

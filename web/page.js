@@ -267,6 +267,113 @@
     },
   };
 
+  // ---- The lists ------------------------------------------------------------
+  // A pick-only list of the page's own, keyed as the window's: a combo box
+  // (role combobox, with the focus) and the list box it drops down. Every
+  // step by a key, closed or dropped, picks the entry it lands on, and
+  // changed() tells the core; a mouse passing over the entries picks nothing,
+  // a click picks one and closes the list. Keys: the arrows step, Home and
+  // End go to the ends, Page Up and Page Down a list's page, a typed letter
+  // to the next entry it begins; Alt+Down, Alt+Up and F4 drop the list and
+  // close it, Enter and Escape close it. With nothing chosen, any step lands
+  // on the first entry, End on the last. For the core the combo box answers
+  // as the select element it stands in for: selectedIndex 0 is "nothing
+  // chosen" and entry e is e + 1 (WebView.cpp).
+  function makeList(combo, changed) {
+    const box = byId(combo.getAttribute('aria-controls'));
+    const entries = [...box.querySelectorAll('[role=option]')];
+    const last = entries.length - 1;
+    const page = Number(box.dataset.rows) - 1;
+    let chosen = -1;
+
+    function show(entry) {
+      chosen = entry;
+      entries.forEach((option, i) => option.setAttribute('aria-selected', String(i === entry)));
+      combo.firstElementChild.textContent = entry >= 0 ? entries[entry].textContent : '';
+      if (entry >= 0 && !box.hidden) {
+        combo.setAttribute('aria-activedescendant', entries[entry].id);
+        scrollIntoBox(entries[entry]);
+      } else {
+        combo.removeAttribute('aria-activedescendant');
+      }
+    }
+    function scrollIntoBox(option) {
+      if (option.offsetTop < box.scrollTop) {
+        box.scrollTop = option.offsetTop;
+      } else if (option.offsetTop + option.offsetHeight > box.scrollTop + box.clientHeight) {
+        box.scrollTop = option.offsetTop + option.offsetHeight - box.clientHeight;
+      }
+    }
+    function pick(entry) {
+      if (entry === chosen) return;
+      show(entry);
+      changed();
+    }
+    function drop(dropped) {
+      box.hidden = !dropped;
+      combo.setAttribute('aria-expanded', String(dropped));
+      show(chosen);
+    }
+    // The entry a step of by entries from the chosen one lands on.
+    function step(by) {
+      return chosen < 0 ? 0 : Math.min(last, Math.max(0, chosen + by));
+    }
+    // The next entry after the chosen one that begins with letter, round
+    // past the end; the chosen one when no other does.
+    function entryTyped(letter) {
+      for (let i = 1; i <= entries.length; ++i) {
+        const entry = (chosen + i) % entries.length;
+        if (entries[entry].textContent.toLowerCase().startsWith(letter.toLowerCase())) return entry;
+      }
+      return chosen;
+    }
+    function entryForKey(event) {
+      switch (event.key) {
+        case 'ArrowDown': case 'ArrowRight': return step(1);
+        case 'ArrowUp': case 'ArrowLeft': return step(-1);
+        case 'PageDown': return step(page);
+        case 'PageUp': return step(-page);
+        case 'Home': return 0;
+        case 'End': return last;
+      }
+      const letter = event.key.length === 1 && event.key !== ' ' && !event.ctrlKey && !event.metaKey && !event.altKey;
+      return letter ? entryTyped(event.key) : undefined;
+    }
+
+    Object.defineProperty(combo, 'selectedIndex', {
+      get: () => chosen + 1,
+      set: (index) => show(index - 1),
+    });
+    combo.addEventListener('keydown', (event) => {
+      const toggles = event.key === 'F4' || (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp'));
+      if (toggles) {
+        drop(box.hidden);
+      } else if ((event.key === 'Enter' || event.key === 'Escape') && !box.hidden) {
+        drop(false);
+      } else {
+        const entry = entryForKey(event);
+        if (entry === undefined) return;
+        pick(entry);
+      }
+      event.preventDefault();
+    });
+    combo.addEventListener('mousedown', (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      combo.focus();
+      drop(box.hidden);
+    });
+    // The focus stays in the combo box while the mouse is in the list.
+    box.addEventListener('mousedown', (event) => event.preventDefault());
+    box.addEventListener('click', (event) => {
+      const option = event.target.closest('[role=option]');
+      if (!option) return;
+      pick(entries.indexOf(option));
+      drop(false);
+    });
+    combo.addEventListener('blur', () => drop(false));
+  }
+
   // ---- The controls' events -------------------------------------------------
   function bindControls() {
     const client = document.querySelector('main.client');
@@ -284,8 +391,8 @@
       });
     }
     // A pick in a list; the core reads which entry from the list.
-    for (const list of client.querySelectorAll('select')) {
-      list.addEventListener('change', () => command('mhe_selection_changed', [list.id]));
+    for (const combo of client.querySelectorAll('[role=combobox]')) {
+      makeList(combo, () => command('mhe_selection_changed', [combo.id]));
     }
 
     const input = byId('filePicker');
