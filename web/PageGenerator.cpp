@@ -5,15 +5,17 @@
 // rules that put each control at its place within its parent. The style
 // sheet goes into the page itself, allowed by its digest in the page's
 // Content-Security-Policy, so the page paints every control as soon as it
-// arrives, before any script has run and with no second request.
+// arrives, before any script has run and with no second request; so does
+// the start script, which sets the core's code compiling at once.
 //
-//   page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...
+//   page-generator OUTPUT_FOLDER STYLE_SHEET START_SCRIPT TEMPLATE.in...
 //
 // writes each template into OUTPUT_FOLDER under its name without ".in", with
 // these marks filled in: @TITLE@ the application title, @WINDOW_NAME@ the
 // window's name, @WINDOW@ the controls, @OPEN_FILTER@ the file input's
-// filter, @STYLE@ the style sheet followed by the places, @STYLE_DIGEST@ that
-// text's SHA-256 digest as the policy names it ('sha256-...').
+// filter, @STYLE@ the style sheet followed by the places, @START@ the start
+// script, and @STYLE_DIGEST@ and @START_DIGEST@ those texts' SHA-256 digests
+// as the policy names them ('sha256-...').
 #include <emscripten.h>
 
 #include <cstdio>
@@ -185,9 +187,9 @@ EM_JS(void, sha256Base64, (const char* bytes, int size, char* digest, int digest
 });
 // clang-format on
 
-std::string styleDigest(const std::string& style) {
+std::string policyDigest(const std::string& text) {
   char digest[64] = {};
-  sha256Base64(style.data(), static_cast<int>(style.size()), digest, sizeof digest);
+  sha256Base64(text.data(), static_cast<int>(text.size()), digest, sizeof digest);
   return "'sha256-" + std::string(digest) + "'";
 }
 
@@ -212,13 +214,14 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   using namespace mhe;
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...\n");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: page-generator OUTPUT_FOLDER STYLE_SHEET START_SCRIPT TEMPLATE.in...\n");
     return 2;
   }
   std::string style = readFile(argv[2]);
-  if (style.empty()) {
-    std::fprintf(stderr, "page-generator: cannot read the style sheet %s\n", argv[2]);
+  const std::string start = readFile(argv[3]);
+  if (style.empty() || start.empty()) {
+    std::fprintf(stderr, "page-generator: cannot read the style sheet %s or the start script %s\n", argv[2], argv[3]);
     return 1;
   }
   style += windowRule();
@@ -226,7 +229,7 @@ int main(int argc, char** argv) {
   const std::string filter = attribute("accept", std::string(".") + kOpenDialog.defaultExtension) +
                              attribute("data-description", kOpenDialog.fileTypeName);
 
-  for (int i = 3; i < argc; ++i) {
+  for (int i = 4; i < argc; ++i) {
     const std::string path = argv[i];
     std::string text = readFile(path);
     const std::size_t slash = path.find_last_of('/');
@@ -239,8 +242,10 @@ int main(int argc, char** argv) {
     replaceAll(text, "@WINDOW_NAME@", escaped(kWindowName));
     replaceAll(text, "@WINDOW@", controlsWithin(std::nullopt));
     replaceAll(text, "@OPEN_FILTER@", filter);
-    replaceAll(text, "@STYLE_DIGEST@", styleDigest(style));
+    replaceAll(text, "@STYLE_DIGEST@", policyDigest(style));
     replaceAll(text, "@STYLE@", style);
+    replaceAll(text, "@START_DIGEST@", policyDigest(start));
+    replaceAll(text, "@START@", start);
     const std::string output = std::string(argv[1]) + "/" + name.substr(0, name.size() - 3);
     if (!writeFile(output, text)) {
       std::fprintf(stderr, "page-generator: cannot write %s\n", output.c_str());

@@ -203,6 +203,9 @@ class WebPage(unittest.TestCase):
             const window = document.getElementById('MorvaneHdrEdt').getBoundingClientRect();
             const box = document.getElementById(arguments[0]).getBoundingClientRect();
             return [box.left - window.left, box.top - window.top, box.width, box.height];""", id)
+        # The page's policy lets its start script run: the core's code was
+        # compiled from the first moment.
+        self.assertTrue(self.driver.execute_script("return Module.compiledCore instanceof Promise"))
         self.assertEqual(rect("MorvaneHdrEdt")[2:], [522, 371])
         self.assertEqual(rect("btnSave"), [96, 56, 73, 17])
         self.assertEqual(rect("cbMapTexture"), [368, 160, 137, 21])
@@ -216,6 +219,17 @@ class WebPage(unittest.TestCase):
             text.selectNodeContents(document.getElementById('txtORBEK'));
             return text.getBoundingClientRect().right
                    - document.getElementById('MorvaneHdrEdt').getBoundingClientRect().left;"""), 510, delta=0.5)
+        # On a phone 390 px wide the whole window shows, scaled down, and the
+        # page scrolls no way but down.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+        try:
+            self.assertEqual(self.driver.execute_script("""
+                const window = document.querySelector('.window').getBoundingClientRect();
+                return [window.left >= 0, window.right <= innerWidth, window.width > 360,
+                        document.documentElement.scrollWidth];"""), [True, True, True, 390])
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
         self.element("edtFileName").click()
         visited = [self.driver.switch_to.active_element.get_attribute("id")]
