@@ -274,8 +274,8 @@
   // changed() tells the core; a mouse passing over the entries picks nothing,
   // a click picks one and closes the list. Keys: the arrows step, Home and
   // End go to the ends, Page Up and Page Down a list's page, a typed letter
-  // to the next entry it begins; Alt+Down, Alt+Up and F4 drop the list and
-  // close it, Enter and Escape close it. With nothing chosen, any step lands
+  // to the next entry that begins with it; Alt+Down, Alt+Up and F4 drop the
+  // list and close it, Enter and Escape close it. With nothing chosen, any step lands
   // on the first entry, End on the last. For the core the combo box answers
   // as the select element it stands in for: selectedIndex 0 is "nothing
   // chosen" and entry e is e + 1 (WebView.cpp).
@@ -314,7 +314,7 @@
       combo.setAttribute('aria-expanded', String(dropped));
       show(chosen);
     }
-    // The entry a step of by entries from the chosen one lands on.
+    // Where a step of by entries from the chosen one lands, at most at an end.
     function step(by) {
       return chosen < 0 ? 0 : Math.min(last, Math.max(0, chosen + by));
     }
