@@ -13,7 +13,7 @@ void Editor::openPickedFile(const std::string& path) {
   open_ = OpenFile{path, {}};
   // The load's messages quote the name, which shows first.
   view_.showFileName(shownName());
-  load();
+  load(Loading::First);
 }
 
 void Editor::save() {
@@ -26,7 +26,7 @@ void Editor::save() {
 }
 
 void Editor::reload() {
-  if (!showingMessage_ && open_) load();
+  if (!showingMessage_ && open_) load(Loading::Again);
 }
 
 // Clearing a selection raises no change event, so the previews are emptied
@@ -58,8 +58,9 @@ const std::string& Editor::openPath() const {
 
 // All five fields are read before any control changes, so a failing read
 // leaves the controls as they were; a load that fails or is declined leaves
-// no file open.
-void Editor::load() {
+// no file open, but for a Reset of a picked file that changed since it was
+// picked, which keeps it open with the edits on screen.
+void Editor::load(Loading loading) {
   const auto goOnWithSize = [this](std::uint64_t) { return show(kSizeMismatch) == Answer::Yes; };
   const ReadResult result = readLevelHeader(open_->path, goOnWithSize);
   if (result.outcome == ReadOutcome::Read) {
@@ -68,6 +69,7 @@ void Editor::load() {
     return;
   }
   if (const std::optional<OutcomeMessage> told = outcomeMessage(result)) show(told->message, told->reason);
+  if (loading == Loading::Again && result.error == FileError::ChangedSincePicked) return;
   open_.reset();
   view_.showFileName({});
 }

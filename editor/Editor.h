@@ -35,7 +35,9 @@ class Editor {
   void save();
 
   // Reset: loads the open file again, dropping unsaved edits; nothing when
-  // no file is open.
+  // no file is open. A file that fails to load ends as Open's does, except a
+  // picked file that changed since it was picked (in a web page): it stays
+  // open with the edits on screen, since only a new pick reads it.
   void reload();
 
   // Close: forgets the open file without touching it and clears every
@@ -58,7 +60,9 @@ class Editor {
     LoadedFile loaded;      // what the last load or save left in the file; a save writes only over it
   };
 
-  void load();
+  // Whether the open file is loaded for the first time or again (Reset).
+  enum class Loading { First, Again };
+  void load(Loading loading);
   // The list's preview shows its entry's picture; with no entry chosen it
   // keeps what it shows.
   void showPreviewOf(List list);

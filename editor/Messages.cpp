@@ -47,6 +47,8 @@ std::string reasonText(FileError error) {
     case FileError::NoSpace: return "No space left on the disk.";
     case FileError::InputOutput: return "Input/output error.";
     case FileError::ShortWrite: return "Not all of the bytes could be written.";
+    case FileError::ChangedDuringSave: return kChangedReason;
+    case FileError::ChangedSincePicked: return "The file was changed since it was picked; open it again.";
     case FileError::Other: break;
   }
   return "The system reported an unexpected error.";

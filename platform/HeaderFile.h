@@ -56,6 +56,12 @@ enum class FileError {
   NoSpace,             // the disk or the user's quota is full
   InputOutput,         // the device failed
   ShortWrite,          // a write took only part of the bytes
+  // In a web page: another program changed the file while a save was
+  // writing it, and the browser put nothing in its place.
+  ChangedDuringSave,
+  // In a web page: the file the user picked changed on disk, and the
+  // browser no longer reads it; only a new pick does.
+  ChangedSincePicked,
   Other,
 };
 

@@ -16,7 +16,10 @@
 // file's place when complete, or as a download. So writes and cuts are kept
 // here and handed to the page in one commit by flush() (or close()); a commit
 // that fails has changed nothing, and the file then takes no more changes,
-// since there is nothing to undo. A handle is a slot of this file's table of
+// since there is nothing to undo. A commit in place is refused
+// ("ChangedDuringSave") when the file is no longer what the save read at its
+// start; a read or commit of a picked file that changed on disk since the
+// pick fails with "ChangedSincePicked". A handle is a slot of this file's table of
 // open files. A page has one thread and nothing else reaches its files, so
 // there are no locks to take.
 #include <emscripten.h>
@@ -52,7 +55,7 @@ std::map<int, OpenFile>& openFiles() {
 }
 
 FileError errorNamed(std::string_view name) {
-  static constexpr std::array<std::pair<std::string_view, FileError>, 7> kNames{{
+  static constexpr std::array<std::pair<std::string_view, FileError>, 9> kNames{{
       {"NotFound", FileError::NotFound},
       {"AccessDenied", FileError::AccessDenied},
       {"Locked", FileError::Locked},
@@ -60,6 +63,8 @@ FileError errorNamed(std::string_view name) {
       {"NotRegularFile", FileError::NotRegularFile},
       {"NoSpace", FileError::NoSpace},
       {"InputOutput", FileError::InputOutput},
+      {"ChangedDuringSave", FileError::ChangedDuringSave},
+      {"ChangedSincePicked", FileError::ChangedSincePicked},
   }};
   for (const auto& [known, error] : kNames)
     if (known == name) return error;

@@ -5,15 +5,17 @@
 // rules that put each control at its place within its parent. The style
 // sheet goes into the page itself, allowed by its digest in the page's
 // Content-Security-Policy, so the page paints every control as soon as it
-// arrives, before any script has run and with no second request.
+// arrives, before any script has run and with no second request; so does
+// the start script, which sets the core's code compiling at once.
 //
-//   page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...
+//   page-generator OUTPUT_FOLDER STYLE_SHEET START_SCRIPT TEMPLATE.in...
 //
 // writes each template into OUTPUT_FOLDER under its name without ".in", with
 // these marks filled in: @TITLE@ the application title, @WINDOW_NAME@ the
 // window's name, @WINDOW@ the controls, @OPEN_FILTER@ the file input's
-// filter, @STYLE@ the style sheet followed by the places, @STYLE_DIGEST@ that
-// text's SHA-256 digest as the policy names it ('sha256-...').
+// filter, @STYLE@ the style sheet followed by the places, @START@ the start
+// script, and @STYLE_DIGEST@ and @START_DIGEST@ those texts' SHA-256 digests
+// as the policy names them ('sha256-...').
 #include <emscripten.h>
 
 #include <cstdio>
@@ -74,14 +76,24 @@ std::optional<List> listShownBy(ControlId id) {
   return std::nullopt;
 }
 
-// A list's entries after a hidden first one that stands for "nothing
-// chosen", which a closed list shows empty and the user cannot pick; entry e
-// is option e + 1 (WebView.cpp).
-std::string listOptions(List list) {
-  std::string options = "<option hidden disabled selected></option>";
-  for (int entry = 0; entry < entryCount(list); ++entry)
-    options += "<option>" + escaped(entryLabel(list, entry)) + "</option>";
-  return options;
+// The id of the list box that a list drops down.
+std::string entriesId(const WindowControl& c) { return std::string(c.name) + "-entries"; }
+
+// A pick-only list of the page's own (page.js keys it as the window's): a
+// combo box that shows the chosen entry, closed, and the list box of its
+// entries that it drops down; nothing is chosen at first.
+std::string listTags(const WindowControl& c, const std::string& common, std::optional<List> list) {
+  std::string tag = "<div" + common + " class=\"list\" role=\"combobox\" tabindex=\"0\" aria-haspopup=\"listbox\"" +
+                    " aria-expanded=\"false\"" + attribute("aria-controls", entriesId(c)) +
+                    "><span class=\"shown\"></span></div>";
+  tag += "<div" + attribute("id", entriesId(c)) + " class=\"entries\" role=\"listbox\"" +
+         attribute("data-rows", std::to_string(kListRowsShown)) +
+         (c.accessibleName.empty() ? "" : attribute("aria-label", c.accessibleName)) + " hidden>";
+  for (int entry = 0; list && entry < entryCount(*list); ++entry) {
+    tag += "<div role=\"option\"" + attribute("id", std::string(c.name) + "-" + std::to_string(entry)) +
+           " aria-selected=\"false\">" + escaped(entryLabel(*list, entry)) + "</div>";
+  }
+  return tag + "</div>";
 }
 
 // The element that opens a control; a group box's children follow, then
@@ -99,10 +111,7 @@ std::string openTag(ControlId id) {
     case ControlKind::CheckBox:
       return "<label class=\"check\"" + attribute("for", c.name) + "><input type=\"checkbox\"" + common + ">" +
              escaped(c.caption) + "</label>";
-    case ControlKind::List: {
-      const std::optional<List> list = listShownBy(id);
-      return "<select" + common + ">" + (list ? listOptions(*list) : "") + "</select>";
-    }
+    case ControlKind::List: return listTags(c, common, listShownBy(id));
     case ControlKind::EditBox:
       return "<input type=\"text\"" + common + attribute("value", c.caption) + " readonly" +
              (id == kFileNameBox ? " autofocus" : "") + ">";
@@ -120,6 +129,17 @@ std::string closeTag(ControlId id) { return control(id).kind == ControlKind::Gro
 
 std::string px(int value) { return std::to_string(value) + "px"; }
 
+// A row of a dropped list, in the window's font.
+constexpr int kListRowHeight = 13;
+
+// Where a list drops down its entries: beneath it, as wide, kListRowsShown
+// rows high and the rest by scrolling.
+std::string droppedRule(const WindowControl& c) {
+  const Rect& place = c.inParent;
+  return "#" + entriesId(c) + "{left:" + px(place.left) + ";top:" + px(place.top + place.height) +
+         ";width:" + px(place.width) + ";max-height:" + px(kListRowsShown * kListRowHeight + 2) + "}\n";
+}
+
 // The control's place within its parent. A label that fits its text is as
 // wide as the text and at least as high as drawn; one that keeps its right
 // edge stands in its drawn box with its text against that edge.
@@ -136,7 +156,7 @@ std::string placeRule(const WindowControl& c) {
     rule += ";color:rgb(" + std::to_string(c.textColour->red) + "," + std::to_string(c.textColour->green) + "," +
             std::to_string(c.textColour->blue) + ")";
   }
-  return rule + "}\n";
+  return rule + "}\n" + (c.kind == ControlKind::List ? droppedRule(c) : "");
 }
 
 // The layout's font is a Windows bitmap font that browsers do not draw; the
@@ -167,9 +187,9 @@ EM_JS(void, sha256Base64, (const char* bytes, int size, char* digest, int digest
 });
 // clang-format on
 
-std::string styleDigest(const std::string& style) {
+std::string policyDigest(const std::string& text) {
   char digest[64] = {};
-  sha256Base64(style.data(), static_cast<int>(style.size()), digest, sizeof digest);
+  sha256Base64(text.data(), static_cast<int>(text.size()), digest, sizeof digest);
   return "'sha256-" + std::string(digest) + "'";
 }
 
@@ -194,13 +214,14 @@ bool writeFile(const std::string& path, const std::string& text) {
 
 int main(int argc, char** argv) {
   using namespace mhe;
-  if (argc < 4) {
-    std::fprintf(stderr, "usage: page-generator OUTPUT_FOLDER STYLE_SHEET TEMPLATE.in...\n");
+  if (argc < 5) {
+    std::fprintf(stderr, "usage: page-generator OUTPUT_FOLDER STYLE_SHEET START_SCRIPT TEMPLATE.in...\n");
     return 2;
   }
   std::string style = readFile(argv[2]);
-  if (style.empty()) {
-    std::fprintf(stderr, "page-generator: cannot read the style sheet %s\n", argv[2]);
+  const std::string start = readFile(argv[3]);
+  if (style.empty() || start.empty()) {
+    std::fprintf(stderr, "page-generator: cannot read the style sheet %s or the start script %s\n", argv[2], argv[3]);
     return 1;
   }
   style += windowRule();
@@ -208,7 +229,7 @@ int main(int argc, char** argv) {
   const std::string filter = attribute("accept", std::string(".") + kOpenDialog.defaultExtension) +
                              attribute("data-description", kOpenDialog.fileTypeName);
 
-  for (int i = 3; i < argc; ++i) {
+  for (int i = 4; i < argc; ++i) {
     const std::string path = argv[i];
     std::string text = readFile(path);
     const std::size_t slash = path.find_last_of('/');
@@ -221,8 +242,10 @@ int main(int argc, char** argv) {
     replaceAll(text, "@WINDOW_NAME@", escaped(kWindowName));
     replaceAll(text, "@WINDOW@", controlsWithin(std::nullopt));
     replaceAll(text, "@OPEN_FILTER@", filter);
-    replaceAll(text, "@STYLE_DIGEST@", styleDigest(style));
+    replaceAll(text, "@STYLE_DIGEST@", policyDigest(style));
     replaceAll(text, "@STYLE@", style);
+    replaceAll(text, "@START_DIGEST@", policyDigest(start));
+    replaceAll(text, "@START@", start);
     const std::string output = std::string(argv[1]) + "/" + name.substr(0, name.size() - 3);
     if (!writeFile(output, text)) {
       std::fprintf(stderr, "page-generator: cannot write %s\n", output.c_str());

@@ -10,9 +10,9 @@
 namespace mhe {
 namespace {
 
-// The page's elements, by id. A list's first option is a hidden one that
-// stands for "nothing chosen" (a closed list shows it empty); entry e is
-// option e + 1.
+// The page's elements, by id. A list answers as a select element whose
+// first option stands for "nothing chosen" (a closed list shows it empty):
+// entry e is option e + 1 (page.js).
 // clang-format off
 EM_JS(void, setValue, (const char* id, const char* text), {
   document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);

@@ -18,13 +18,18 @@
   // pick then holds the edited bytes, as a file saved in place holds them,
   // so that Reset and the next save start from what was saved. A file's
   // identity is its pick. Whether a file changed since it was opened the core
-  // sees from its size and first bytes, which a save reads again.
+  // sees from its size and first bytes, which a save reads again. A save in
+  // place reads the whole file at its start and compares it again just
+  // before the browser puts the written copy in place, so that another
+  // program's change meanwhile is not lost. A browser refuses to read a
+  // picked File once the file changed on disk; only a new pick reads it.
   const canWriteInPlace = typeof window.showOpenFilePicker === 'function';
   const picks = new Map();
   let pickCount = 0;
 
-  // The reasons the core knows (FileError), from the browser's errors.
-  function fileErrorOf(error) {
+  // The reasons the core knows (FileError), from the browser's errors about
+  // a pick.
+  function fileErrorOf(error, pick) {
     switch (error && error.name) {
       case 'NotFoundError': return 'NotFound';
       case 'NotAllowedError':
@@ -32,7 +37,7 @@
       case 'NoModificationAllowedError': return 'Locked';
       case 'QuotaExceededError': return 'NoSpace';
       case 'TypeMismatchError': return 'IsFolder';
-      case 'NotReadableError': return 'InputOutput';
+      case 'NotReadableError': return pick && !pick.handle ? 'ChangedSincePicked' : 'InputOutput';
       default: return 'Other';
     }
   }
@@ -42,27 +47,41 @@
     return await handle.queryPermission(mode) === 'granted' || await handle.requestPermission(mode) === 'granted';
   }
 
+  async function bytesOf(blob) {
+    return new Uint8Array(await blob.arrayBuffer());
+  }
+
+  function sameBytes(a, b) {
+    return a.length === b.length && a.every((byte, i) => byte === b[i]);
+  }
+
   // A change is {offset, bytes}, bytes written at offset, or {length}, the
-  // file cut to that length.
-  async function changeInPlace(handle, changes) {
+  // file cut to that length. read is every byte of the file as the save read
+  // it at its start. Returns '' or the reason the file was left as it is.
+  async function changeInPlace(handle, changes, read) {
     // The browser writes into a copy of the file and puts it in place on
     // close, or not at all; the copy starts as the file is, so every other
-    // byte stays.
+    // byte stays. Just before that, the file must still be as read.
     const writable = await handle.createWritable({keepExistingData: true});
     try {
       for (const change of changes) {
         await writable.write(change.bytes ? {type: 'write', position: change.offset, data: change.bytes}
                                           : {type: 'truncate', size: change.length});
       }
+      if (!sameBytes(await bytesOf(await handle.getFile()), read)) {
+        await writable.abort();
+        return 'ChangedDuringSave';
+      }
     } catch (error) {
       await writable.abort().catch(() => {});
       throw error;
     }
     await writable.close();
+    return '';
   }
 
   async function changedBytes(file, changes) {
-    let bytes = new Uint8Array(await file.arrayBuffer());
+    let bytes = await bytesOf(file);
     for (const change of changes) {
       const end = change.bytes ? Math.max(bytes.length, change.offset + change.bytes.length) : change.length;
       if (end !== bytes.length) {
@@ -94,23 +113,27 @@
       try {
         if (pick.handle && forSave && !await mayWrite(pick.handle)) return {error: 'AccessDenied'};
         pick.opened = pick.handle ? await pick.handle.getFile() : pick.file;
+        // A save in place reads the whole file now, and reads it from here.
+        pick.read = pick.handle && forSave ? await bytesOf(pick.opened) : null;
+        if (pick.read) pick.opened = new Blob([pick.read]);
         return {size: pick.opened.size, volume: 0, index: pick.number};
       } catch (error) {
-        return {error: fileErrorOf(error)};
+        return {error: fileErrorOf(error, pick)};
       }
     },
     async read(path, offset, length) {
+      const pick = picks.get(path);
       try {
-        return new Uint8Array(await picks.get(path).opened.slice(offset, offset + length).arrayBuffer());
+        return await bytesOf(pick.opened.slice(offset, offset + length));
       } catch (error) {
-        return {error: fileErrorOf(error)};
+        return {error: fileErrorOf(error, pick)};
       }
     },
     async commit(path, changes) {
       const pick = picks.get(path);
       try {
         if (pick.handle) {
-          await changeInPlace(pick.handle, changes);
+          return await changeInPlace(pick.handle, changes, pick.read);
         } else {
           const bytes = await changedBytes(pick.opened, changes);
           download(pick.name, bytes);
@@ -118,7 +141,7 @@
         }
         return '';
       } catch (error) {
-        return fileErrorOf(error);
+        return fileErrorOf(error, pick);
       }
     },
   };
@@ -244,6 +267,113 @@
     },
   };
 
+  // ---- The lists ------------------------------------------------------------
+  // A pick-only list of the page's own, keyed as the window's: a combo box
+  // (role combobox, with the focus) and the list box it drops down. Every
+  // step by a key, closed or dropped, picks the entry it lands on, and
+  // changed() tells the core; a mouse passing over the entries picks nothing,
+  // a click picks one and closes the list. Keys: the arrows step, Home and
+  // End go to the ends, Page Up and Page Down a list's page, a typed letter
+  // to the next entry that begins with it; Alt+Down, Alt+Up and F4 drop the
+  // list and close it, Enter and Escape close it. With nothing chosen, any step lands
+  // on the first entry, End on the last. For the core the combo box answers
+  // as the select element it stands in for: selectedIndex 0 is "nothing
+  // chosen" and entry e is e + 1 (WebView.cpp).
+  function makeList(combo, changed) {
+    const box = byId(combo.getAttribute('aria-controls'));
+    const entries = [...box.querySelectorAll('[role=option]')];
+    const last = entries.length - 1;
+    const page = Number(box.dataset.rows) - 1;
+    let chosen = -1;
+
+    function show(entry) {
+      chosen = entry;
+      entries.forEach((option, i) => option.setAttribute('aria-selected', String(i === entry)));
+      combo.firstElementChild.textContent = entry >= 0 ? entries[entry].textContent : '';
+      if (entry >= 0 && !box.hidden) {
+        combo.setAttribute('aria-activedescendant', entries[entry].id);
+        scrollIntoBox(entries[entry]);
+      } else {
+        combo.removeAttribute('aria-activedescendant');
+      }
+    }
+    function scrollIntoBox(option) {
+      if (option.offsetTop < box.scrollTop) {
+        box.scrollTop = option.offsetTop;
+      } else if (option.offsetTop + option.offsetHeight > box.scrollTop + box.clientHeight) {
+        box.scrollTop = option.offsetTop + option.offsetHeight - box.clientHeight;
+      }
+    }
+    function pick(entry) {
+      if (entry === chosen) return;
+      show(entry);
+      changed();
+    }
+    function drop(dropped) {
+      box.hidden = !dropped;
+      combo.setAttribute('aria-expanded', String(dropped));
+      show(chosen);
+    }
+    // Where a step of by entries from the chosen one lands, at most at an end.
+    function step(by) {
+      return chosen < 0 ? 0 : Math.min(last, Math.max(0, chosen + by));
+    }
+    // The next entry after the chosen one that begins with letter, round
+    // past the end; the chosen one when no other does.
+    function entryTyped(letter) {
+      for (let i = 1; i <= entries.length; ++i) {
+        const entry = (chosen + i) % entries.length;
+        if (entries[entry].textContent.toLowerCase().startsWith(letter.toLowerCase())) return entry;
+      }
+      return chosen;
+    }
+    function entryForKey(event) {
+      switch (event.key) {
+        case 'ArrowDown': case 'ArrowRight': return step(1);
+        case 'ArrowUp': case 'ArrowLeft': return step(-1);
+        case 'PageDown': return step(page);
+        case 'PageUp': return step(-page);
+        case 'Home': return 0;
+        case 'End': return last;
+      }
+      const letter = event.key.length === 1 && event.key !== ' ' && !event.ctrlKey && !event.metaKey && !event.altKey;
+      return letter ? entryTyped(event.key) : undefined;
+    }
+
+    Object.defineProperty(combo, 'selectedIndex', {
+      get: () => chosen + 1,
+      set: (index) => show(index - 1),
+    });
+    combo.addEventListener('keydown', (event) => {
+      const toggles = event.key === 'F4' || (event.altKey && (event.key === 'ArrowDown' || event.key === 'ArrowUp'));
+      if (toggles) {
+        drop(box.hidden);
+      } else if ((event.key === 'Enter' || event.key === 'Escape') && !box.hidden) {
+        drop(false);
+      } else {
+        const entry = entryForKey(event);
+        if (entry === undefined) return;
+        pick(entry);
+      }
+      event.preventDefault();
+    });
+    combo.addEventListener('mousedown', (event) => {
+      if (event.button !== 0) return;
+      event.preventDefault();
+      combo.focus();
+      drop(box.hidden);
+    });
+    // The focus stays in the combo box while the mouse is in the list.
+    box.addEventListener('mousedown', (event) => event.preventDefault());
+    box.addEventListener('click', (event) => {
+      const option = event.target.closest('[role=option]');
+      if (!option) return;
+      pick(entries.indexOf(option));
+      drop(false);
+    });
+    combo.addEventListener('blur', () => drop(false));
+  }
+
   // ---- The controls' events -------------------------------------------------
   function bindControls() {
     const client = document.querySelector('main.client');
@@ -261,8 +391,8 @@
       });
     }
     // A pick in a list; the core reads which entry from the list.
-    for (const list of client.querySelectorAll('select')) {
-      list.addEventListener('change', () => command('mhe_selection_changed', [list.id]));
+    for (const combo of client.querySelectorAll('[role=combobox]')) {
+      makeList(combo, () => command('mhe_selection_changed', [combo.id]));
     }
 
     const input = byId('filePicker');

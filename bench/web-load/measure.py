@@ -11,9 +11,10 @@ round is not counted.
 
 For each page: the median of the later of the first contentful paint and the
 end of parsing (when the page's last control exists), from the start of the
-navigation; for the editor also the moment its core is running. Then the
-ratio (goal: at most 1.5) and the size of the .wasm and .js (goal: at most
-300 KB together)."""
+navigation; for the editor also the moment its core is running and answers
+a click (ready). Then the ratios of the editor's paint and of its ready to
+the blank page's paint (goal: at most 1.5 each) and the size of the .wasm
+and .js (goal: at most 300 KB together)."""
 import functools
 import http.server
 import os
@@ -64,7 +65,7 @@ const look = () => {
   const wantsReady = typeof Module !== 'undefined' || document.querySelector('script');
   if (!paint || !navigation || navigation.domInteractive === 0 || (wantsReady && !ready)) return setTimeout(look, 20);
   done([Math.max(paint.startTime, navigation.domInteractive), ready ? ready.startTime : null,
-        document.querySelectorAll('input, select, button').length]);
+        document.querySelectorAll('input, select, button, [role=combobox]').length]);
 };
 look();
 """
@@ -111,12 +112,14 @@ server.shutdown()
 shutil.rmtree(folder)
 
 ratio = statistics.median(editor) / statistics.median(blank)
+ready_ratio = statistics.median(ready) / statistics.median(blank)
 size = sum(os.path.getsize(os.path.join(site, name))
            for name in ("morvane-hdr-editor.js", "morvane-hdr-editor.wasm"))
 print("runs: %d of each page, each from nothing" % len(editor))
 print("blank page, one check box: first paint with it %.1f ms (median)" % statistics.median(blank))
-print("editor page, %d form controls: first paint with all %.1f ms (median); core running at %.1f ms"
+print("editor page, %d form controls: first paint with all %.1f ms, ready %.1f ms (medians)"
       % (controls, statistics.median(editor), statistics.median(ready)))
-print("ratio: %.2f (goal: at most 1.5)" % ratio)
+print("paint ratio: %.2f (goal: at most 1.5)" % ratio)
+print("ready ratio: %.2f (goal: at most 1.5)" % ready_ratio)
 print(".wasm + .js: %d bytes = %.1f KB (goal: at most 300 KB)" % (size, size / 1024))
-sys.exit(0 if ratio <= 1.5 and size <= 300 * 1024 else 1)
+sys.exit(0 if ratio <= 1.5 and ready_ratio <= 1.5 and size <= 300 * 1024 else 1)

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Page load to interactive of the web page in headless Chromium, beside a
-# blank page with one check box, and the size of the .wasm and .js:
+# Page load to the first paint and to ready (the core answers a click) of
+# the web page in headless Chromium, beside a blank page with one check box,
+# and the size of the .wasm and .js:
 #   bench/web-load/run.sh [build-folder [runs]]
 # Builds the page first (tools/build-web.sh) when the folder has none.
 set -euo pipefail

@@ -28,6 +28,7 @@ SITE, PICTURES = sys.argv[1], sys.argv[2]
 
 SIZE_WARNING = "Warning: File Size Mismatch!\nDo you want continue?"
 CHANGED = "The file was changed by another program since it was opened; use Reset to open it again."
+PICKED_CHANGED = "The file was changed since it was picked; open it again."
 
 # The Tab order of the window.
 TAB_ORDER = (
@@ -133,6 +134,16 @@ class WebPage(unittest.TestCase):
     def keys(self, *keys):
         ActionChains(self.driver).send_keys(*keys).perform()
 
+    def press(self, *keys):
+        """The last key, with the ones before it held down."""
+        chain = ActionChains(self.driver)
+        for key in keys[:-1]:
+            chain.key_down(key)
+        chain.send_keys(keys[-1])
+        for key in keys[:-1]:
+            chain.key_up(key)
+        chain.perform()
+
     def write_file(self, name, data):
         path = os.path.join(self.folder.name, name)
         with open(path, "wb") as file:
@@ -192,6 +203,9 @@ class WebPage(unittest.TestCase):
             const window = document.getElementById('MorvaneHdrEdt').getBoundingClientRect();
             const box = document.getElementById(arguments[0]).getBoundingClientRect();
             return [box.left - window.left, box.top - window.top, box.width, box.height];""", id)
+        # The page's policy lets its start script run: the core's code was
+        # compiled from the first moment.
+        self.assertTrue(self.driver.execute_script("return Module.compiledCore instanceof Promise"))
         self.assertEqual(rect("MorvaneHdrEdt")[2:], [522, 371])
         self.assertEqual(rect("btnSave"), [96, 56, 73, 17])
         self.assertEqual(rect("cbMapTexture"), [368, 160, 137, 21])
@@ -205,6 +219,17 @@ class WebPage(unittest.TestCase):
             text.selectNodeContents(document.getElementById('txtORBEK'));
             return text.getBoundingClientRect().right
                    - document.getElementById('MorvaneHdrEdt').getBoundingClientRect().left;"""), 510, delta=0.5)
+        # On a phone 390 px wide the whole window shows, scaled down, and the
+        # page scrolls no way but down.
+        self.driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride",
+                                    {"width": 390, "height": 844, "deviceScaleFactor": 2, "mobile": True})
+        try:
+            self.assertEqual(self.driver.execute_script("""
+                const window = document.querySelector('.window').getBoundingClientRect();
+                return [window.left >= 0, window.right <= innerWidth, window.width > 360,
+                        document.documentElement.scrollWidth];"""), [True, True, True, 390])
+        finally:
+            self.driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
 
         self.element("edtFileName").click()
         visited = [self.driver.switch_to.active_element.get_attribute("id")]
@@ -238,8 +263,8 @@ class WebPage(unittest.TestCase):
         self.click("chkGodMode")                        # unticks God Mode
         texture = self.element("cbMapTexture")
         texture.send_keys("A")                          # map texture "A": 10
-        self.element("cbObjectBank").click()
-        self.element("cbObjectBank").find_elements(By.TAG_NAME, "option")[2].click()  # object bank "2": code 3
+        self.click("cbObjectBank")                      # drops the list
+        self.click("cbObjectBank-1")                    # object bank "2": code 3
         self.assertEqual(self.shown_entries(), [10, 1])
 
         # The preview shows the picture t0a, as the browser decodes it.
@@ -284,6 +309,69 @@ class WebPage(unittest.TestCase):
         self.click("btnReset")
         self.wait(lambda: self.element("chkHut").is_selected(), "Reset shows what was saved")
         self.assertNoRequestSinceLoad()
+
+    def test_lists_by_keys(self):
+        """Each key steps the list as the window's does, closed and dropped,
+        and every step is a pick: the preview follows at once. From nothing
+        chosen the first step lands on the first entry, End on the last."""
+        texture = lambda: self.element("cbMapTexture")
+        state = lambda: self.driver.execute_script("""
+            const combo = document.getElementById('cbMapTexture');
+            return [combo.selectedIndex - 1, combo.getAttribute('aria-expanded'),
+                    !document.getElementById('cbMapTexture-entries').hidden, combo.textContent];""")
+        labels = [str(n) for n in range(10)] + [chr(c) for c in range(ord("A"), ord("Z") + 1)]
+        self.open_file(self.write_file("lists.hdr", header(616, 8)))
+        self.wait(lambda: self.element("edtFileName").get_attribute("value") == "lists.hdr", "the file opens")
+        self.assertEqual(self.shown_entries(), [35, 4])
+        texture().click()  # drops the list
+        self.keys(Keys.ESCAPE)
+        self.assertEqual(state(), [35, "false", False, "Z"])
+
+        steps = [  # keys, then the entry and whether the list is dropped
+            ((Keys.HOME,), 0, False), ((Keys.DOWN,), 1, False), ((Keys.RIGHT,), 2, False),
+            ((Keys.END,), 35, False), ((Keys.PAGE_UP,), 28, False), ((Keys.UP,), 27, False),
+            ((Keys.LEFT,), 26, False), (("c",), 12, False), (("5",), 5, False),
+            ((Keys.ALT, Keys.DOWN), 5, True), ((Keys.DOWN,), 6, True), ((Keys.PAGE_DOWN,), 13, True),
+            (("k",), 20, True), ((Keys.ENTER,), 20, False), ((Keys.F4,), 20, True), ((Keys.HOME,), 0, True),
+            ((Keys.ESCAPE,), 0, False), ((Keys.ALT, Keys.UP), 0, True), ((Keys.END,), 35, True),
+            ((Keys.ALT, Keys.UP), 35, False), ((Keys.PAGE_DOWN,), 35, False),
+        ]
+        for keys, entry, dropped in steps:
+            self.press(*keys)
+            self.assertEqual(state(), [entry, str(dropped).lower(), dropped, labels[entry]], keys)
+            self.wait(lambda: self.element("t__").get_attribute("aria-description") == "Map texture " + labels[entry],
+                      "the preview follows %r" % (keys,))
+
+        # Dropped, eight rows show and the chosen one is among them; the box
+        # keeps the focus and names the chosen entry as its active one.
+        self.keys(Keys.F4)
+        self.assertEqual(self.driver.execute_script("""
+            const box = document.getElementById('cbMapTexture-entries');
+            const rows = [...box.children].filter((row) => row.offsetTop >= box.scrollTop
+                && row.offsetTop + row.offsetHeight <= box.scrollTop + box.clientHeight);
+            return [rows.length, rows.at(-1).textContent, document.activeElement.id,
+                    document.activeElement.getAttribute('aria-activedescendant'), box.getAttribute('role'),
+                    box.getAttribute('aria-label')];"""), [8, "Z", "cbMapTexture", "cbMapTexture-35", "listbox",
+                                                           "Map Texture"])
+        self.keys(Keys.TAB)  # the focus leaves: the list closes
+        self.assertEqual(state()[1:3], ["false", False])
+
+        # Closed with nothing chosen: a step lands on the first entry, End
+        # on the last; the mouse picks an entry and closes the list.
+        self.click("btnClose")
+        self.assertEqual(state(), [-1, "false", False, ""])
+        self.element("cbObjectBank").send_keys(Keys.UP)
+        self.wait(lambda: self.element("o__").get_attribute("aria-description") == "Object bank 1", "first entry")
+        self.click("btnClose")
+        texture().send_keys(Keys.END)
+        self.assertEqual(state()[0], 35)
+        self.click("cbMapTexture")
+        self.click("cbMapTexture-3")
+        self.assertEqual(state(), [3, "false", False, "3"])
+        self.wait(lambda: self.element("t__").get_attribute("aria-description") == "Map texture 3", "a click picks")
+        self.assertEqual(self.driver.execute_script("""
+            const combo = document.getElementById('cbMapTexture');
+            return [combo.getAttribute('role'), combo.getAttribute('aria-label')];"""), ["combobox", "Map Texture"])
 
     def test_size_question(self):
         """A 615-byte file asks first, No the default: No leaves the ticks as
@@ -380,6 +468,69 @@ class WebPage(unittest.TestCase):
         self.keys(Keys.ESCAPE)
         self.message_closed()
         self.assertEqual(on_disk(), changed)
+
+        # Another program writes the file while the save writes its copy,
+        # after the save read the file: the copy is thrown away and the other
+        # program's byte stays. The page holds a handle that lets the other
+        # program in right after the save's write.
+        self.driver.execute_async_script("""
+            const done = arguments[0];
+            const real = window.testHandle;
+            const otherProgramWrites = async () => {
+              const other = await real.createWritable({keepExistingData: true});
+              await other.write({type: 'write', position: 300, data: new Uint8Array([9])});
+              await other.close();
+            };
+            window.handleChangedWhileWritten = {
+              kind: 'file', name: 'between.hdr',
+              getFile: () => real.getFile(),
+              queryPermission: (mode) => real.queryPermission(mode),
+              requestPermission: (mode) => real.requestPermission(mode),
+              createWritable: async (options) => {
+                const writable = await real.createWritable(options);
+                return {write: async (data) => { await writable.write(data); await otherProgramWrites(); },
+                        abort: () => writable.abort(), close: () => writable.close()};
+              },
+            };
+            Module.openHandle(window.handleChangedWhileWritten);
+            done();""")
+        self.wait(lambda: self.element("edtFileName").get_attribute("value") == "between.hdr", "the file opens")
+        self.click("chkTemple")
+        self.click("btnSave")
+        self.assertEqual(self.message()[:3], ['Cannot Write File "between.hdr" !', CHANGED, "icon error"])
+        self.keys(Keys.ESCAPE)
+        self.message_closed()
+        self.assertEqual(on_disk(), changed[:300] + b"\x09" + changed[301:])
+        self.assertEqual(os.listdir(self.downloads), [])
+        self.assertNoRequestSinceLoad()
+
+    def test_picked_file_changed_on_disk(self):
+        """Without a handle the browser no longer reads a picked file once it
+        changed on disk: Save writes nothing and Reset keeps the file open
+        with the edits on screen, both saying why."""
+        path = self.write_file("picked.hdr", header(616, 6))
+        self.open_file(path)
+        self.wait(lambda: self.element("edtFileName").get_attribute("value") == "picked.hdr", "the file opens")
+        self.click("chkHut")
+        edited = self.ticked()
+        self.assertIn("chkHut", edited)
+        other = header(616, 7)
+        self.write_file("picked.hdr", other)
+        later = time.time() + 10
+        os.utime(path, (later, later))
+
+        self.click("btnSave")
+        self.assertEqual(self.message()[:3], ['Cannot Write File "picked.hdr" !', PICKED_CHANGED, "icon error"])
+        self.keys(Keys.ENTER)
+        self.message_closed()
+        self.click("btnReset")
+        self.assertEqual(self.message()[:3], ['Cannot Read File "picked.hdr" !', PICKED_CHANGED, "icon error"])
+        self.keys(Keys.ENTER)
+        self.message_closed()
+        self.assertEqual(self.element("edtFileName").get_attribute("value"), "picked.hdr")
+        self.assertEqual(self.ticked(), edited)
+        with open(path, "rb") as file:
+            self.assertEqual(file.read(), other)
         self.assertEqual(os.listdir(self.downloads), [])
         self.assertNoRequestSinceLoad()
 
