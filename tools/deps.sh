@@ -34,6 +34,7 @@ windows_packages=(
   wine wine64                                 # runs the tests
   xvfb xdotool                                # a screen for Wine's windows, real input
   icoutils                                    # wrestool: the resources built into the .exe files
+  groff-base                                  # morvane-hdr's manual as text, for the zip
 )
 # The web page: the core compiled to WebAssembly, its tests under Node, the
 # page driven in a real browser.
