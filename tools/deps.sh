@@ -9,6 +9,7 @@ set -euo pipefail
 
 linux_packages=(
   cmake ninja-build g++ pkg-config          # the build
+  dpkg-dev                                  # dpkg-buildflags: Debian's build flags, for the tested and packaged build
   qt6-base-dev libjpeg62-turbo-dev          # the program's libraries
   nlohmann-json3-dev                        # the game launchers' JSON files; morvane-hdr's JSON output
   fonts-liberation                          # stands in for "MS Sans Serif"
