@@ -6,7 +6,7 @@ namespace mhe {
 
 std::optional<std::string> droppedFileToOpen(std::span<const std::string> dropped) {
   for (const std::string& path : dropped)
-    if (!path.empty() && !isFolder(path)) return path;
+    if (!path.empty() && !isFolder(path) && !isDevice(path)) return path;
   return std::nullopt;
 }
 

@@ -11,9 +11,9 @@
 namespace mhe {
 
 // The file a drop opens: the first dropped item that is a local file. A
-// folder is passed over, and so is an item that is no local file (a web
-// address), which a front-end gives as an empty path. Nothing when no item
-// is a local file.
+// folder or a device (\\.\NUL, /dev/null) is passed over, and so is an item
+// that is no local file (a web address), which a front-end gives as an empty
+// path. Nothing when no item is a local file.
 std::optional<std::string> droppedFileToOpen(std::span<const std::string> dropped);
 
 // A drop on the window: the current directory becomes the folder of the

@@ -8,7 +8,10 @@
 
 namespace mhe {
 
-// Makes the folder the current directory; false when that fails.
+// Makes the folder the current directory; false when that fails. On Windows
+// a folder the system cannot make current (its path is MAX_PATH long or
+// longer) is current for the program all the same: currentDirectory() gives
+// it, while the system's current directory stays where it was.
 bool setCurrentDirectory(const std::string& folder);
 
 // True when setCurrentDirectory(folder) would succeed now: folder names a
@@ -18,7 +21,13 @@ bool canEnterFolder(const std::string& folder);
 // True when path names a folder, or a link to one.
 bool isFolder(const std::string& path);
 
-// The current directory; empty when it cannot be learned.
+// True when path names a device rather than a file: on Windows a name in the
+// device namespace (\\.\NUL, \\.\COM1), or one the system takes as a device
+// in any folder (NUL, CON); on Linux a character or block device (/dev/null).
+bool isDevice(const std::string& path);
+
+// The current directory, as setCurrentDirectory made it; empty when it
+// cannot be learned.
 std::string currentDirectory();
 
 // The executable's folder, up to and including its last separator; empty

@@ -8,9 +8,28 @@
 
 namespace mhe {
 
+namespace {
+
+// The folder last made current when the system could not make it so: its
+// current directory is shorter than MAX_PATH, a folder may be longer. Empty
+// while the system's current directory is the program's.
+std::string& folderBeyondSystem() {
+  static std::string folder;
+  return folder;
+}
+
+}  // namespace
+
 bool setCurrentDirectory(const std::string& folder) {
   if (folder.empty() || folder.find('\0') != std::string::npos) return false;
-  return SetCurrentDirectoryW(toWide(folder).c_str()) != 0;
+  if (SetCurrentDirectoryW(toWide(folder).c_str()) != 0) {
+    folderBeyondSystem().clear();
+    return true;
+  }
+  if (!isFolder(folder)) return false;
+  // As the system gives its current directory: without a closing separator.
+  folderBeyondSystem() = folder.substr(0, folder.find_last_not_of("\\/") + 1);
+  return true;
 }
 
 bool canEnterFolder(const std::string& folder) { return isFolder(folder); }
@@ -21,7 +40,24 @@ bool isFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// The system's full path of a device is in its device namespace, \\.\NAME,
+// where \\.\C:\... and \\.\UNC\... still name files.
+bool isDevice(const std::string& path) {
+  if (path.empty() || path.find('\0') != std::string::npos) return false;
+  const std::wstring wide = toWide(path);
+  std::wstring full(GetFullPathNameW(wide.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD length = GetFullPathNameW(wide.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return false;
+  full.resize(length);
+  constexpr std::wstring_view kDeviceNamespace = L"\\\\.\\";
+  if (!full.starts_with(kDeviceNamespace)) return false;
+  const std::wstring_view name = std::wstring_view(full).substr(kDeviceNamespace.size());
+  const bool driveFile = name.size() > 3 && name[1] == L':' && (name[2] == L'\\' || name[2] == L'/');
+  return !driveFile && !name.starts_with(L"UNC\\");
+}
+
 std::string currentDirectory() {
+  if (!folderBeyondSystem().empty()) return folderBeyondSystem();
   // Asked for the length first; the folder may change in between, so ask
   // again while the buffer is too small.
   std::wstring folder;

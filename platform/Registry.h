@@ -1,5 +1,6 @@
 // Read-only keys of HKEY_LOCAL_MACHINE, in the 32-bit view the 32-bit game
-// sees first, then in the 64-bit view. On Windows that is the system
+// sees first, then in the 64-bit view, the first that holds one of the
+// values asked for. On Windows that is the system
 // registry. On Linux, where the game runs under Wine, it is the system.reg of
 // a Wine prefix, of which a readable file is enough: $WINEPREFIX when it is
 // set, else the first of the prefixes that plain Wine and the game launchers
@@ -36,8 +37,9 @@ class RegistryKey {
   // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
   // reading the values named in valueNames (other values may go unseen): in
   // the 32-bit view (under Software\Wow6432Node where the system is 64-bit)
-  // when the key is there, else in the 64-bit view (the key itself). Nothing
-  // when the key cannot be opened in either.
+  // when the key there holds one of them, else in the 64-bit view (the key
+  // itself) when that one does, else in the first view that has the key.
+  // Nothing when the key cannot be opened in either.
   static std::optional<RegistryKey> openLocalMachineReadOnly(std::string_view path,
                                                              std::span<const std::string_view> valueNames);
 

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <utility>
@@ -52,21 +53,24 @@ RegistryKey::RegistryKey(RegistryKey&&) noexcept = default;
 RegistryKey& RegistryKey::operator=(RegistryKey&&) noexcept = default;
 RegistryKey::~RegistryKey() = default;
 
-// Every value of the key can be read; valueNames matters only where the
-// registry is a file that is read once.
+// A key that holds none of the values asked for gives way to the other view's
+// key that holds one.
 std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_view path,
-                                                                 std::span<const std::string_view> /*valueNames*/) {
+                                                                 std::span<const std::string_view> valueNames) {
   if (holdsNul(path)) return std::nullopt;
   // Reading only: first in the 32-bit view, where a 32-bit game's installer
   // writes its record on 64-bit Windows, then in the 64-bit view.
   const std::wstring widePath = toWide(path);
+  std::optional<RegistryKey> withoutValues;
   for (const REGSAM view : {REGSAM{KEY_WOW64_32KEY}, REGSAM{KEY_WOW64_64KEY}}) {
     HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, widePath.c_str(), 0, KEY_READ | view, &key) == ERROR_SUCCESS) {
-      return RegistryKey(std::make_unique<Open>(key));
-    }
+    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, widePath.c_str(), 0, KEY_READ | view, &key) != ERROR_SUCCESS) continue;
+    RegistryKey opened(std::make_unique<Open>(key));
+    if (std::ranges::any_of(valueNames, [&opened](std::string_view name) { return opened.valueExists(name); }))
+      return opened;
+    if (!withoutValues) withoutValues = std::move(opened);
   }
-  return std::nullopt;
+  return withoutValues;
 }
 
 const std::string& RegistryKey::origin() const {

@@ -80,9 +80,10 @@ struct PrefixKey {
 // search whose key holds one of the values asked for; failing that, in the
 // first prefix that has the key at all. In each prefix the key is taken from
 // the 32-bit view (under Software\Wow6432Node, in a 64-bit prefix) when that
-// is there, else from the key itself, the 64-bit view. Of a system.reg only
-// the key's own lines are read (see platform/WineRegistry.h); a file larger
-// than kMaxRegistryFileBytes is passed over.
+// is there and holds one of the values, else from the key itself, the 64-bit
+// view, when that holds one, else from the view that has the key. Of a
+// system.reg only the key's own lines are read (see platform/WineRegistry.h);
+// a file larger than kMaxRegistryFileBytes is passed over.
 std::optional<PrefixKey> findKeyInPrefixes(PrefixSearch& search, std::string_view path,
                                            std::span<const std::string_view> valueNames);
 

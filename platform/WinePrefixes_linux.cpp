@@ -259,23 +259,28 @@ std::string wow64Path(std::string_view path) {
   return std::string(kSoftware32) + std::string(path.substr(kSoftware.size()));
 }
 
-// The key in one prefix's system.reg; nothing when it is not there or the
-// file cannot be read. In a 32-bit prefix there is no 32-bit view apart from
-// the key itself.
+bool holdsAny(const WineKey& key, std::span<const std::string_view> valueNames) {
+  return std::ranges::any_of(valueNames, [&key](std::string_view name) { return key.findValue(name) != nullptr; });
+}
+
+// The key in one prefix's system.reg: the 32-bit view's, unless only the
+// key itself holds one of the values asked for; nothing when neither is
+// there or the file cannot be read. In a 32-bit prefix there is no 32-bit
+// view apart from the key itself.
 std::optional<WineKey> keyInPrefix(const std::string& prefix, std::string_view path,
                                    std::span<const std::string_view> valueNames, SearchBudget& budget) {
   const std::string view32 = wow64Path(path);
   const std::array<std::string_view, 2> candidates{view32, path};
   std::optional<WineRegistry> machine = readWineRegistry(prefix + "/system.reg", candidates, valueNames, budget);
   if (!machine) return std::nullopt;
+  std::optional<std::size_t> withoutValues;
   for (std::size_t i = machine->win64 ? 0 : 1; i < candidates.size(); ++i) {
-    if (machine->keys[i].exists) return std::move(machine->keys[i]);
+    if (!machine->keys[i].exists) continue;
+    if (holdsAny(machine->keys[i], valueNames)) return std::move(machine->keys[i]);
+    if (!withoutValues) withoutValues = i;
   }
-  return std::nullopt;
-}
-
-bool holdsAny(const WineKey& key, std::span<const std::string_view> valueNames) {
-  return std::ranges::any_of(valueNames, [&key](std::string_view name) { return key.findValue(name) != nullptr; });
+  if (!withoutValues) return std::nullopt;
+  return std::move(machine->keys[*withoutValues]);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@ set -euo pipefail
 
 linux_packages=(
   cmake ninja-build g++ pkg-config          # the build
+  dpkg-dev                                  # dpkg-buildflags: Debian's build flags, for the tested and packaged build
   qt6-base-dev libjpeg62-turbo-dev          # the program's libraries
   nlohmann-json3-dev                        # the game launchers' JSON files; morvane-hdr's JSON output
   fonts-liberation                          # stands in for "MS Sans Serif"
@@ -34,6 +35,7 @@ windows_packages=(
   wine wine64                                 # runs the tests
   xvfb xdotool                                # a screen for Wine's windows, real input
   icoutils                                    # wrestool: the resources built into the .exe files
+  groff-base                                  # morvane-hdr's manual as text, for the zip
 )
 # The web page: the core compiled to WebAssembly, its tests under Node, the
 # page driven in a real browser.

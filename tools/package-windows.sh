@@ -2,9 +2,11 @@
 # Makes the Windows release, MorvaneHdrEdt-<version>-windows-x64.zip, holding
 #   MorvaneHdrEdt.exe  the editor window
 #   morvane-hdr.exe    the command-line program
+#   morvane-hdr.txt    its manual, made from its manual page as plain text
 #   LICENSE.txt        the licence
-#   README.txt         what the programs are, where the editor looks for the
-#                      game, its keyboard shortcuts (packaging/windows/)
+#   README.txt         what the programs are, morvane-hdr's commands, where
+#                      the editor looks for the game, its keyboard shortcuts
+#                      (packaging/windows/)
 # with the text files' lines ending in CR LF, as Windows programs expect, and
 # checks what it holds (tests/packaging/check-windows-zip.sh):
 #   bash tools/package-windows.sh [build folder]
@@ -15,6 +17,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-windows}
+# groff, in groff-base, makes the manual's text.
+bash tools/deps.sh windows
 
 if [ ! -f "$build/CMakeCache.txt" ]; then
   bash tools/build-windows.sh "$build"
@@ -29,7 +33,10 @@ trap 'rm -rf "$staging"' EXIT
 cp "$build/win32/MorvaneHdrEdt.exe" "$build/cli/morvane-hdr.exe" "$staging/"
 sed 's/$/\r/' LICENSE >"$staging/LICENSE.txt"
 sed -e "s/@version@/$version/" -e 's/$/\r/' packaging/windows/README.txt >"$staging/README.txt"
+# Plain ASCII, without the bold and underlining a terminal shows, and no
+# word broken across lines.
+groff -man -rHY=0 -Tascii -P -cbou -Wall cli/morvane-hdr.1 | sed 's/$/\r/' >"$staging/morvane-hdr.txt"
 rm -f "$zip"
 (cd "$staging" && cmake -E tar cf "$zip" --format=zip --mtime="$date" \
-  MorvaneHdrEdt.exe morvane-hdr.exe LICENSE.txt README.txt)
+  MorvaneHdrEdt.exe morvane-hdr.exe morvane-hdr.txt LICENSE.txt README.txt)
 bash tests/packaging/check-windows-zip.sh "$zip" "$build"

@@ -14,7 +14,12 @@ bash tools/deps.sh
 jobs=$(nproc)
 
 echo "== build and test (warnings are errors)"
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMHE_WERROR=ON -DMHE_BENCH=ON >/dev/null
+# With the Debian packages' build flags, so that the packages hold what was
+# tested.
+source tools/lib/debian-buildflags.sh
+debian_buildflags build
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DMHE_WERROR=ON -DMHE_BENCH=ON \
+  "${debian_buildflags[@]}" >/dev/null
 cmake --build build -j "$jobs"
 ctest --test-dir build --output-on-failure --no-tests=error -j "$jobs"
 

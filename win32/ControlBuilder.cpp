@@ -60,15 +60,31 @@ SIZE labelSize(HWND label, HFONT font) {
   return size;
 }
 
-// A pick-only list is as high as its closed field plus the rows it shows
-// when dropped down.
-int droppedListHeight(HWND list, int width, UINT dpi) {
-  SetWindowPos(list, nullptr, 0, 0, width, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+int closedHeight(HWND list) {
   RECT closed;
   GetWindowRect(list, &closed);
+  return closed.bottom - closed.top;
+}
+
+void setFieldHeight(HWND list, int height) {
+  SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
+}
+
+// A pick-only list, closed, is as high as the layout says: the system sizes
+// it from the font, so its selection field makes up the difference. Some
+// systems (Wine) make the field a little higher than they are asked to: it
+// is set once more, less what it overshot. Dropped down, the list is as high
+// as its closed field plus the rows it shows.
+int droppedListHeight(HWND list, int width, int height, UINT dpi) {
+  SetWindowPos(list, nullptr, 0, 0, width, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  const int fromFont = closedHeight(list);
+  const auto field = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
+  setFieldHeight(list, field + height - fromFont);
+  if (const int overshot = closedHeight(list) - height; overshot != 0)
+    setFieldHeight(list, field + height - fromFont - overshot);
   const auto rowHeight = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
   SendMessageW(list, CB_SETMINVISIBLE, kListRowsShown, 0);
-  return (closed.bottom - closed.top) + kListRowsShown * rowHeight + 2 * scaledToDpi(1, dpi);
+  return closedHeight(list) + kListRowsShown * rowHeight + 2 * scaledToDpi(1, dpi);
 }
 
 }  // namespace
@@ -121,7 +137,7 @@ void Controls::layOut(UINT dpi, HFONT font) const {
         place = fittedToText(place, control.sizing, text.cx, text.cy);
         break;
       }
-      case ControlKind::List: place.height = droppedListHeight(handle, place.width, dpi); break;
+      case ControlKind::List: place.height = droppedListHeight(handle, place.width, place.height, dpi); break;
       case ControlKind::Preview: {
         const SIZE own = previewDesignSize(handle);
         place.width = scaledToDpi(own.cx, dpi);

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <string>
 
 #include "editor/WindowLayout.h"
@@ -22,15 +23,23 @@ UINT boxStyle(const ShownMessage& message) {
   return style;
 }
 
+// The words break their line with a carriage return alone, as the system's
+// box has always shown them; the detail stands below a blank line.
+std::string boxText(const ShownMessage& message) {
+  std::string words = message.text;
+  std::ranges::replace(words, '\n', '\r');
+  return message.detail.empty() ? words : words + "\n\n" + message.detail;
+}
+
 }  // namespace
 
 Answer showMessageBox(HWND owner, const ShownMessage& message) {
-  const std::string shown = message.detail.empty() ? message.text : message.text + "\n\n" + message.detail;
   // The box disables its owner, which still takes dropped files: it takes
   // none while the box is up.
   const bool takesDrops = owner != nullptr && (GetWindowLongPtrW(owner, GWL_EXSTYLE) & WS_EX_ACCEPTFILES) != 0;
   if (takesDrops) DragAcceptFiles(owner, FALSE);
-  const int chosen = MessageBoxW(owner, toWide(shown).c_str(), toWide(kApplicationTitle).c_str(), boxStyle(message));
+  const int chosen =
+      MessageBoxW(owner, toWide(boxText(message)).c_str(), toWide(kApplicationTitle).c_str(), boxStyle(message));
   if (takesDrops && IsWindow(owner)) DragAcceptFiles(owner, TRUE);
   switch (chosen) {
     case IDYES: return Answer::Yes;

@@ -4,6 +4,7 @@
 #include <shobjidl.h>
 
 #include <string_view>
+#include <utility>
 
 #include "editor/OpenDialogSettings.h"
 #include "platform/Com.h"
@@ -50,13 +51,14 @@ class TaskText {
   PWSTR text_ = nullptr;
 };
 
-// The dialog shows the folder it is given, whatever folder it showed last.
-void startIn(IFileOpenDialog& dialog, const std::string& folder) {
+// The dialog shows the folder it is given, whatever folder it showed last;
+// false when it cannot (Wine's cannot show a folder whose path is MAX_PATH
+// long or longer).
+bool startIn(IFileOpenDialog& dialog, const std::string& folder) {
   Held<IShellItem> item;
-  if (folder.empty() ||
-      FAILED(SHCreateItemFromParsingName(toWide(folder).c_str(), nullptr, IID_IShellItem, item.outAny())))
-    return;
-  dialog.SetFolder(item.get());
+  return !folder.empty() &&
+         SUCCEEDED(SHCreateItemFromParsingName(toWide(folder).c_str(), nullptr, IID_IShellItem, item.outAny())) &&
+         SUCCEEDED(dialog.SetFolder(item.get()));
 }
 
 // One file type, the default extension; a typed name that names no file, or
@@ -111,10 +113,13 @@ std::wstring withDefaultExtension(std::wstring path) {
 // MAX_PATH characters, and a longer path ends the program. So OK, or Enter,
 // with a name that makes a path that long is taken here, before the dialog
 // sees it: the dialog closes and that path is the pick. Shorter names go to
-// the dialog as usual.
+// the dialog as usual. When the dialog could not show the folder it was
+// meant to start in, a name typed while it still shows the folder it started
+// in is taken in the folder meant.
 class LongNameCatcher final : public IFileDialogEvents {
  public:
-  explicit LongNameCatcher(IFileOpenDialog& dialog) : dialog_(dialog) {}
+  LongNameCatcher(IFileOpenDialog& dialog, std::wstring unshownFolder)
+      : dialog_(dialog), unshownFolder_(std::move(unshownFolder)) {}
   ~LongNameCatcher() {
     if (window_ != nullptr) RemoveWindowSubclass(window_, catchOk, 0);
   }
@@ -139,6 +144,7 @@ class LongNameCatcher final : public IFileDialogEvents {
   // The dialog tells its first folder once its window stands.
   IFACEMETHODIMP OnFolderChange(IFileDialog*) override {
     if (window_ != nullptr) return S_OK;
+    startFolder_ = shownFolder();
     Held<IOleWindow> window;
     if (SUCCEEDED(dialog_.QueryInterface(IID_IOleWindow, window.outAny())) && SUCCEEDED(window->GetWindow(&window_)) &&
         !SetWindowSubclass(window_, catchOk, 0, reinterpret_cast<DWORD_PTR>(this)))
@@ -159,12 +165,18 @@ class LongNameCatcher final : public IFileDialogEvents {
     return DefSubclassProc(window, message, wParam, lParam);
   }
 
+  std::wstring shownFolder() const {
+    Held<IShellItem> folder;
+    if (FAILED(dialog_.GetFolder(folder.out()))) return {};
+    return fileSystemPath(*folder.get());
+  }
+
   bool tookLongName() {
     TaskText typed;
-    Held<IShellItem> folder;
-    if (FAILED(dialog_.GetFileName(typed.out())) || typed.view().empty() || FAILED(dialog_.GetFolder(folder.out())))
-      return false;
-    std::wstring path = withDefaultExtension(typedPath(fileSystemPath(*folder.get()), typed.view()));
+    if (FAILED(dialog_.GetFileName(typed.out())) || typed.view().empty()) return false;
+    std::wstring folder = shownFolder();
+    if (!unshownFolder_.empty() && folder == startFolder_) folder = unshownFolder_;
+    std::wstring path = withDefaultExtension(typedPath(folder, typed.view()));
     if (path.size() < MAX_PATH) return false;
     caught_ = std::move(path);
     dialog_.Close(HRESULT_FROM_WIN32(ERROR_CANCELLED));
@@ -172,6 +184,8 @@ class LongNameCatcher final : public IFileDialogEvents {
   }
 
   IFileOpenDialog& dialog_;
+  const std::wstring unshownFolder_;  // empty when the dialog shows the folder meant
+  std::wstring startFolder_;          // the folder the dialog showed first
   HWND window_ = nullptr;
   std::optional<std::wstring> caught_;
 };
@@ -185,8 +199,9 @@ std::optional<std::string> pickHeaderFile(HWND owner) {
                               dialog.outAny())) ||
       !setUp(*dialog.get()))
     return std::nullopt;
-  startIn(*dialog.get(), currentDirectory());
-  LongNameCatcher catcher(*dialog.get());
+  // The last folder, kept by the program whatever its length.
+  const std::string lastFolder = currentDirectory();
+  LongNameCatcher catcher(*dialog.get(), startIn(*dialog.get(), lastFolder) ? std::wstring() : toWide(lastFolder));
   DWORD cookie = 0;
   const bool advised = SUCCEEDED(dialog->Advise(&catcher, &cookie));
   const HRESULT shown = dialog->Show(owner);

@@ -2,10 +2,12 @@
 # Start-up of the Windows program under Wine beside a bare Win32 window of the
 # same size under Wine, beside that window showing one line of text, and
 # beside it holding one check box, taking turns in one run on a private Xvfb
-# and a fresh Wine prefix: the
-# median time from start to the first painted frame, and the median peak
-# memory, of each; then the size of MorvaneHdrEdt.exe. The clock is
-# bench/startup's firstframe, from a Linux build.
+# and a fresh Wine prefix: the median time from start to the first painted
+# frame, and the median peak memory, of each; the editor's time over the
+# check box's, round by round (their median and middle half: a busy machine
+# slows both of a round alike); then the size of MorvaneHdrEdt.exe. RUNS
+# sets the number of rounds (30). The clock is bench/startup's firstframe,
+# from a Linux build.
 # Usage: bench/startup-wine/run.sh [Windows build folder, default build-windows]
 #                                  [Linux build folder, default build]
 set -euo pipefail
@@ -45,21 +47,28 @@ mkdir "$WINEPREFIX"
 wineserver -p
 WINEDLLOVERRIDES="mscoree,mshtml=" wineboot -i >/dev/null 2>&1
 
-runs=${RUNS:-20}
+runs=${RUNS:-30}
 
 # one start of each first, unmeasured, so that all meet a warm cache; then
 # take turns, so that all meet the same machine
 for i in $(seq 0 "$runs"); do
   for name in editor bare text checkbox; do
-    out="$work/$name"
-    [ "$i" -eq 0 ] && out=/dev/null
     # Wine at times ends a program before its first paint: that start is not
     # counted
-    "$firstframe" wine "${!name}" >>"$out" || echo "$name: a start that did not paint is left out" >&2
+    "$firstframe" wine "${!name}" >"$work/$name.round" || echo "$name: a start that did not paint is left out" >&2
+    [ "$i" -eq 0 ] || cat "$work/$name.round" >>"$work/$name"
   done
+  # the editor beside the check box within one round, which both met with
+  # the machine equally busy
+  if [ "$i" -gt 0 ] && [ -s "$work/editor.round" ] && [ -s "$work/checkbox.round" ]; then
+    paste "$work/editor.round" "$work/checkbox.round" | awk '{ print $4 / $13 }' >>"$work/round-ratios"
+  fi
 done
 
 report "$work"
 summarize checkbox "$work/checkbox"
 ratio "one check box" "$editor_ms" "$editor_kb" "$checkbox_ms" "$checkbox_kb"
+sort -n "$work/round-ratios" | awk '{ v[NR] = $1 } END {
+  printf "editor / one check box, round by round: median %.2fx, middle half %.2fx to %.2fx (%d rounds)\n",
+    (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[int(NR / 4) + 1], v[int(3 * NR / 4) + 1], NR }'
 printf 'MorvaneHdrEdt.exe: %d bytes\n' "$(stat -c %s "$editor")"

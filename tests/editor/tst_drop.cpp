@@ -1,5 +1,5 @@
 // Which dropped item a drop opens: the first local file, passing over
-// folders and items that are no local file (given as empty paths).
+// folders, devices and items that are no local file (given as empty paths).
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -22,6 +22,15 @@ TEST(Drop, OpensTheFirstLocalFile) {
   const std::string b = utf8(folder / "b.hdr");
   // A dropped name that names nothing (gone since) is opened, and told.
   const std::string gone = utf8(folder / "gone.hdr");
+  // A device, by its own name and, on Windows, by a name the system takes
+  // as a device in any folder.
+#ifdef _WIN32
+  const std::string device = "\\\\.\\NUL";
+  const std::string deviceInFolder = utf8(folder / "NUL");
+#else
+  const std::string device = "/dev/null";
+  const std::string deviceInFolder = "/dev/zero";
+#endif
 
   struct Row {
     std::vector<std::string> dropped;
@@ -33,6 +42,9 @@ TEST(Drop, OpensTheFirstLocalFile) {
       {{sub, b}, b},
       {{"", a}, a},
       {{gone}, gone},
+      {{device, a}, a},
+      {{deviceInFolder, b}, b},
+      {{device}, std::nullopt},
       {{sub}, std::nullopt},
       {{"", sub}, std::nullopt},
       {{}, std::nullopt},

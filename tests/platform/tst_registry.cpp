@@ -81,8 +81,11 @@ void TestRegistry::readsInstallPath_data() {
       << "text: C:\\32";
   QTest::newRow("win64: key itself when no 32-bit view") << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n"
                                                          << "text: C:\\64";
-  QTest::newRow("win64: 32-bit view without the value")
+  QTest::newRow("win64: 32-bit view without the value, the key itself read")
       << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"Other\"=\"x\"\n"
+      << "text: C:\\64";
+  QTest::newRow("win64: neither view with the value")
+      << win64 + key + "\"Other\"=\"y\"\n\n" + key32 + "\"Other\"=\"x\"\n"
       << "no value";
   QTest::newRow("win32: no 32-bit view apart from the key")
       << key32 + "\"InstallPath\"=\"C:\\\\32\"\n\n" + key + "\"InstallPath\"=\"C:\\\\G\"\n"

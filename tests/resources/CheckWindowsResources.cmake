@@ -1,9 +1,11 @@
 # Reads the resources built into the Windows programs, as Explorer reads them
 # (wrestool, from icoutils, takes them out of the .exe):
-# - MorvaneHdrEdt.exe's icon holds images of 16, 20, 24, 32, 40, 48, 64 and
+# - each program's icon holds images of 16, 20, 24, 32, 40, 48, 64 and
 #   256 pixels, each 32 bits a pixel, the 256-pixel one a PNG file and the
 #   others bitmaps;
-# - both programs carry a version record with the project's version;
+# - both programs carry a version record with the project's version, in its
+#   fixed part and in the texts FileVersion and ProductVersion, four parts
+#   ("2.0.0.0");
 # - morvane-hdr.exe's manifest declares long paths and UTF-8.
 #   cmake -DWINDOW=<MorvaneHdrEdt.exe> -DCONSOLE=<morvane-hdr.exe>
 #         -DVERSION=<major.minor.patch> -P CheckWindowsResources.cmake
@@ -36,8 +38,8 @@ endfunction()
 # where 0 means 256; bits a pixel at entry byte 6; the image's place at entry
 # byte 12). An image is a PNG file or a bitmap whose header begins with its
 # own size, 40.
-function(check_icon)
-  read_resource(${WINDOW} 14 "" hex)
+function(check_icon program)
+  read_resource(${program} 14 "" hex)
   number_at("${hex}" 4 2 count)
   set(found "")
   math(EXPR last "${count} - 1")
@@ -65,15 +67,30 @@ function(check_icon)
   set(expected 16:32:bitmap 20:32:bitmap 24:32:bitmap 32:32:bitmap 40:32:bitmap 48:32:bitmap 64:32:bitmap
     256:32:png)
   if(NOT found STREQUAL expected)
-    set(failure "${failure}the icon's images (pixels:bits:form) are ${found}\n" PARENT_SCOPE)
+    set(failure "${failure}${program}'s icon's images (pixels:bits:form) are ${found}\n" PARENT_SCOPE)
   endif()
+endfunction()
+
+# Text as UTF-16 hexadecimal digits, as the version record stores it.
+function(utf16_hex text out)
+  string(HEX "${text}" digits)
+  string(REGEX REPLACE "(..)" "\\100" digits "${digits}")
+  set(${out} "${digits}" PARENT_SCOPE)
 endfunction()
 
 # The version record's fixed part follows its signature FEEF04BD: the
 # structure's version (4 bytes), then the file's version as major and minor,
-# then patch and build, 16 bits each.
+# then patch and build, 16 bits each. Each text value follows its key's
+# closing zero and up to a zero for alignment.
 function(check_version program)
   read_resource(${program} 16 --raw hex)
+  utf16_hex("${VERSION}.0" version_text)
+  foreach(key FileVersion ProductVersion)
+    utf16_hex("${key}" key_text)
+    if(NOT hex MATCHES "${key_text}0000(0000)?${version_text}0000")
+      set(failure "${failure}${program}'s ${key} is not \"${VERSION}.0\"\n" PARENT_SCOPE)
+    endif()
+  endforeach()
   string(FIND "${hex}" "bd04effe" signature)
   math(EXPR at "${signature} / 2 + 8")
   foreach(part minor major patch build)
@@ -94,7 +111,8 @@ function(check_console_manifest)
   endif()
 endfunction()
 
-check_icon()
+check_icon(${WINDOW})
+check_icon(${CONSOLE})
 check_version(${WINDOW})
 check_version(${CONSOLE})
 check_console_manifest()

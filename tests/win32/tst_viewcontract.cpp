@@ -18,7 +18,9 @@
 #include "platform/WideText.h"
 #include "tests/support/ViewContract.h"
 #include "win32/ControlBuilder.h"
+#include "platform/Process.h"
 #include "win32/MainWindow.h"
+#include "win32/OpenDialog.h"
 #include "win32/PreviewControl.h"
 
 namespace {
@@ -40,6 +42,9 @@ std::wstring className(HWND window) {
 std::deque<mhe::Answer> answers;
 std::function<void()> whileUp;
 std::vector<ShownBox> seenBoxes;
+// Each box's words as the box holds them, before the line breaks are read
+// as the contract's "\n".
+std::vector<std::string> seenWords;
 
 BOOL CALLBACK findBox(HWND window, LPARAM found) {
   if (className(window) != L"#32770" || !IsWindowVisible(window)) return TRUE;
@@ -58,8 +63,10 @@ BOOL CALLBACK readStatic(HWND control, LPARAM seen) {
                                                              : mhe::Icon::Information;
   } else if (const std::wstring text = windowText(control); !text.empty()) {
     const std::string all = mhe::toUtf8(text);
+    seenWords.push_back(all);
     const std::size_t gap = all.find("\n\n");
     box.text = all.substr(0, gap);
+    std::ranges::replace(box.text, '\r', '\n');
     box.detail = gap == std::string::npos ? "" : all.substr(gap + 2);
   }
   return TRUE;
@@ -111,6 +118,7 @@ class Win32Probe {
     answers.clear();
     whileUp = {};
     seenBoxes.clear();
+    seenWords.clear();
     window_.show(SW_SHOWNOACTIVATE);
   }
   // The window ends the program when it is destroyed; the next test's
@@ -251,6 +259,76 @@ TEST(Win32Shortcuts, WorkFromAnyControl) {
     MSG message;
     while (probe.window().created() && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
     EXPECT_FALSE(probe.window().created());
+  }
+}
+
+// Closed, each list is as high as the layout says; at 96 dots per inch, as
+// under Wine, pixels are the layout's.
+TEST(Win32Layout, ClosedListsHaveTheLayoutsHeight) {
+  Win32Probe probe;
+  for (const mhe::List list : {mhe::List::MapTexture, mhe::List::ObjectBank}) {
+    const mhe::ControlId id = mhe::listBox(list);
+    RECT closed{};
+    GetWindowRect(probe.control(id), &closed);
+    EXPECT_EQ(closed.bottom - closed.top, mhe::control(id).inWindow.height) << mhe::control(id).name;
+  }
+}
+
+// The size question breaks its line with a carriage return alone.
+TEST(Win32MessageBox, SizeQuestionBreaksItsLineWithACarriageReturn) {
+  TempFolder folder;
+  writeBytes(folder / "s615.hdr", std::string(615, '\0'));
+  Win32Probe probe;
+  probe.answerNextBox(mhe::Answer::No);
+  probe.editor().openPickedFile(utf8(folder / "s615.hdr"));
+  EXPECT_EQ(seenWords, std::vector<std::string>{"Warning: File Size Mismatch!\rDo you want continue?"});
+}
+
+// Names typed into the open dialog, one an Open, each confirmed with OK
+// from a timer that runs inside the dialog's modal loop.
+std::deque<std::wstring> namesToType;
+
+BOOL CALLBACK findFileNameBox(HWND control, LPARAM found) {
+  if (className(control) != L"Edit" || !IsWindowVisible(control)) return TRUE;
+  *reinterpret_cast<HWND*>(found) = control;
+  return FALSE;
+}
+
+void CALLBACK typeName(HWND, UINT, UINT_PTR, DWORD) {
+  HWND dialog = nullptr;
+  EnumThreadWindows(GetCurrentThreadId(), findBox, reinterpret_cast<LPARAM>(&dialog));
+  HWND nameBox = nullptr;
+  if (dialog != nullptr) EnumChildWindows(dialog, findFileNameBox, reinterpret_cast<LPARAM>(&nameBox));
+  if (nameBox == nullptr || namesToType.empty()) return;
+  SetWindowTextW(nameBox, namesToType.front().c_str());
+  namesToType.pop_front();
+  PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+}
+
+// After a pick, the next Open starts in the picked file's folder and finds a
+// bare name there, however long the folder's path: near the system's limit
+// of MAX_PATH characters, and beyond it, where the system's current
+// directory cannot follow.
+TEST(Win32OpenDialog, StartsInTheLastFolderWhateverItsLength) {
+  const std::string before = mhe::currentDirectory();
+  for (const std::size_t length : {std::size_t{MAX_PATH - 12}, std::size_t{MAX_PATH + 40}}) {
+    SCOPED_TRACE(length);
+    TempFolder temp;
+    std::filesystem::path folder = temp.path();
+    while (utf8(folder).size() + 40 < length) folder /= std::string(39, 'd');
+    folder /= std::string(length - utf8(folder).size() - 1, 'e');
+    std::filesystem::create_directories(folder);
+    ASSERT_EQ(utf8(folder).size(), length);
+    writeBytes(folder / "a.hdr", std::string(616, '\0'));
+    writeBytes(folder / "b.hdr", std::string(616, '\0'));
+
+    const UINT_PTR timer = SetTimer(nullptr, 0, 100, typeName);
+    namesToType = {mhe::toWide(utf8(folder / "a.hdr")), L"b"};
+    EXPECT_EQ(mhe::pickHeaderFile(nullptr), utf8(folder / "a.hdr"));
+    EXPECT_EQ(mhe::currentDirectory(), utf8(folder));
+    EXPECT_EQ(mhe::pickHeaderFile(nullptr), utf8(folder / "b.hdr"));
+    KillTimer(nullptr, timer);
+    mhe::setCurrentDirectory(before);
   }
 }
 
