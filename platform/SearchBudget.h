@@ -13,9 +13,10 @@
 
 namespace mhe {
 
-// A player's home needs a small part of each.
+// A player's home needs a small part of each; the time allows for reading
+// a few prefixes' system.reg files of some MB each from a disk not yet cached.
 struct SearchLimits {
-  std::chrono::milliseconds time{250};
+  std::chrono::milliseconds time{500};
   // Each name read from a folder's listing (hidden ones too) and each
   // folder looked up.
   std::uint64_t entries = 10'000;
