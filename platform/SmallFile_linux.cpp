@@ -20,7 +20,10 @@ int openRegularFile(const std::string& path, int flags, struct stat& looked) {
     errno = S_ISDIR(looked.st_mode) ? EISDIR : ENXIO;
     return -1;
   }
-  return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  // The mode (unused: nothing is created) keeps the call open() itself where
+  // _FORTIFY_SOURCE would make it __open_2(), which fault injectors such as
+  // libfiu do not see.
+  return ::open(path.c_str(), flags | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, mode_t{0});
 }
 
 bool isFileLookedAt(int fd, const struct stat& looked, struct stat& status) {
