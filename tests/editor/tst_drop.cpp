@@ -29,7 +29,7 @@ TEST(Drop, OpensTheFirstLocalFile) {
   const std::string deviceInFolder = utf8(folder / "NUL");
 #else
   const std::string device = "/dev/null";
-  const std::string deviceInFolder = "/dev/zero";
+  const std::string deviceInFolder = "/dev/urandom";  // one the web build's file system has too
 #endif
 
   struct Row {
