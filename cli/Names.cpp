@@ -64,6 +64,23 @@ bool closeEnough(std::size_t distance, std::string_view typed) {
   return distance <= std::clamp<std::size_t>(typed.size() / 3, 1, 3);
 }
 
+// Of count candidates, the one at the least distance from wanted, when that
+// is close enough; the first of equals.
+template <typename Distance>
+std::optional<std::size_t> closestIndex(const std::string& wanted, std::size_t count, Distance distanceTo) {
+  if (wanted.empty()) return std::nullopt;
+  std::optional<std::size_t> best;
+  std::size_t bestDistance = 0;
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t distance = distanceTo(wanted, i);
+    if (!best || distance < bestDistance) {
+      best = i;
+      bestDistance = distance;
+    }
+  }
+  return best && closeEnough(bestDistance, wanted) ? best : std::nullopt;
+}
+
 template <typename Labels>
 std::optional<int> entryLabelled(std::string_view label, std::size_t count, Labels labelOf) {
   for (std::size_t entry = 0; entry < count; ++entry)
@@ -98,33 +115,17 @@ std::vector<std::size_t> ticksNamed(std::string_view name) {
 }
 
 std::optional<std::size_t> tickCloseTo(std::string_view name) {
-  const std::string wanted = key(name);
-  if (wanted.empty()) return std::nullopt;
-  std::optional<std::size_t> best;
-  std::size_t bestDistance = 0;
-  for (std::size_t i = 0; i < kTickCount; ++i) {
-    const std::size_t distance =
-        std::min(editDistance(wanted, key(kTicks[i].caption)), editDistance(wanted, key(kTicks[i].control)));
-    if (!best || distance < bestDistance) {
-      best = i;
-      bestDistance = distance;
-    }
-  }
-  return closeEnough(bestDistance, wanted) ? best : std::nullopt;
+  return closestIndex(key(name), kTickCount, [](const std::string& wanted, std::size_t i) {
+    return std::min(editDistance(wanted, key(kTicks[i].caption)), editDistance(wanted, key(kTicks[i].control)));
+  });
 }
 
 std::optional<std::string_view> closestOf(std::string_view typed, const std::vector<std::string_view>& candidates) {
-  const std::string wanted = key(typed);
-  std::optional<std::string_view> best;
-  std::size_t bestDistance = 0;
-  for (const std::string_view candidate : candidates) {
-    const std::size_t distance = editDistance(wanted, key(candidate));
-    if (!best || distance < bestDistance) {
-      best = candidate;
-      bestDistance = distance;
-    }
-  }
-  return best && !wanted.empty() && closeEnough(bestDistance, wanted) ? best : std::nullopt;
+  const std::optional<std::size_t> closest =
+      closestIndex(key(typed), candidates.size(),
+                   [&](const std::string& wanted, std::size_t i) { return editDistance(wanted, key(candidates[i])); });
+  if (!closest) return std::nullopt;
+  return candidates[*closest];
 }
 
 std::string tickNames(std::size_t tick) {
