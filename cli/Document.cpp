@@ -73,13 +73,13 @@ const TickGroup& groupOf(std::size_t tick) {
 // The tick of group that name stands for, or why there is none.
 std::string findTick(const std::string& name, const TickGroup& group, std::size_t& found) {
   const std::vector<std::size_t> named = ticksNamed(name);
-  const std::string shown = shownName(name);
   std::vector<std::size_t> here;
   std::ranges::copy_if(named, std::back_inserter(here), [&](std::size_t tick) { return inGroup(tick, group); });
   if (here.size() == 1) {
     found = here[0];
     return {};
   }
+  const std::string shown = shownName(name);
   if (here.size() > 1) {
     std::string text = "'" + shown + "' could name any of ";
     for (std::size_t i = 0; i < here.size(); ++i) (text += i == 0 ? "" : ", ") += kTicks[here[i]].caption;

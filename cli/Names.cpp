@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <unordered_map>
 
 #include "levelheader/LevelHeader.h"
 #include "platform/Text.h"
@@ -32,6 +33,19 @@ const std::array<TickKeys, kTickCount>& tickKeys() {
     return made;
   }();
   return keys;
+}
+
+// The ticks each caption or control key names exactly, in order, made once:
+// most names in a document are whole captions.
+const std::unordered_map<std::string, std::vector<std::size_t>>& ticksByKey() {
+  static const std::unordered_map<std::string, std::vector<std::size_t>> byKey = [] {
+    std::unordered_map<std::string, std::vector<std::size_t>> made;
+    for (std::size_t i = 0; i < kTickCount; ++i)
+      for (const std::string* tickKey : {&tickKeys()[i].caption, &tickKeys()[i].control})
+        if (std::vector<std::size_t>& ticks = made[*tickKey]; ticks.empty() || ticks.back() != i) ticks.push_back(i);
+    return made;
+  }();
+  return byKey;
 }
 
 // The ticks for which matches(caption key, control key) holds.
@@ -106,9 +120,7 @@ std::string objectBankLabelOf(std::size_t entry) { return kObjectBanks[entry].la
 std::vector<std::size_t> ticksNamed(std::string_view name) {
   const std::string wanted = key(name);
   if (wanted.empty()) return {};
-  const std::vector<std::size_t> exact = ticksWhere(
-      [&](const std::string& caption, const std::string& control) { return caption == wanted || control == wanted; });
-  if (!exact.empty()) return exact;
+  if (const auto exact = ticksByKey().find(wanted); exact != ticksByKey().end()) return exact->second;
   return ticksWhere([&](const std::string& caption, const std::string& control) {
     return caption.starts_with(wanted) || control.starts_with(wanted);
   });
