@@ -261,10 +261,12 @@ int main(int argc, char* argv[]) {
       peakKiB = std::max(peakKiB, runProgram(program, {"apply", unchanged}, {}, false));
     };
   };
-  // Volcano on in one run, off in the next.
+  // Volcano on in one run, off in the next, whichever build runs: every
+  // run of either build turns it in every file.
+  bool volcanoOn = false;
   const auto setVolcano = [&](const std::string& program, bool preloadNoSync) {
-    return [&files, program, preloadNoSync, on = false]() mutable {
-      runProgram(program, {"set", (on = !on) ? "--on" : "--off", "volcano"}, files, preloadNoSync);
+    return [&files, &volcanoOn, program, preloadNoSync] {
+      runProgram(program, {"set", (volcanoOn = !volcanoOn) ? "--on" : "--off", "volcano"}, files, preloadNoSync);
     };
   };
   // God Mode on in one run, off in the next.
