@@ -11,7 +11,10 @@
 // Volcano, `apply` God Mode. An earlier build of the program, given as the
 // second argument, has its `show`, `apply` with nothing to change and `set`
 // measured in the same rounds, so that a change is seen against the same
-// floor.
+// floor. Beside the processor time, each line gives the part of it the
+// kernel counts as its own, per file: mostly what the system calls cost,
+// which no change to the program's own code lowers (counted at the clock's
+// ticks, so a rough share).
 //
 //   bench_cli [files [earlier-morvane-hdr]]   (10000 files when not given)
 #include <fcntl.h>
@@ -31,6 +34,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "levelheader/LevelHeader.h"
@@ -149,28 +153,32 @@ struct Case {
 };
 
 // Wall-clock and processor time (user and system, of this process and its
-// children) of one run.
+// children) of one run, and the system's part of it.
 struct Timing {
   double wallMs;
   double cpuMs;
+  double systemMs;
 };
 
-double cpuMsSoFar() {
-  const auto ms = [](const timeval& time) {
-    return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3;
-  };
+double ms(const timeval& time) { return static_cast<double>(time.tv_sec) * 1e3 + static_cast<double>(time.tv_usec) / 1e3; }
+
+// The processor time so far: user and system, and system alone.
+std::pair<double, double> cpuMsSoFar() {
   rusage self{};
   rusage children{};
   getrusage(RUSAGE_SELF, &self);
   getrusage(RUSAGE_CHILDREN, &children);
-  return ms(self.ru_utime) + ms(self.ru_stime) + ms(children.ru_utime) + ms(children.ru_stime);
+  const double system = ms(self.ru_stime) + ms(children.ru_stime);
+  return {ms(self.ru_utime) + ms(children.ru_utime) + system, system};
 }
 
 Timing timeOnce(const std::function<void()>& run) {
-  const double cpuBefore = cpuMsSoFar();
+  const auto [cpuBefore, systemBefore] = cpuMsSoFar();
   const auto start = Clock::now();
   run();
-  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), cpuMsSoFar() - cpuBefore};
+  const auto [cpuAfter, systemAfter] = cpuMsSoFar();
+  return {std::chrono::duration<double, std::milli>(Clock::now() - start).count(), cpuAfter - cpuBefore,
+          systemAfter - systemBefore};
 }
 
 double median(std::vector<double> values) {
@@ -192,19 +200,22 @@ void measure(const std::vector<Case>& cases, int rounds, std::size_t files) {
   for (const std::vector<Timing>& runs : timings) {
     std::vector<double> wall;
     std::vector<double> cpu;
+    std::vector<double> system;
     for (const Timing& timing : runs) {
       wall.push_back(timing.wallMs);
       cpu.push_back(timing.cpuMs);
+      system.push_back(timing.systemMs);
     }
-    medians.push_back({median(wall), median(cpu)});
+    medians.push_back({median(wall), median(cpu), median(system)});
   }
   const double perFile = 1000.0 / static_cast<double>(files);
-  std::printf("%-46s %9s %8s %6s %9s %8s %6s\n", "", "wall ms", "us/file", "floor", "cpu ms", "us/file", "floor");
+  std::printf("%-46s %9s %8s %6s %9s %8s %6s %9s\n", "", "wall ms", "us/file", "floor", "cpu ms", "us/file", "floor",
+              "sys us/f");
   for (std::size_t i = 0; i < cases.size(); ++i) {
     const Timing& m = medians[i];
     const Timing& floor = medians.front();
-    std::printf("%-46s %9.1f %8.2f %5.2fx %9.1f %8.2f %5.2fx\n", cases[i].name, m.wallMs, m.wallMs * perFile,
-                m.wallMs / floor.wallMs, m.cpuMs, m.cpuMs * perFile, m.cpuMs / floor.cpuMs);
+    std::printf("%-46s %9.1f %8.2f %5.2fx %9.1f %8.2f %5.2fx %9.2f\n", cases[i].name, m.wallMs, m.wallMs * perFile,
+                m.wallMs / floor.wallMs, m.cpuMs, m.cpuMs * perFile, m.cpuMs / floor.cpuMs, m.systemMs * perFile);
   }
   std::printf("\n");
 }
