@@ -2,113 +2,43 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <iterator>
 #include <span>
 #include <string_view>
+#include <tuple>
+#include <utility>
 
 #include "cli/FileNames.h"
 #include "cli/Names.h"
 
 namespace mhe {
 
-const char* const kUsage =
-    R"(Usage: morvane-hdr show [--json | --table | --csv] [-r] FILE|FOLDER...
-       morvane-hdr set [--on NAME]... [--off NAME]... [--map-texture LABEL]
-                       [--object-bank LABEL] [--from FILE] [--normalise]
-                       [--backup[=CONTROL]] [--suffix=SUFFIX] [-n] [--any-size]
-                       [-q] [--json] [-r] FILE|FOLDER...
-       morvane-hdr apply [--normalise] [--backup[=CONTROL]] [--suffix=SUFFIX]
-                         [-n] [--any-size] [-q] [--json] DOCUMENT.json
-       morvane-hdr names [--json]
-       morvane-hdr -h | --help | -V | --version
-
-Reads and changes Morvane level header files (.hdr) by the rules of the
-Morvane HDR Editor window. A FOLDER stands for the .hdr files in it.
-
-show                   print what the window shows of each file, and what
-                       saving it in the window would change
-  --json               one JSON object per file, in one array
-  --table              one line per file in aligned columns, under a header
-  --csv                one row per file, under a header row (RFC 4180)
-set                    change the named settings of each file and nothing
-                       else
-  --on NAME            tick a spell, building or switch, named by its caption
-                       ignoring case, spaces and punctuation ("Fire Storm",
-                       firestorm) or by its control name (chkFireStorm)
-  --off NAME           untick one
-  --map-texture LABEL  pick a map texture: 0 to 9 or A to Z
-  --object-bank LABEL  pick an object bank: 1 to 5
-  --from FILE          give each file every tick and pick of FILE (a 616-byte
-                       header); the options above change them further
-apply                  give each file named in DOCUMENT.json (as show --json
-                       writes it; - reads standard input) the settings its
-                       object gives, where they differ from the file's
-names                  list the names of the ticks and the labels of the lists
-  --json               as one JSON object
-
-Options of set and apply:
-      --normalise      also save by the window's rules: clear the bits no
-                       check box owns, move a building read from its second
-                       bit to its first, give a list value without an entry
-                       the entry's
-      --only-named     change only the named settings (the default)
-      --backup[=CONTROL]
-                       before changing a file, copy it aside: numbered (the
-                       default: FILE.~1~, FILE.~2~, never replacing an
-                       earlier backup), existing, simple (FILE~, replaced by
-                       later runs) or none
-      --suffix=SUFFIX  the suffix of a simple backup instead of ~
-  -n, --dry-run        show the changes and write nothing
-      --any-size       also change files whose size is not 616 bytes
-  -q, --quiet          print nothing but failures and skipped files
-      --json           one JSON object a line for each file instead of text
-Options of show and set:
-  -r, --recursive      also the .hdr files in the folders of each FOLDER
-A long option may be shortened to any beginning that no other has (--dry).
-
-Examples:
-  morvane-hdr show Levels
-  morvane-hdr set --on "Fog of War" --object-bank 3 --backup Levels
-  morvane-hdr show --json Levels > levels.json; morvane-hdr apply levels.json
-
-Exit status: 0 when every file was read (and written), 1 when any was not,
-2 for a wrong command line or JSON document.
-
-Full documentation: man morvane-hdr
-)";
-
 namespace {
 
 CommandLine usageError(std::string text) { return {.command = std::nullopt, .usageError = std::move(text)}; }
 
-// Whether an option is followed by a value: never, always ("--on NAME" or
-// "--on=NAME"), or only when joined to it ("--backup=simple").
-enum class Value { None, Required, Joined };
+}  // namespace
 
-// What reading a command line has learnt beyond the command itself.
+// Everything the options of any command can say, gathered while the command
+// line is read; each command then takes its part.
 struct Reading {
   const Environment& environment;
+  Commands command = 0;  // the one being read
+  std::optional<Command> asked{};  // --help or --version: nothing else matters
+  ShowFormat format = ShowFormat::Plain;
+  bool recursive = false;
+  Edits edits{};
+  std::optional<std::string> from{};
+  SaveOptions save{};
+  bool namesJson = false;
   bool backupGiven = false;  // --backup, in any form
   bool suffixGiven = false;  // --suffix
   bool onlyNamedGiven = false;
+  std::vector<std::string> files{};
 };
 
-// An option of a command, and how it goes into the command: the returned
-// text is a usage error, none when the option was taken. An option whose
-// value may be left out gets valueWhenAbsent then.
-template <typename Command>
-struct OptionRule {
-  std::string_view name;  // "--dry-run"
-  char letter;            // 'n' for "-n", or 0
-  Value value;
-  std::string (*take)(Command& command, const std::string& value, Reading& reading);
-  const char* valueWhenAbsent = "";
-};
-
-std::string setFlag(bool& flag) {
-  flag = true;
-  return {};
-}
+namespace {
 
 // Sets slot to value unless it already holds another value.
 template <typename T>
@@ -234,153 +164,208 @@ std::string finishSaveOptions(SaveOptions& save, Reading& reading) {
   return {};
 }
 
-template <typename Command>
-std::vector<OptionRule<Command>> saveOptionRules() {
-  return {
-      {"--normalise", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.normalise); }},
-      {"--only-named", 0, Value::None, [](Command&, const std::string&, Reading& r) { return setFlag(r.onlyNamedGiven); }},
-      {"--backup", 0, Value::Joined,
-       [](Command& c, const std::string& control, Reading& r) { return takeBackup(c.save, control, r); }},
-      {"--suffix", 0, Value::Required,
-       [](Command& c, const std::string& suffix, Reading& r) {
-         r.suffixGiven = true;
-         return takeBackupSuffix(c.save, suffix, "--suffix");
-       }},
-      {"--dry-run", 'n', Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.dryRun); }},
-      {"--any-size", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.anySize); }},
-      {"--quiet", 'q', Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.quiet); }},
-      {"--json", 0, Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.save.json); }},
-  };
+std::string setFlag(bool Reading::*flag, Reading& reading) {
+  reading.*flag = true;
+  return {};
+}
+std::string setSaveFlag(bool SaveOptions::*flag, Reading& reading) {
+  reading.save.*flag = true;
+  return {};
 }
 
-template <typename Command>
-std::vector<OptionRule<Command>> recursionRules() {
-  return {
-      {"--recursive", 'r', Value::None, [](Command& c, const std::string&, Reading&) { return setFlag(c.recursive); }},
-  };
+// The names of options or commands as a list: "-n, -q, -h and -V".
+std::string spokenList(const std::vector<std::string>& items) {
+  std::string text;
+  for (std::size_t i = 0; i < items.size(); ++i)
+    text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return text;
 }
 
-template <typename Rule>
-std::vector<Rule> joined(std::vector<Rule> rules, const std::vector<Rule>& more) {
-  rules.insert(rules.end(), more.begin(), more.end());
-  return rules;
-}
+// The options of a command that exclude each other (--json, --table, --csv).
+std::vector<std::string> alternatives(Commands command);
 
 // One format: --json, --table or --csv.
 template <ShowFormat format>
-std::string takeFormat(ShowCommand& show, const std::string&, Reading&) {
-  if (show.format != ShowFormat::Plain && show.format != format) return "give one of --json, --table and --csv";
-  show.format = format;
+std::string takeFormat(Reading& reading, const std::string&) {
+  if (reading.format != ShowFormat::Plain && reading.format != format)
+    return "give one of " + spokenList(alternatives(kShow));
+  reading.format = format;
   return {};
 }
 
-std::vector<OptionRule<ShowCommand>> showRules() {
-  return joined<OptionRule<ShowCommand>>({{"--json", 0, Value::None, takeFormat<ShowFormat::Json>},
-                                          {"--table", 0, Value::None, takeFormat<ShowFormat::Table>},
-                                          {"--csv", 0, Value::None, takeFormat<ShowFormat::Csv>}},
-                                         recursionRules<ShowCommand>());
-}
+const std::array kOptions{
+    OptionSpec{"--json", 0, "", kShow, InSynopsis::OneOf, "one JSON object per file, in one array",
+               takeFormat<ShowFormat::Json>},
+    OptionSpec{"--table", 0, "", kShow, InSynopsis::OneOf, "one line per file in aligned columns, under a header",
+               takeFormat<ShowFormat::Table>},
+    OptionSpec{"--csv", 0, "", kShow, InSynopsis::OneOf, "one row per file, under a header row (RFC 4180)",
+               takeFormat<ShowFormat::Csv>},
+    OptionSpec{"--on", 0, " NAME", kSet, InSynopsis::Repeated,
+               "tick a spell, building or switch, named by its caption ignoring case, spaces and punctuation "
+               "(\"Fire Storm\", firestorm) or by its control name (chkFireStorm)",
+               [](Reading& r, const std::string& name) { return takeTick(r.edits, name, true); }},
+    OptionSpec{"--off", 0, " NAME", kSet, InSynopsis::Repeated, "untick one",
+               [](Reading& r, const std::string& name) { return takeTick(r.edits, name, false); }},
+    OptionSpec{"--map-texture", 0, " LABEL", kSet, InSynopsis::Once, "pick a map texture: 0 to 9 or A to Z",
+               [](Reading& r, const std::string& label) {
+                 return takeListEntry(r.edits.mapTexture, "map texture", label, mapTextureEntryLabelled(label),
+                                      mapTextureLabels());
+               }},
+    OptionSpec{"--object-bank", 0, " LABEL", kSet, InSynopsis::Once, "pick an object bank: 1 to 5",
+               [](Reading& r, const std::string& label) {
+                 return takeListEntry(r.edits.objectBank, "object bank", label, objectBankEntryLabelled(label),
+                                      objectBankLabels());
+               }},
+    OptionSpec{"--from", 0, " FILE", kSet, InSynopsis::Once,
+               "give each file every tick and pick of FILE (a 616-byte header); the options above change them "
+               "further",
+               [](Reading& r, const std::string& file) -> std::string {
+                 if (r.from && *r.from != file) return "two different --from files are given";
+                 r.from = file;
+                 return {};
+               }},
+    OptionSpec{"--normalise", 0, "", kSet | kApply, InSynopsis::Once,
+               "also save by the window's rules: clear the bits no check box owns, move a building read from its "
+               "second bit to its first, give a list value without an entry the entry's",
+               [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::normalise, r); }},
+    OptionSpec{"--only-named", 0, "", kSet | kApply, InSynopsis::Never,
+               "change only the named settings (the default)",
+               [](Reading& r, const std::string&) { return setFlag(&Reading::onlyNamedGiven, r); }},
+    OptionSpec{"--backup", 0, "[=CONTROL]", kSet | kApply, InSynopsis::Once,
+               "before changing a file, copy it aside: numbered (the default: FILE.~1~, FILE.~2~, never replacing "
+               "an earlier backup), existing, simple (FILE~, replaced by later runs) or none",
+               [](Reading& r, const std::string& control) { return takeBackup(r.save, control, r); }},
+    OptionSpec{"--suffix", 0, "=SUFFIX", kSet | kApply, InSynopsis::Once,
+               "the suffix of a simple backup instead of ~",
+               [](Reading& r, const std::string& suffix) {
+                 r.suffixGiven = true;
+                 return takeBackupSuffix(r.save, suffix, "--suffix");
+               }},
+    OptionSpec{"--dry-run", 'n', "", kSet | kApply, InSynopsis::Once, "show the changes and write nothing",
+               [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::dryRun, r); }},
+    OptionSpec{"--any-size", 0, "", kSet | kApply, InSynopsis::Once,
+               "also change files whose size is not 616 bytes",
+               [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::anySize, r); }},
+    OptionSpec{"--quiet", 'q', "", kSet | kApply, InSynopsis::Once, "print nothing but failures and skipped files",
+               [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::quiet, r); }},
+    OptionSpec{"--json", 0, "", kSet | kApply, InSynopsis::Once,
+               "one JSON object a line for each file instead of text",
+               [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::json, r); }},
+    OptionSpec{"--recursive", 'r', "", kShow | kSet, InSynopsis::Once,
+               "also the .hdr files in the folders of each FOLDER",
+               [](Reading& r, const std::string&) { return setFlag(&Reading::recursive, r); }},
+    OptionSpec{"--json", 0, "", kNames, InSynopsis::Once, "as one JSON object",
+               [](Reading& r, const std::string&) { return setFlag(&Reading::namesJson, r); }},
+    OptionSpec{"--help", 'h', "", kEveryCommand, InSynopsis::Once, "print this help",
+               [](Reading& r, const std::string&) -> std::string {
+                 r.asked = HelpCommand{};
+                 return {};
+               }},
+    OptionSpec{"--version", 'V', "", kEveryCommand, InSynopsis::Once, "print the version",
+               [](Reading& r, const std::string&) -> std::string {
+                 r.asked = VersionCommand{};
+                 return {};
+               }},
+};
 
-std::vector<OptionRule<SetCommand>> setRules() {
-  const std::vector<OptionRule<SetCommand>> edits{
-      {"--on", 0, Value::Required,
-       [](SetCommand& set, const std::string& name, Reading&) { return takeTick(set.edits, name, true); }},
-      {"--off", 0, Value::Required,
-       [](SetCommand& set, const std::string& name, Reading&) { return takeTick(set.edits, name, false); }},
-      {"--map-texture", 0, Value::Required,
-       [](SetCommand& set, const std::string& label, Reading&) {
-         return takeListEntry(set.edits.mapTexture, "map texture", label, mapTextureEntryLabelled(label),
-                              mapTextureLabels());
-       }},
-      {"--object-bank", 0, Value::Required,
-       [](SetCommand& set, const std::string& label, Reading&) {
-         return takeListEntry(set.edits.objectBank, "object bank", label, objectBankEntryLabelled(label),
-                              objectBankLabels());
-       }},
-      {"--from", 0, Value::Required,
-       [](SetCommand& set, const std::string& file, Reading&) -> std::string {
-         if (set.from && *set.from != file) return "two different --from files are given";
-         set.from = file;
-         return {};
-       }},
-  };
-  return joined(joined(edits, saveOptionRules<SetCommand>()), recursionRules<SetCommand>());
-}
-
-std::vector<OptionRule<NamesCommand>> namesRules() {
-  return {{"--json", 0, Value::None,
-           [](NamesCommand& names, const std::string&, Reading&) { return setFlag(names.json); }}};
-}
-
-// What is wrong with a command once all of it is read, if anything.
-std::string showChecks(ShowCommand& show, Reading&) { return show.files.empty() ? "no file given" : ""; }
-
-std::string setChecks(SetCommand& set, Reading& reading) {
-  if (set.files.empty()) return "no file given";
-  if (isEmpty(set.edits) && !set.from && !set.save.normalise)
-    return "set has nothing to change: add --on NAME, --off NAME, --map-texture LABEL, --object-bank LABEL or "
-           "--from FILE, or --normalise to save by the window's rules";
-  return finishSaveOptions(set.save, reading);
-}
-
-std::string applyChecks(ApplyCommand& apply, Reading& reading) {
-  if (apply.files.empty()) return "no JSON document given";
-  if (apply.files.size() > 1) return "apply takes one JSON document";
-  return finishSaveOptions(apply.save, reading);
-}
-
-std::string namesChecks(NamesCommand& names, Reading&) {
-  if (names.files.empty()) return {};
-  const std::string shown = shownName(names.files[0]);
-  return "names takes no argument ('" + shown + "')";
-}
-
-// The long names of rules, and of --help and --version, which every command
-// takes.
-template <typename Command>
-std::vector<std::string_view> longNames(const std::vector<OptionRule<Command>>& rules) {
-  std::vector<std::string_view> names{"--help", "--version"};
-  for (const OptionRule<Command>& rule : rules) names.push_back(rule.name);
+std::vector<std::string> alternatives(Commands command) {
+  std::vector<std::string> names;
+  for (const OptionSpec& option : kOptions)
+    if ((option.commands & command) != 0 && option.synopsis == InSynopsis::OneOf) names.emplace_back(option.name);
   return names;
 }
 
+// Whether an option is followed by a value: never, always ("--on NAME" or
+// "--on=NAME"), or only when joined to it ("--backup=simple").
+enum class Value { None, Required, Joined };
+
+Value valueOf(const OptionSpec& option) {
+  if (option.argument.empty()) return Value::None;
+  return option.argument.starts_with("[=") ? Value::Joined : Value::Required;
+}
+
+// What is wrong with a command once all of it is read, if anything, and the
+// command.
+CommandLine commandOf(std::string error, Command command) {
+  if (!error.empty()) return usageError(std::move(error));
+  return {.command = std::move(command), .usageError = {}};
+}
+
+CommandLine showRead(Reading& r) {
+  return commandOf(r.files.empty() ? "no file given" : "",
+                   ShowCommand{.format = r.format, .recursive = r.recursive, .files = std::move(r.files)});
+}
+
+CommandLine setRead(Reading& r) {
+  std::string error;
+  if (r.files.empty())
+    error = "no file given";
+  else if (isEmpty(r.edits) && !r.from && !r.save.normalise)
+    error =
+        "set has nothing to change: add --on NAME, --off NAME, --map-texture LABEL, --object-bank LABEL or "
+        "--from FILE, or --normalise to save by the window's rules";
+  else
+    error = finishSaveOptions(r.save, r);
+  return commandOf(std::move(error), SetCommand{.edits = r.edits,
+                                                .from = r.from,
+                                                .save = r.save,
+                                                .recursive = r.recursive,
+                                                .files = std::move(r.files)});
+}
+
+CommandLine applyRead(Reading& r) {
+  std::string error = r.files.empty()      ? "no JSON document given"
+                      : r.files.size() > 1 ? "apply takes one JSON document"
+                                           : finishSaveOptions(r.save, r);
+  return commandOf(std::move(error), ApplyCommand{.save = r.save, .files = std::move(r.files)});
+}
+
+CommandLine namesRead(Reading& r) {
+  std::string error = r.files.empty() ? "" : "names takes no argument ('" + shownName(r.files[0]) + "')";
+  return commandOf(std::move(error), NamesCommand{.json = r.namesJson, .files = std::move(r.files)});
+}
+
+// The command a command's options make, once all of them are read.
+constexpr std::array<CommandLine (*)(Reading&), std::tuple_size_v<decltype(kCommands)>> kCommandRead{showRead, setRead, applyRead,
+                                                                               namesRead};
+
+// The options a command takes.
+std::vector<const OptionSpec*> optionsOf(Commands command) {
+  std::vector<const OptionSpec*> options;
+  for (const OptionSpec& option : kOptions)
+    if ((option.commands & command) != 0) options.push_back(&option);
+  return options;
+}
+
 // The long option written names, exactly or by a beginning no other option
-// has, and its rule (none for --help and --version); what is wrong
-// otherwise.
-template <typename Command>
-std::string findRule(const std::string& written, const std::vector<OptionRule<Command>>& rules,
-                     std::string_view& name, const OptionRule<Command>*& rule) {
+// of the command has; what is wrong otherwise.
+std::string findOption(const std::string& written, const std::vector<const OptionSpec*>& options,
+                       const OptionSpec*& found) {
   const std::string shown = shownName(written);
-  const std::vector<std::string_view> names = longNames(rules);
-  const std::vector<std::string_view> found = namesFor(written, names);
-  if (found.size() > 1) return "option '" + shown + "' is ambiguous; it could be " + quotedList(found);
-  if (found.empty()) {
+  std::vector<std::string_view> names;
+  for (const OptionSpec* option : options) names.push_back(option->name);
+  const std::vector<std::string_view> matches = namesFor(written, names);
+  if (matches.size() > 1) return "option '" + shown + "' is ambiguous; it could be " + quotedList(matches);
+  if (matches.empty()) {
     const std::optional<std::string_view> close = closestOf(written, names);
     return "unknown option '" + shown + "'" + (close ? "; did you mean '" + std::string(*close) + "'?" : "");
   }
-  name = found[0];
-  rule = nullptr;
-  for (const OptionRule<Command>& each : rules)
-    if (each.name == found[0]) rule = &each;
+  found = *std::ranges::find(options, matches[0], &OptionSpec::name);
   return {};
 }
 
-template <typename Command>
-std::string unknownLetter(const std::string& argument, const std::vector<OptionRule<Command>>& rules) {
-  const std::string shown = shownName(argument);
-  std::string letters;
-  for (const OptionRule<Command>& rule : rules)
-    if (rule.letter != 0) letters += rule.letter;
-  return "unknown option '" + shown + "'" + (letters.empty() ? "" : "; the short options are -" + letters + ", -h and -V");
+std::string unknownLetter(const std::string& argument, const std::vector<const OptionSpec*>& options) {
+  std::vector<std::string> letters;
+  for (const OptionSpec* option : options)
+    if (option->letter != 0) letters.push_back(std::string{'-', option->letter});
+  return "unknown option '" + shownName(argument) + "'; the short options are " + spokenList(letters);
 }
 
 // Options, written "--name value" or "--name=value" (a beginning of the name
 // will do) or "-l", and file names. A lone "-" is a file name.
-template <typename Command>
-CommandLine readCommand(std::span<const std::string> given, const std::vector<OptionRule<Command>>& rules,
-                        std::string (*check)(Command&, Reading&), const Environment& environment) {
-  Command command;
-  Reading reading{environment};
+CommandLine readCommand(std::size_t command, std::span<const std::string> given, const Environment& environment) {
+  Reading reading{.environment = environment, .command = kCommands[command].bit};
+  const std::vector<const OptionSpec*> options = optionsOf(reading.command);
   std::vector<std::string> arguments(given.begin(), given.end());
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -394,70 +379,211 @@ CommandLine readCommand(std::span<const std::string> given, const std::vector<Op
     }
     const std::string& argument = arguments[i];
     if (optionsEnded || !argument.starts_with('-') || argument == "-") {
-      command.files.push_back(argument);
+      reading.files.push_back(argument);
       continue;
     }
     if (argument == "--") {
       optionsEnded = true;
       continue;
     }
-    const OptionRule<Command>* rule = nullptr;
+    const OptionSpec* option = nullptr;
     const std::size_t equals = argument.find('=');
     const bool joined = argument.starts_with("--") && equals != std::string::npos;
     if (argument.starts_with("--")) {
-      std::string_view longName;
-      if (std::string error = findRule(argument.substr(0, equals), rules, longName, rule); !error.empty())
+      if (std::string error = findOption(argument.substr(0, equals), options, option); !error.empty())
         return usageError(std::move(error));
-      if (longName == "--help") return {.command = HelpCommand{}, .usageError = {}};
-      if (longName == "--version") return {.command = VersionCommand{}, .usageError = {}};
     } else {
-      const auto letter = std::ranges::find(rules, argument[1], &OptionRule<Command>::letter);
-      if (letter == rules.end()) return usageError(unknownLetter(argument, rules));
-      rule = &*letter;
+      const auto letter = std::ranges::find(options, argument[1], &OptionSpec::letter);
+      if (letter == options.end()) return usageError(unknownLetter(argument, options));
+      option = *letter;
     }
-    const std::string name(rule->name);
-    if (rule->value == Value::None && joined) return usageError(name + " takes no value");
-    if (rule->value == Value::Required && !joined && i + 1 == arguments.size())
-      return usageError(name + " needs a value");
-    const std::string value = joined                           ? argument.substr(equals + 1)
-                              : rule->value == Value::Required ? arguments[++i]
-                                                               : rule->valueWhenAbsent;
-    if (std::string error = rule->take(command, value, reading); !error.empty()) return usageError(std::move(error));
+    const std::string name(option->name);
+    const Value value = valueOf(*option);
+    if (value == Value::None && joined) return usageError(name + " takes no value");
+    if (value == Value::Required && !joined && i + 1 == arguments.size()) return usageError(name + " needs a value");
+    const std::string written = joined ? argument.substr(equals + 1) : value == Value::Required ? arguments[++i] : "";
+    if (std::string error = option->take(reading, written); !error.empty()) return usageError(std::move(error));
+    if (reading.asked) return {.command = std::move(*reading.asked), .usageError = {}};
   }
-  if (std::string error = check(command, reading); !error.empty()) return usageError(std::move(error));
-  return {.command = std::move(command), .usageError = {}};
+  return kCommandRead[command](reading);
 }
 
 // Whether an argument before "--" is the option, which a command line with
 // any mistake may ask for too. A beginning of its name is read with the
 // command's options, or first, for no command at all.
-bool givenBeforeFiles(const std::vector<std::string>& arguments, std::string_view letter, std::string_view name) {
+bool givenBeforeFiles(const std::vector<std::string>& arguments, const OptionSpec& option) {
+  const std::string letter{'-', option.letter};
   const auto optionsEnd = std::ranges::find(arguments, "--");
   return std::any_of(arguments.begin(), optionsEnd, [&](const std::string& argument) {
-    return argument == letter || argument == name ||
-           (&argument == &arguments.front() && argument.size() > 2 && name.starts_with(argument));
+    return argument == letter || argument == option.name ||
+           (&argument == &arguments.front() && argument.size() > 2 && option.name.starts_with(argument));
   });
 }
 
-constexpr std::array<std::string_view, 4> kCommands{"show", "set", "apply", "names"};
+// ---- --help
+
+constexpr std::size_t kWidth = 79;        // of a line of --help
+constexpr std::size_t kHelpColumn = 23;   // where the help of an option or command begins
+
+constexpr std::string_view kAbout =
+    "Reads and changes Morvane level header files (.hdr) by the rules of the\n"
+    "Morvane HDR Editor window. A FOLDER stands for the .hdr files in it.\n";
+
+constexpr std::string_view kEnd =
+    R"(A long option may be shortened to any beginning that no other has (--dry).
+
+Examples:
+  morvane-hdr show Levels
+  morvane-hdr set --on "Fog of War" --object-bank 3 --backup Levels
+  morvane-hdr show --json Levels > levels.json; morvane-hdr apply levels.json
+
+Exit status: 0 when every file was read (and written), 1 when any was not,
+2 for a wrong command line or JSON document.
+
+Full documentation: man morvane-hdr
+)";
+
+// The items, each whole, on lines of at most kWidth characters where they
+// fit; each line after the first begins with indent blanks.
+std::string wrapped(std::string line, const std::vector<std::string>& items, std::size_t indent) {
+  std::string text;
+  for (const std::string& item : items) {
+    const bool fresh = line.empty() || line.back() == ' ';
+    if (!fresh && line.size() + 1 + item.size() > kWidth) {
+      text += line + '\n';
+      line = std::string(indent, ' ');
+    } else if (!fresh) {
+      line += ' ';
+    }
+    line += item;
+  }
+  return text + line + '\n';
+}
+
+std::vector<std::string> words(std::string_view text) {
+  std::vector<std::string> all;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find(' ', start), text.size());
+    all.emplace_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return all;
+}
+
+std::string shortOrLong(const OptionSpec& option) {
+  return option.letter != 0 ? std::string{'-', option.letter} : std::string(option.name);
+}
+
+// "morvane-hdr set [--on NAME]... [--off NAME]... ... FILE|FOLDER...".
+std::string synopsisOf(const CommandSpec& command, std::string_view lead) {
+  std::vector<std::string> items;
+  std::string oneOf;
+  for (const OptionSpec* option : optionsOf(command.bit)) {
+    if (option->commands == kEveryCommand || option->synopsis == InSynopsis::Never) continue;
+    const std::string written = shortOrLong(*option) + std::string(option->argument);
+    if (option->synopsis == InSynopsis::OneOf) {
+      oneOf += (oneOf.empty() ? "" : " | ") + written;
+      continue;
+    }
+    if (!oneOf.empty()) items.push_back("[" + std::exchange(oneOf, {}) + "]");
+    items.push_back("[" + written + (option->synopsis == InSynopsis::Repeated ? "]..." : "]"));
+  }
+  if (!oneOf.empty()) items.push_back("[" + oneOf + "]");
+  if (!command.operands.empty()) items.emplace_back(command.operands);
+  const std::string start = std::string(lead) + "morvane-hdr " + std::string(command.name);
+  return wrapped(start, items, start.size() + 1);
+}
+
+// "  -n, --dry-run        show the changes and write nothing".
+std::string helpLine(std::string start, std::string_view help) {
+  if (start.size() + 2 > kHelpColumn) {
+    start += '\n';
+    return start + wrapped(std::string(kHelpColumn, ' '), words(help), kHelpColumn);
+  }
+  start.resize(kHelpColumn, ' ');
+  return wrapped(start, words(help), kHelpColumn);
+}
+
+// The options of exactly these commands; letters in a column of their own
+// when any has one.
+std::string optionLines(Commands commands) {
+  std::vector<const OptionSpec*> options;
+  for (const OptionSpec& option : kOptions)
+    if (option.commands == commands) options.push_back(&option);
+  const bool letters = std::ranges::any_of(options, [](const OptionSpec* option) { return option->letter != 0; });
+  std::string text;
+  for (const OptionSpec* option : options) {
+    const std::string letter = option->letter != 0 ? std::string{'-', option->letter, ',', ' '} : letters ? "    " : "";
+    text += helpLine("  " + letter + std::string(option->name) + std::string(option->argument), option->help);
+  }
+  return text;
+}
+
+// "set and apply", "every command".
+std::string namesOf(Commands commands) {
+  if (commands == kEveryCommand) return "every command";
+  std::vector<std::string> names;
+  for (const CommandSpec& command : kCommands)
+    if ((command.bit & commands) != 0) names.emplace_back(command.name);
+  return spokenList(names);
+}
 
 }  // namespace
 
+const std::array<CommandSpec, 4> kCommands{{
+    {"show", kShow, "FILE|FOLDER...",
+     "print what the window shows of each file, and what saving it in the window would change"},
+    {"set", kSet, "FILE|FOLDER...", "change the named settings of each file and nothing else"},
+    {"apply", kApply, "DOCUMENT.json",
+     "give each file named in DOCUMENT.json (as show --json writes it; - reads standard input) the settings its "
+     "object gives, where they differ from the file's"},
+    {"names", kNames, "", "list the names of the ticks and the labels of the lists"},
+}};
+
+std::span<const OptionSpec> optionSpecs() { return kOptions; }
+
+std::string usage() {
+  std::string text;
+  for (const CommandSpec& command : kCommands) text += synopsisOf(command, text.empty() ? "Usage: " : "       ");
+  std::vector<std::string> always;
+  for (const OptionSpec& option : kOptions)
+    if (option.commands == kEveryCommand) always.push_back(std::string{'-', option.letter} + " | " + std::string(option.name));
+  text += "       morvane-hdr ";
+  for (std::size_t i = 0; i < always.size(); ++i) text += (i == 0 ? "" : " | ") + always[i];
+  text += "\n\n" + std::string(kAbout) + "\n";
+  for (const CommandSpec& command : kCommands)
+    text += helpLine(std::string(command.name), command.help) + optionLines(command.bit);
+  std::vector<Commands> shared;
+  for (const OptionSpec& option : kOptions)
+    if (std::popcount(option.commands) > 1 && std::ranges::find(shared, option.commands) == shared.end())
+      shared.push_back(option.commands);
+  text += '\n';
+  for (const Commands commands : shared) text += optionsHeading(commands) + ":\n" + optionLines(commands);
+  return text + std::string(kEnd);
+}
+
+std::string optionsHeading(Commands commands) {
+  return std::popcount(commands) == 1 ? namesOf(commands) : "Options of " + namesOf(commands);
+}
+
 CommandLine readCommandLine(const std::vector<std::string>& arguments, const Environment& environment) {
-  if (givenBeforeFiles(arguments, "-h", "--help")) return {.command = HelpCommand{}, .usageError = {}};
-  if (givenBeforeFiles(arguments, "-V", "--version")) return {.command = VersionCommand{}, .usageError = {}};
+  for (const OptionSpec& option : kOptions)
+    if (option.commands == kEveryCommand && givenBeforeFiles(arguments, option)) {
+      Reading reading{.environment = environment};
+      static_cast<void>(option.take(reading, ""));
+      return {.command = std::move(*reading.asked), .usageError = {}};
+    }
   if (arguments.empty()) return usageError("no command given");
   const std::span<const std::string> rest = std::span(arguments).subspan(1);
-  if (arguments[0] == "show") return readCommand<ShowCommand>(rest, showRules(), showChecks, environment);
-  if (arguments[0] == "set") return readCommand<SetCommand>(rest, setRules(), setChecks, environment);
-  if (arguments[0] == "apply")
-    return readCommand<ApplyCommand>(rest, saveOptionRules<ApplyCommand>(), applyChecks, environment);
-  if (arguments[0] == "names") return readCommand<NamesCommand>(rest, namesRules(), namesChecks, environment);
-  const std::string shown = shownName(arguments[0]);
-  const std::optional<std::string_view> close =
-      closestOf(arguments[0], std::vector<std::string_view>(kCommands.begin(), kCommands.end()));
-  return usageError("unknown command '" + shown + "'" +
-                    (close ? "; did you mean '" + std::string(*close) + "'?" : "; the commands are show, set, apply and names"));
+  std::vector<std::string_view> names;
+  for (std::size_t i = 0; i < kCommands.size(); ++i) {
+    if (arguments[0] == kCommands[i].name) return readCommand(i, rest, environment);
+    names.push_back(kCommands[i].name);
+  }
+  const std::optional<std::string_view> close = closestOf(arguments[0], names);
+  return usageError("unknown command '" + shownName(arguments[0]) + "'" +
+                    (close ? "; did you mean '" + std::string(*close) + "'?"
+                           : "; the commands are " + spokenList(std::vector<std::string>(names.begin(), names.end()))));
 }
 
 }  // namespace mhe

@@ -1,8 +1,12 @@
 // The command line of morvane-hdr, read into the command to run.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -72,8 +76,55 @@ struct Environment {
 // may be shortened to any beginning that no other option of the command has.
 CommandLine readCommandLine(const std::vector<std::string>& arguments, const Environment& environment = {});
 
+// The commands and their options, each declared once: the command line is
+// read by these tables, --help is printed from them, and the manual page and
+// the completion scripts are checked against them.
+
+// A set of commands, one bit each, in the order of kCommands.
+using Commands = std::uint8_t;
+inline constexpr Commands kShow = 1, kSet = 2, kApply = 4, kNames = 8, kEveryCommand = 15;
+
+struct CommandSpec {
+  std::string_view name;      // "show"
+  Commands bit;
+  std::string_view operands;  // "FILE|FOLDER...", or none
+  std::string_view help;      // what it does, for --help
+};
+extern const std::array<CommandSpec, 4> kCommands;
+
+// How an option shows in the synopsis of its commands.
+enum class InSynopsis : std::uint8_t {
+  Once,      // [--from FILE]
+  Repeated,  // [--on NAME]...
+  OneOf,     // [--json | --table | --csv]: the options so marked exclude each other
+  Never,     // accepted, but nothing anyone needs to give (--only-named)
+};
+
+struct Reading;  // what reading a command line has learnt so far
+
+struct OptionSpec {
+  std::string_view name;      // "--dry-run"
+  char letter;                // 'n' for "-n", or 0
+  std::string_view argument;  // as written after the name: " NAME" (also "=NAME"),
+                              // "=SUFFIX" (also " SUFFIX"), "[=CONTROL]" (only joined), or none
+  Commands commands;          // the commands that take it; every command: also no command
+  InSynopsis synopsis;
+  std::string_view help;      // for --help
+  // How it goes into the command being read; the text returned is a usage
+  // error, none when the option was taken. Help and version have none.
+  std::string (*take)(Reading& reading, const std::string& value);
+};
+
+// Every option, in the order --help lists them. A name given to two rows
+// means something else for each row's commands (--json).
+std::span<const OptionSpec> optionSpecs();
+
 // What --help prints.
-extern const char* const kUsage;
+std::string usage();
+
+// Where --help and the manual page describe the options that exactly these
+// commands take: "show" for one command, "Options of set and apply".
+std::string optionsHeading(Commands commands);
 
 enum ExitStatus : int { kAllDone = 0, kSomeFileFailed = 1, kUsageError = 2 };
 

@@ -35,7 +35,7 @@ mhe::ExitStatus run(const mhe::Command& command) {
   return std::visit(
       Overloaded{
           [](const mhe::HelpCommand&) {
-            std::cout << mhe::kUsage;
+            std::cout << mhe::usage();
             return mhe::kAllDone;
           },
           [](const mhe::VersionCommand&) {

@@ -291,7 +291,7 @@ void TestCli::commandLine_data() {
                                           << "morvane-hdr: option '--o' is ambiguous; it could be '--on', '--off', "
                                              "'--object-bank', '--only-named'";
   QTest::newRow("an unknown letter") << QStringList{"set", "-nx", "a.hdr"} << 2 << ""
-                                     << "morvane-hdr: unknown option '-x'; the short options are -nqr, -h and -V";
+                                     << "morvane-hdr: unknown option '-x'; the short options are -n, -q, -r, -h and -V";
   QTest::newRow("a name misspelt") << QStringList{"set", "--on", "vulcano", "a.hdr"} << 2 << ""
                                    << "morvane-hdr: no spell, building or switch is named 'vulcano'; did you mean "
                                       "'Volcano'?";
