@@ -284,15 +284,16 @@ Value valueOf(const OptionSpec& option) {
   return option.argument.starts_with("[=") ? Value::Joined : Value::Required;
 }
 
-// What is wrong with a command once all of it is read, if anything, and the
-// command.
+// The command, or what is wrong with it once all of it is read (worked out
+// before the command takes the files).
 CommandLine commandOf(std::string error, Command command) {
   if (!error.empty()) return usageError(std::move(error));
   return {.command = std::move(command), .usageError = {}};
 }
 
 CommandLine showRead(Reading& r) {
-  return commandOf(r.files.empty() ? "no file given" : "",
+  std::string error = r.files.empty() ? "no file given" : "";
+  return commandOf(std::move(error),
                    ShowCommand{.format = r.format, .recursive = r.recursive, .files = std::move(r.files)});
 }
 

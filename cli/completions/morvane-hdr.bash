@@ -37,6 +37,7 @@ _morvane_hdr_dequoted() {
 
 _morvane_hdr() {
   local cur=${COMP_WORDS[COMP_CWORD]} prev=${COMP_WORDS[COMP_CWORD - 1]}
+  local always='--help -h --version -V' # with any command or none
   local command=${COMP_WORDS[1]}
   # "--on=fi" comes as "--on", "=", "fi".
   if [[ $prev == = && $COMP_CWORD -ge 3 ]]; then prev=${COMP_WORDS[COMP_CWORD - 2]}; fi
@@ -44,7 +45,7 @@ _morvane_hdr() {
   COMPREPLY=()
 
   if ((COMP_CWORD == 1)); then
-    mapfile -t COMPREPLY < <(compgen -W 'show set apply names --help --version' -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "show set apply names $always" -- "$cur")
     return
   fi
   case $prev in
@@ -89,7 +90,7 @@ _morvane_hdr() {
     *) return ;;
   esac
   if [[ $cur == -* ]]; then
-    mapfile -t COMPREPLY < <(compgen -W "$options --help" -- "$cur")
+    mapfile -t COMPREPLY < <(compgen -W "$options $always" -- "$cur")
     return
   fi
   compopt -o filenames

@@ -47,7 +47,7 @@ check() {  # what, expected candidates (one a line), actual ones
 }
 
 check "bash: commands" $'set\nshow' "$(in_bash morvane-hdr s)"
-check "bash: options of show" $'--csv\n--help\n--json\n--recursive\n--table' "$(in_bash morvane-hdr show --)"
+check "bash: options of show" $'--csv\n--help\n--json\n--recursive\n--table\n--version' "$(in_bash morvane-hdr show --)"
 check "bash: options of apply" $'--dry-run' "$(in_bash morvane-hdr apply --d)"
 check "bash: captions, ignoring case, quoted" $'Fire\\ Storm\nFire\\ Warrior\\ Training\\ Hut' \
   "$(in_bash morvane-hdr set --on fire)"
