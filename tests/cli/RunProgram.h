@@ -17,7 +17,7 @@
 
 extern char** environ;
 
-struct Run {
+struct RunResult {
   int exitCode = -1;  // -1: the program did not end by itself
   std::string out;
   std::string errors;
@@ -25,7 +25,7 @@ struct Run {
 
 // arguments[0] is the program's path. environment: "NAME=value" entries put
 // in place of the test's own of that name, or added.
-inline Run runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
+inline RunResult runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
                       const std::string& input = {}, const std::vector<std::string>& environment = {}) {
   const TempFolder streams;
   writeBytes(streams / "in", input);

@@ -4,81 +4,90 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <optional>
+#include <gtest/gtest.h>
 
-#include <QDirIterator>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QScopeGuard>
-#include <QTemporaryDir>
-#include <QtEndian>
-#include <QTest>
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <regex>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "editor/Editor.h"
 #include "support/PlainEditorView.h"
+#include "tests/cli/RunProgram.h"
 #include "tests/support/HeaderBytes.h"
 #include "tests/support/LockHolder.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
 
-const QString kFixture = "fixture.hdr";
-const QString kGood = "good.hdr";
+using Json = nlohmann::json;
+using Path = std::filesystem::path;
+using Texts = std::vector<std::string>;
 
-struct Run {
-  int exitCode = -1;
-  QString out;
-  QString errors;
-};
+const std::string kFixture = "fixture.hdr";
+const std::string kGood = "good.hdr";
 
-// Runs the program (or another, sh for one) in folder, where the fixtures
-// are, so that file names in its output are the bare names.
-Run run(const QDir& folder, const QStringList& arguments, const QByteArray& input = {},
-        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment(),
-        const QString& program = MORVANE_HDR) {
-  QProcess process;
-  process.setWorkingDirectory(folder.path());
-  process.setProcessEnvironment(environment);
-  process.start(program, arguments);
-  process.write(input);
-  process.closeWriteChannel();
-  if (!process.waitForFinished(60000) || process.exitStatus() != QProcess::NormalExit) return {};
-  return {process.exitCode(), QString::fromLocal8Bit(process.readAllStandardOutput()),
-          QString::fromLocal8Bit(process.readAllStandardError())};
+// Runs the program in folder, where the fixtures are, so that file names in
+// its output are the bare names.
+RunResult run(const Path& folder, const Texts& arguments, const std::string& input = {}, const Texts& environment = {}) {
+  Texts command{MORVANE_HDR};
+  command.insert(command.end(), arguments.begin(), arguments.end());
+  return runProgram(command, folder, input, environment);
+}
+
+Texts operator+(Texts texts, const Texts& more) {
+  texts.insert(texts.end(), more.begin(), more.end());
+  return texts;
+}
+
+// Bytes written in hexadecimal, "04 00 ff"; and back.
+std::string fromHex(const std::string& hex) {
+  std::string bytes;
+  for (std::size_t i = 0; i + 1 < hex.size(); i += hex[i] == ' ' ? 1u : 2u)
+    if (hex[i] != ' ') bytes += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+  return bytes;
+}
+std::string toHex(const std::string& bytes) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string hex;
+  for (const char c : bytes) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!hex.empty()) hex += ' ';
+    hex += {kDigits[byte >> 4], kDigits[byte & 15]};
+  }
+  return hex;
 }
 
 // The twelve known bytes 0-7 and 96-99, as a row writes them.
-QByteArray twelve(const char* hex) { return QByteArray::fromHex(hex); }
+std::string twelve(const char* hex) { return fromHex(hex); }
 
 // The fields that the twelve known bytes stand for.
-mhe::LevelHeader fieldsIn(const QByteArray& known) {
+mhe::LevelHeader fieldsIn(const std::string& known) {
   std::string bytes(100, '\0');
-  bytes.replace(0, 8, known.left(8).toStdString());
-  bytes.replace(96, 4, known.mid(8, 4).toStdString());
+  bytes.replace(0, 8, known.substr(0, 8));
+  bytes.replace(96, 4, known.substr(8, 4));
   return fieldsOf(bytes);
 }
 
 // A header of size bytes: random bytes with the twelve known ones put in,
 // as far as the file reaches.
-QByteArray header(const QByteArray& known, qsizetype size, quint32 seed = 1) {
-  return QByteArray::fromStdString(withFields(randomBytes(static_cast<std::size_t>(size), seed), fieldsIn(known)));
+std::string header(const std::string& known, std::size_t size, std::uint32_t seed = 1) {
+  return withFields(randomBytes(size, seed), fieldsIn(known));
 }
 
 // What a file holds after a save that wrote the twelve known bytes.
-QByteArray afterSave(const QByteArray& before, const QByteArray& known) {
-  return QByteArray::fromStdString(::afterSave(before.toStdString(), fieldsIn(known)));
-}
+std::string saved(const std::string& before, const std::string& known) { return afterSave(before, fieldsIn(known)); }
 
-// Whole files, with Qt's types.
-void writeBytes(const QString& path, const QByteArray& bytes) {
-  ::writeBytes(std::filesystem::path(path.toStdString()), bytes.toStdString());
-}
-QByteArray readBytes(const QString& path) {
-  return QByteArray::fromStdString(::readBytes(std::filesystem::path(path.toStdString())).value_or(""));
-}
+std::string bytesOf(const Path& path) { return readBytes(path).value_or(""); }
 
 // Blast, Hut, map texture "3", object bank "2", no switch: nothing that a
 // save would change.
@@ -93,322 +102,317 @@ const char* const kOddFields = "07 00 04 00 08 40 01 00 28 07 05 00";
 
 // A file's modification time, in nanoseconds; set far in the past before a
 // command, so that any write shows.
-qint64 modified(const QByteArray& path) {
+constexpr std::int64_t kOld = std::int64_t{1000000000} * 1000000000;
+
+std::int64_t modified(const Path& path) {
   struct stat status {};
-  if (stat(path.constData(), &status) != 0) return -1;
-  return qint64{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
+  if (stat(path.c_str(), &status) != 0) return -1;
+  return std::int64_t{status.st_mtim.tv_sec} * 1000000000 + status.st_mtim.tv_nsec;
 }
-qint64 modified(const QString& path) { return modified(QFile::encodeName(path)); }
 
-void makeOld(const QByteArray& path) {
+void makeOld(const Path& path) {
   const timespec times[2] = {{1000000000, 0}, {1000000000, 0}};
-  QCOMPARE(utimensat(AT_FDCWD, path.constData(), times, 0), 0);
-}
-void makeOld(const QString& path) { makeOld(QFile::encodeName(path)); }
-
-// A file whose name is any bytes, not only those a QString can hold.
-void writeRawNamed(const QByteArray& path, const QByteArray& bytes) {
-  const int fd = open(path.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  QVERIFY(fd >= 0);
-  QCOMPARE(write(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())), bytes.size());
-  close(fd);
-}
-QByteArray readRawNamed(const QByteArray& path) {
-  QFile file;
-  const int fd = open(path.constData(), O_RDONLY);
-  if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) return {};
-  return file.readAll();
+  ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
 }
 
-// The array that show --json printed.
-QJsonArray jsonArray(const Run& result) {
-  QJsonParseError error{};
-  const QJsonDocument document = QJsonDocument::fromJson(result.out.toUtf8(), &error);
-  if (!document.isArray()) qWarning() << error.errorString() << result.out;
-  return document.array();
-}
+// The array that show --json printed; null when it is no JSON.
+Json jsonOf(const std::string& text) { return Json::parse(text, nullptr, false); }
 
 // The "file" of each object.
-QStringList fileNames(const QJsonArray& objects) {
-  QStringList names;
-  for (const QJsonValue& object : objects) names << object["file"].toString();
+Texts fileNames(const Json& objects) {
+  Texts names;
+  for (const Json& object : objects) names.push_back(object.value("file", ""));
   return names;
 }
 
 // Every key of a JSON object, nested ones as "saving.unownedBits.spells", in
-// the order of QJsonObject, which sorts them.
-QStringList keyPaths(const QJsonObject& object, const QString& prefix = {}) {
-  QStringList paths;
-  for (auto it = object.begin(); it != object.end(); ++it) {
-    paths << prefix + it.key();
-    if (it->isObject()) paths << keyPaths(it->toObject(), prefix + it.key() + ".");
+// sorted order.
+Texts keyPaths(const Json& object, const std::string& prefix = {}) {
+  Texts paths;
+  for (const auto& [key, value] : object.items()) {
+    paths.push_back(prefix + key);
+    if (value.is_object()) paths = paths + keyPaths(value, prefix + key + ".");
   }
   return paths;
 }
 
-const QStringList kErrorKeys = {"error", "error.reason", "error.text", "file"};
+const Texts kErrorKeys = {"error", "error.reason", "error.text", "file"};
 
-const QStringList kJsonKeys = {"buildings",
-                               "fields",
-                               "fields.buildings",
-                               "fields.mapTexture",
-                               "fields.miscFlags",
-                               "fields.objectBank",
-                               "fields.spells",
-                               "file",
-                               "mapTexture",
-                               "objectBank",
-                               "saving",
-                               "saving.changesFields",
-                               "saving.mapTextureWithoutEntry",
-                               "saving.objectBankWithoutEntry",
-                               "saving.readFromSecondBit",
-                               "saving.sizeAfter",
-                               "saving.sizeNot616",
-                               "saving.unownedBits",
-                               "saving.unownedBits.buildings",
-                               "saving.unownedBits.spells",
-                               "saving.unownedBits.switches",
-                               "size",
-                               "spells",
-                               "switches"};
+const Texts kJsonKeys = {"buildings",
+                         "fields",
+                         "fields.buildings",
+                         "fields.mapTexture",
+                         "fields.miscFlags",
+                         "fields.objectBank",
+                         "fields.spells",
+                         "file",
+                         "mapTexture",
+                         "objectBank",
+                         "saving",
+                         "saving.changesFields",
+                         "saving.mapTextureWithoutEntry",
+                         "saving.objectBankWithoutEntry",
+                         "saving.readFromSecondBit",
+                         "saving.sizeAfter",
+                         "saving.sizeNot616",
+                         "saving.unownedBits",
+                         "saving.unownedBits.buildings",
+                         "saving.unownedBits.spells",
+                         "saving.unownedBits.switches",
+                         "size",
+                         "spells",
+                         "switches"};
 
-// True when every key of expected is in actual with the same value; nested
+// Whether every key of expected is in actual with the same value; nested
 // objects are compared the same way.
-bool holds(const QJsonObject& actual, const QJsonObject& expected) {
-  for (auto it = expected.begin(); it != expected.end(); ++it) {
-    const QJsonValue value = actual.value(it.key());
-    const bool same = it->isObject() && value.isObject() ? holds(value.toObject(), it->toObject()) : value == *it;
-    if (!same) {
-      qWarning() << it.key() << "is" << value << "expected" << *it;
-      return false;
+testing::AssertionResult holds(const Json& actual, const Json& expected) {
+  for (const auto& [key, value] : expected.items()) {
+    const Json found = actual.contains(key) ? actual[key] : Json();
+    if (value.is_object() && found.is_object()) {
+      if (testing::AssertionResult inner = holds(found, value); !inner) return inner << " in " << key;
+    } else if (found != value) {
+      return testing::AssertionFailure() << key << " is " << found.dump() << ", expected " << value.dump();
     }
   }
-  return true;
+  return testing::AssertionSuccess();
 }
 
-QStringList lines(const QString& text) { return text.split('\n', Qt::SkipEmptyParts); }
+// The lines of a text, without empty ones.
+Texts lines(const std::string& text) {
+  Texts all;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    if (end > start) all.push_back(text.substr(start, end - start));
+    start = end + 1;
+  }
+  return all;
+}
 
-std::size_t tickIndex(const QString& control) {
+bool contains(const Texts& texts, const std::string& text) {
+  return std::ranges::find(texts, text) != texts.end();
+}
+
+std::size_t tickIndex(const std::string& control) {
   for (std::size_t i = 0; i < mhe::kTickCount; ++i)
     if (control == mhe::kTicks[i].control) return i;
-  qFatal("no such check box");
+  throw std::invalid_argument("no check box " + control);
 }
 
 // The bits of a field that some check box reads.
-quint32 ownedBits(mhe::Field field) {
-  quint32 bits = 0;
+std::uint32_t ownedBits(mhe::Field field) {
+  std::uint32_t bits = 0;
   for (const mhe::TickBit& tick : mhe::kTicks)
     if (tick.field == field) bits |= tick.readMask;
   return bits;
 }
 
-}  // namespace
-
-class TestCli : public QObject {
-  Q_OBJECT
-
- private slots:
-  void init() { dir_.emplace(); }
-  void commandLine_data();
-  void commandLine();
-  void show_data();
-  void show();
-  void set_data();
-  void set();
-  void setGoesOnPastALockedFile_data();
-  void setGoesOnPastALockedFile();
-  void setWritesWhatTheWindowWrites_data();
-  void setWritesWhatTheWindowWrites();
-  void setHoldsTheFileFromReadToWrite();
-  void setByTheFormatsRules_data();
-  void setByTheFormatsRules();
-  void folders_data();
-  void folders();
-  void backup_data();
-  void backup();
-  void backupsOfTwoRuns_data();
-  void backupsOfTwoRuns();
-  void backupsByTheEnvironment_data();
-  void backupsByTheEnvironment();
-  void fromRefusesWhatIsNoHeader_data();
-  void fromRefusesWhatIsNoHeader();
-  void roundTripOfAnySize();
-  void reportsOfManyFiles_data();
-  void reportsOfManyFiles();
-  void applyRoundTrip();
-  void applyRefusesAnInvalidDocument_data();
-  void applyRefusesAnInvalidDocument();
-  void applyRefusesAHostileDocument_data();
-  void applyRefusesAHostileDocument();
-  void applyReadsEndlessInputBoundedly_data();
-  void applyReadsEndlessInputBoundedly();
-  void names();
-  void fileNamesAreEscaped_data();
-  void fileNamesAreEscaped();
-  void surveys();
-
- private:
-  std::optional<QTemporaryDir> dir_;  // a fresh one for every test
-  QDir folder() const { return QDir(dir_->path()); }
-  QString path(const QString& name) const { return dir_->filePath(name); }
-};
-
-void TestCli::commandLine_data() {
-  QTest::addColumn<QStringList>("arguments");
-  QTest::addColumn<int>("exitCode");
-  QTest::addColumn<QString>("out");     // the start of what is printed
-  QTest::addColumn<QString>("errors");  // the start of the first line on stderr
-
-  QTest::newRow("help") << QStringList{"--help"} << 0
-                        << "Usage: morvane-hdr show [--json | --table | --csv] [-r] FILE|FOLDER..."
-                        << "";
-  QTest::newRow("help, shortened") << QStringList{"show", "--he"} << 0 << "Usage: "
-                                   << "";
-  QTest::newRow("help after a command") << QStringList{"set", "--on", "x", "-h"} << 0 << "Usage: "
-                                        << "";
-  QTest::newRow("version") << QStringList{"--version"} << 0 << "morvane-hdr (Morvane HDR Editor) " MHE_VERSION "\n"
-                           << "";
-  QTest::newRow("version, short") << QStringList{"apply", "-V"} << 0
-                                  << "morvane-hdr (Morvane HDR Editor) " MHE_VERSION "\n"
-                                  << "";
-  QTest::newRow("version, shortened") << QStringList{"--vers"} << 0
-                                      << "morvane-hdr (Morvane HDR Editor) " MHE_VERSION "\n"
-                                      << "";
-  QTest::newRow("nothing") << QStringList{} << 2 << ""
-                           << "morvane-hdr: no command given";
-  QTest::newRow("unknown command") << QStringList{"fix", "a.hdr"} << 2 << ""
-                                   << "morvane-hdr: unknown command 'fix'; the commands are show, set, apply and names";
-  QTest::newRow("a command misspelt") << QStringList{"shwo", "a.hdr"} << 2 << ""
-                                      << "morvane-hdr: unknown command 'shwo'; did you mean 'show'?";
-  QTest::newRow("no file") << QStringList{"show", "--json"} << 2 << ""
-                           << "morvane-hdr: no file given";
-  QTest::newRow("an option of set for show") << QStringList{"show", "--on", "hut", "a.hdr"} << 2 << ""
-                                             << "morvane-hdr: unknown option '--on'";
-  QTest::newRow("an option misspelt") << QStringList{"set", "--dyr-run", "--on", "hut", "a.hdr"} << 2 << ""
-                                      << "morvane-hdr: unknown option '--dyr-run'; did you mean '--dry-run'?";
-  QTest::newRow("an ambiguous beginning") << QStringList{"set", "--o", "hut", "a.hdr"} << 2 << ""
-                                          << "morvane-hdr: option '--o' is ambiguous; it could be '--on', '--off', "
-                                             "'--object-bank', '--only-named'";
-  QTest::newRow("an unknown letter") << QStringList{"set", "-nx", "a.hdr"} << 2 << ""
-                                     << "morvane-hdr: unknown option '-x'; the short options are -n, -q, -r, -h and -V";
-  QTest::newRow("a name misspelt") << QStringList{"set", "--on", "vulcano", "a.hdr"} << 2 << ""
-                                   << "morvane-hdr: no spell, building or switch is named 'vulcano'; did you mean "
-                                      "'Volcano'?";
-  QTest::newRow("nothing to change") << QStringList{"set", "a.hdr"} << 2 << ""
-                                     << "morvane-hdr: set has nothing to change: add --on NAME, --off NAME, "
-                                        "--map-texture LABEL, --object-bank LABEL or --from FILE, or --normalise";
-  QTest::newRow("two forms") << QStringList{"show", "--table", "--csv", "a.hdr"} << 2 << ""
-                             << "morvane-hdr: give one of --json, --table and --csv";
-  QTest::newRow("a value for a switch") << QStringList{"show", "--json=yes", "a.hdr"} << 2 << ""
-                                        << "morvane-hdr: --json takes no value";
-  QTest::newRow("no value") << QStringList{"set", "a.hdr", "--on"} << 2 << ""
-                            << "morvane-hdr: --on needs a value";
-  QTest::newRow("on and off") << QStringList{"set", "--on", "Hut", "--off=chkHut", "a.hdr"} << 2 << ""
-                              << "morvane-hdr: Hut is named by both --on and --off";
-  QTest::newRow("two map textures") << QStringList{"set", "--map-texture", "1", "--map-texture", "2", "a.hdr"} << 2
-                                    << ""
-                                    << "morvane-hdr: two different map textures are asked for";
-  QTest::newRow("no such map texture") << QStringList{"set", "--map-texture", "!", "a.hdr"} << 2 << ""
-                                       << "morvane-hdr: '!' is no map texture; the map textures are: 0 1 2 3";
-  QTest::newRow("no such object bank") << QStringList{"set", "--object-bank", "0", "a.hdr"} << 2 << ""
-                                       << "morvane-hdr: '0' is no object bank; the object banks are: 1 2 3 4 5";
-  QTest::newRow("two files to copy from") << QStringList{"set", "--from", "a.hdr", "--from=b.hdr", "c.hdr"} << 2 << ""
-                                          << "morvane-hdr: two different --from files are given";
-  QTest::newRow("an empty backup suffix") << QStringList{"set", "--suffix=", "--on=hut", "a.hdr"} << 2 << ""
-                                          << "morvane-hdr: the backup suffix of --suffix is empty";
-  QTest::newRow("a backup suffix with a folder") << QStringList{"apply", "--suffix", "/../x", "a.json"} << 2 << ""
-                                                 << "morvane-hdr: the backup suffix of --suffix holds a / or \\";
-  QTest::newRow("a suffix where a control goes")
-      << QStringList{"set", "--on=hut", "--backup=.orig", "a.hdr"} << 2 << ""
-      << "morvane-hdr: '.orig' is no backup control for --backup; the controls are 'none', 'off', 'simple', "
-         "'never', 'existing', 'nil', 'numbered', 't' (a suffix is given with --suffix=SUFFIX)";
-  QTest::newRow("an ambiguous control") << QStringList{"set", "--on=hut", "--backup=n", "a.hdr"} << 2 << ""
-                                        << "morvane-hdr: 'n' is no backup control for --backup";
-  QTest::newRow("only named and normalised") << QStringList{"apply", "--only", "--norm", "a.json"} << 2 << ""
-                                             << "morvane-hdr: --only-named and --normalise ask for opposites";
-  QTest::newRow("a backup control apart") << QStringList{"set", "--on=hut", "--backup", "simple", "a.hdr"} << 1 << ""
-                                          << "morvane-hdr: simple: Cannot Open File: No such file.";
-  QTest::newRow("no document") << QStringList{"apply", "--dry-run"} << 2 << ""
-                               << "morvane-hdr: no JSON document given";
-  QTest::newRow("two documents") << QStringList{"apply", "a.json", "b.json"} << 2 << ""
-                                 << "morvane-hdr: apply takes one JSON document";
-  QTest::newRow("a file for names") << QStringList{"names", "a.hdr"} << 2 << ""
-                                    << "morvane-hdr: names takes no argument ('a.hdr')";
-  QTest::newRow("quiet is for changes") << QStringList{"show", "--quiet", "a.hdr"} << 2 << ""
-                                        << "morvane-hdr: unknown option '--quiet'";
-  QTest::newRow("a control character echoed") << QStringList{"fix\x1b[2J"} << 2 << ""
-                                              << "morvane-hdr: unknown command 'fix\\x1B[2J'";
+// A test's name from a row's description: letters and digits only.
+std::string testName(const std::string& what) {
+  std::string name;
+  for (const char c : what) name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
 }
 
+template <typename Row>
+std::string rowName(const testing::TestParamInfo<Row>& row) {
+  return testName(row.param.what);
+}
+
+// A fresh folder for every test.
+class Cli : public testing::Test {
+ protected:
+  TempFolder folder_;
+  Path path(const std::string& name) const { return folder_.path() / name; }
+  RunResult run(const Texts& arguments, const std::string& input = {}, const Texts& environment = {}) const {
+    return ::run(folder_.path(), arguments, input, environment);
+  }
+  // The names in the folder, sorted.
+  Texts entries() const {
+    Texts names;
+    for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+      names.push_back(entry.path().filename().string());
+    std::ranges::sort(names);
+    return names;
+  }
+};
+
+template <typename Row>
+class CliRows : public Cli, public testing::WithParamInterface<Row> {};
+
+// ---- The command line
+
+struct CommandLineRow {
+  const char* what;
+  Texts arguments;
+  int exitCode;
+  std::string out;     // the start of what is printed
+  std::string errors;  // the start of the first line on stderr
+};
+
+const std::string kVersionLine = "morvane-hdr (Morvane HDR Editor) " MHE_VERSION "\n";
+
+const CommandLineRow kCommandLines[] = {
+    {"help", {"--help"}, 0, "Usage: morvane-hdr show [--json | --table | --csv] [-r] FILE|FOLDER...", ""},
+    {"help, shortened", {"show", "--he"}, 0, "Usage: ", ""},
+    {"help after a command", {"set", "--on", "x", "-h"}, 0, "Usage: ", ""},
+    {"version", {"--version"}, 0, kVersionLine, ""},
+    {"version, short", {"apply", "-V"}, 0, kVersionLine, ""},
+    {"version, shortened", {"--vers"}, 0, kVersionLine, ""},
+    {"nothing", {}, 2, "", "morvane-hdr: no command given"},
+    {"unknown command",
+     {"fix", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: unknown command 'fix'; the commands are show, set, apply and names"},
+    {"a command misspelt", {"shwo", "a.hdr"}, 2, "", "morvane-hdr: unknown command 'shwo'; did you mean 'show'?"},
+    {"no file", {"show", "--json"}, 2, "", "morvane-hdr: no file given"},
+    {"an option of set for show", {"show", "--on", "hut", "a.hdr"}, 2, "", "morvane-hdr: unknown option '--on'"},
+    {"an option misspelt",
+     {"set", "--dyr-run", "--on", "hut", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: unknown option '--dyr-run'; did you mean '--dry-run'?"},
+    {"an ambiguous beginning",
+     {"set", "--o", "hut", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: option '--o' is ambiguous; it could be '--on', '--off', '--object-bank', '--only-named'"},
+    {"an unknown letter",
+     {"set", "-nx", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: unknown option '-x'; the short options are -n, -q, -r, -h and -V"},
+    {"a name misspelt",
+     {"set", "--on", "vulcano", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: no spell, building or switch is named 'vulcano'; did you mean 'Volcano'?"},
+    {"nothing to change",
+     {"set", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: set has nothing to change: add --on NAME, --off NAME, --map-texture LABEL, --object-bank LABEL or "
+     "--from FILE, or --normalise"},
+    {"two forms", {"show", "--table", "--csv", "a.hdr"}, 2, "", "morvane-hdr: give one of --json, --table and --csv"},
+    {"a value for a switch", {"show", "--json=yes", "a.hdr"}, 2, "", "morvane-hdr: --json takes no value"},
+    {"no value", {"set", "a.hdr", "--on"}, 2, "", "morvane-hdr: --on needs a value"},
+    {"on and off", {"set", "--on", "Hut", "--off=chkHut", "a.hdr"}, 2, "", "morvane-hdr: Hut is named by both --on and --off"},
+    {"two map textures",
+     {"set", "--map-texture", "1", "--map-texture", "2", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: two different map textures are asked for"},
+    {"no such map texture",
+     {"set", "--map-texture", "!", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: '!' is no map texture; the map textures are: 0 1 2 3"},
+    {"no such object bank",
+     {"set", "--object-bank", "0", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: '0' is no object bank; the object banks are: 1 2 3 4 5"},
+    {"two files to copy from",
+     {"set", "--from", "a.hdr", "--from=b.hdr", "c.hdr"},
+     2,
+     "",
+     "morvane-hdr: two different --from files are given"},
+    {"an empty backup suffix",
+     {"set", "--suffix=", "--on=hut", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: the backup suffix of --suffix is empty"},
+    {"a backup suffix with a folder",
+     {"apply", "--suffix", "/../x", "a.json"},
+     2,
+     "",
+     "morvane-hdr: the backup suffix of --suffix holds a / or \\"},
+    {"a suffix where a control goes",
+     {"set", "--on=hut", "--backup=.orig", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: '.orig' is no backup control for --backup; the controls are 'none', 'off', 'simple', 'never', "
+     "'existing', 'nil', 'numbered', 't' (a suffix is given with --suffix=SUFFIX)"},
+    {"an ambiguous control",
+     {"set", "--on=hut", "--backup=n", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: 'n' is no backup control for --backup"},
+    {"only named and normalised",
+     {"apply", "--only", "--norm", "a.json"},
+     2,
+     "",
+     "morvane-hdr: --only-named and --normalise ask for opposites"},
+    {"a backup control apart",
+     {"set", "--on=hut", "--backup", "simple", "a.hdr"},
+     1,
+     "",
+     "morvane-hdr: simple: Cannot Open File: No such file."},
+    {"no document", {"apply", "--dry-run"}, 2, "", "morvane-hdr: no JSON document given"},
+    {"two documents", {"apply", "a.json", "b.json"}, 2, "", "morvane-hdr: apply takes one JSON document"},
+    {"a file for names", {"names", "a.hdr"}, 2, "", "morvane-hdr: names takes no argument ('a.hdr')"},
+    {"quiet is for changes", {"show", "--quiet", "a.hdr"}, 2, "", "morvane-hdr: unknown option '--quiet'"},
+    {"a control character echoed", {"fix\x1b[2J"}, 2, "", "morvane-hdr: unknown command 'fix\\x1B[2J'"},
+};
+
+using CommandLines = CliRows<CommandLineRow>;
+
 // A wrong command line reads and writes nothing and says how to get help.
-void TestCli::commandLine() {
-  QFETCH(QStringList, arguments);
-  QFETCH(int, exitCode);
-  QFETCH(QString, out);
-  QFETCH(QString, errors);
+TEST_P(CommandLines, ExitAndSay) {
+  const CommandLineRow& row = GetParam();
 
-  const Run result = run(folder(), arguments);
+  const RunResult result = run(row.arguments);
 
-  QCOMPARE(result.exitCode, exitCode);
-  QCOMPARE(result.out.left(out.size()), out);
-  QCOMPARE(result.errors.left(errors.size()), errors);
-  if (exitCode == 2) {
-    QVERIFY(result.out.isEmpty());
-    QVERIFY(result.errors.endsWith("\nTry 'morvane-hdr --help'.\n"));
+  EXPECT_EQ(result.exitCode, row.exitCode);
+  EXPECT_EQ(result.out.substr(0, row.out.size()), row.out);
+  EXPECT_EQ(result.errors.substr(0, row.errors.size()), row.errors);
+  if (row.exitCode == 2) {
+    EXPECT_EQ(result.out, "");
+    EXPECT_TRUE(result.errors.ends_with("\nTry 'morvane-hdr --help'.\n")) << result.errors;
   }
   // The version in GNU's form: the program, the package's version of three
   // parts, the copyright and the licence.
-  if (out.startsWith("morvane-hdr "))
-    QVERIFY(QRegularExpression("^morvane-hdr \\(Morvane HDR Editor\\) \\d+\\.\\d+\\.\\d+\nCopyright \\(C\\) \\d{4} "
-                               ".*\nLicense MIT: <https://opensource.org/licenses/MIT>\\.\n")
-                .match(result.out)
-                .hasMatch());
+  if (row.out.starts_with("morvane-hdr ")) {
+    EXPECT_TRUE(std::regex_search(result.out,
+                                  std::regex("^morvane-hdr \\(Morvane HDR Editor\\) \\d+\\.\\d+\\.\\d+\nCopyright "
+                                             "\\(C\\) \\d{4} [^\n]*\nLicense MIT: "
+                                             "<https://opensource.org/licenses/MIT>\\.\n")))
+        << result.out;
+  }
   // Help shows three examples and where the manual is.
-  if (out.startsWith("Usage: ")) {
-    QCOMPARE(result.out.count("\n  morvane-hdr "), 3);
-    QVERIFY(result.out.contains("\nFull documentation: man morvane-hdr\n"));
+  if (row.out.starts_with("Usage: ")) {
+    std::size_t examples = 0;
+    for (std::size_t at = result.out.find("\n  morvane-hdr "); at != std::string::npos;
+         at = result.out.find("\n  morvane-hdr ", at + 1))
+      ++examples;
+    EXPECT_EQ(examples, 3u);
+    EXPECT_NE(result.out.find("\nFull documentation: man morvane-hdr\n"), std::string::npos);
   }
 }
 
-void TestCli::show_data() {
-  QTest::addColumn<QString>("kind");  // "file", "folder", "fifo" or "missing"
-  QTest::addColumn<QByteArray>("bytes");
-  QTest::addColumn<QJsonObject>("json");   // keys that must have these values
-  QTest::addColumn<QStringList>("plain");  // lines that must be in the plain form
-  QTest::addColumn<QString>("error");      // the line on stderr, for a file not read
+INSTANTIATE_TEST_SUITE_P(Cli, CommandLines, testing::ValuesIn(kCommandLines), rowName<CommandLineRow>);
 
-  const QJsonObject nothingChanges{{"changesFields", false},
-                                   {"unownedBits", QJsonObject{{"spells", 0}, {"buildings", 0}, {"switches", 0}}},
-                                   {"readFromSecondBit", QJsonArray{}},
-                                   {"mapTextureWithoutEntry", false},
-                                   {"objectBankWithoutEntry", false}};
+// ---- show
 
-  QTest::newRow("plain") << "file" << header(twelve("04 01 00 00 02 00 00 00 23 06 01 00"), 616)
-                         << QJsonObject{{"file", kFixture},
-                                        {"size", 616},
-                                        {"spells", QJsonArray{"Blast", "Fire Storm"}},
-                                        {"buildings", QJsonArray{"Hut"}},
-                                        {"switches", QJsonArray{"Fog of War"}},
-                                        {"mapTexture", "Z"},
-                                        {"objectBank", "5"},
-                                        {"fields", QJsonObject{{"spells", 0x104},
-                                                               {"buildings", 2},
-                                                               {"mapTexture", 35},
-                                                               {"objectBank", 6},
-                                                               {"miscFlags", 1}}},
-                                        {"saving", nothingChanges}}
-                         << QStringList{kFixture,
-                                        "  size: 616 bytes",
-                                        "  spells: Blast, Fire Storm",
-                                        "  buildings: Hut",
-                                        "  switches: Fog of War",
-                                        "  map texture: Z",
-                                        "  object bank: 5",
-                                        "  saving in the window changes nothing"}
-                         << "";
+enum class Kind { File, Fifo, Missing };
 
-  const QStringList notes{
+struct ShowRow {
+  const char* what;
+  Kind kind;
+  std::string bytes;
+  Json json;          // keys that must have these values
+  Texts plain;        // lines that must be in the plain form
+  std::string error;  // what stderr says, for a file not read
+};
+
+const Json kNothingChanges{{"changesFields", false},
+                           {"unownedBits", {{"spells", 0}, {"buildings", 0}, {"switches", 0}}},
+                           {"readFromSecondBit", Json::array()},
+                           {"mapTextureWithoutEntry", false},
+                           {"objectBankWithoutEntry", false}};
+
+Texts indentedSavingNotes() {
+  const Texts notes{
       "spell bits 0x00040003 belong to no check box; saving clears them",
       "building bits 0x00000008 belong to no check box; saving clears them",
       "switch bits 0x0004 belong to no check box; saving clears them",
@@ -417,1080 +421,1290 @@ void TestCli::show_data() {
       "map texture 40 has no entry; it shows as \"1\" and saving writes 1",
       "object bank code 7 has no entry; it shows as \"1\" and saving writes code 0",
   };
-  QStringList indentedNotes{"  saving in the window:"};
-  for (const QString& note : notes) indentedNotes << "    " + note;
-  QTest::newRow("every change a save makes")
-      << "file" << header(twelve("07 00 04 00 08 40 01 00 28 07 05 00"), 616)
-      << QJsonObject{{"spells", QJsonArray{"Blast"}},
-                     {"buildings", QJsonArray{"Boat House", "Ballon Hut"}},
-                     {"switches", QJsonArray{"Fog of War"}},
-                     {"mapTexture", "1"},
-                     {"objectBank", "1"},
-                     {"saving", QJsonObject{{"changesFields", true},
-                                            {"unownedBits",
-                                             QJsonObject{{"spells", 0x40003}, {"buildings", 0x8}, {"switches", 0x4}}},
-                                            {"readFromSecondBit", QJsonArray{"Boat House", "Ballon Hut"}},
-                                            {"mapTextureWithoutEntry", true},
-                                            {"objectBankWithoutEntry", true},
-                                            {"sizeNot616", false},
-                                            {"sizeAfter", 616}}}}
-      << indentedNotes << "";
-
-  // Bytes 97 to 99 lie beyond the end and read as 0.
-  QTest::newRow("short")
-      << "file" << header(twelve("04 00 00 00 02 00 00 00 23 06 03 00"), 97)
-      << QJsonObject{{"size", 97},
-                     {"mapTexture", "Z"},
-                     {"objectBank", "1"},
-                     {"switches", QJsonArray{}},
-                     {"saving", QJsonObject{{"changesFields", false}, {"sizeNot616", true}, {"sizeAfter", 100}}}}
-      << QStringList{"  size: 97 bytes", "  switches: none", "  object bank: 1",
-                     "    the size is 97 bytes, not 616; the window asks before opening it",
-                     "    saving makes the file 100 bytes long"}
-      << "";
-  QTest::newRow("long")
-      << "file" << header(twelve(kPlainFields), 700)
-      << QJsonObject{{"size", 700},
-                     {"saving", QJsonObject{{"changesFields", false}, {"sizeNot616", true}, {"sizeAfter", 700}}}}
-      << QStringList{"  size: 700 bytes", "    the size is 700 bytes, not 616; the window asks before opening it"}
-      << "";
-
-  const auto failure = [](const char* kind, const char* reason) {
-    QTest::newRow(kind) << kind << QByteArray()
-                        << QJsonObject{{"file", kFixture},
-                                       {"error", QJsonObject{{"text", "Cannot Open File"}, {"reason", reason}}}}
-                        << QStringList() << QString("morvane-hdr: %1: Cannot Open File: %2\n").arg(kFixture, reason);
-  };
-  failure("fifo", "It is not a regular file.");
-  failure("missing", "No such file.");
+  Texts indented{"  saving in the window:"};
+  for (const std::string& note : notes) indented.push_back("    " + note);
+  return indented;
 }
+
+ShowRow failedShow(const char* what, Kind kind, const std::string& reason) {
+  return {what,
+          kind,
+          "",
+          {{"file", kFixture}, {"error", {{"text", "Cannot Open File"}, {"reason", reason}}}},
+          {},
+          "morvane-hdr: " + kFixture + ": Cannot Open File: " + reason + "\n"};
+}
+
+const ShowRow kShows[] = {
+    {"plain",
+     Kind::File,
+     header(twelve("04 01 00 00 02 00 00 00 23 06 01 00"), 616),
+     {{"file", kFixture},
+      {"size", 616},
+      {"spells", {"Blast", "Fire Storm"}},
+      {"buildings", {"Hut"}},
+      {"switches", {"Fog of War"}},
+      {"mapTexture", "Z"},
+      {"objectBank", "5"},
+      {"fields", {{"spells", 0x104}, {"buildings", 2}, {"mapTexture", 35}, {"objectBank", 6}, {"miscFlags", 1}}},
+      {"saving", kNothingChanges}},
+     {kFixture, "  size: 616 bytes", "  spells: Blast, Fire Storm", "  buildings: Hut", "  switches: Fog of War",
+      "  map texture: Z", "  object bank: 5", "  saving in the window changes nothing"},
+     ""},
+    {"every change a save makes",
+     Kind::File,
+     header(twelve("07 00 04 00 08 40 01 00 28 07 05 00"), 616),
+     {{"spells", {"Blast"}},
+      {"buildings", {"Boat House", "Ballon Hut"}},
+      {"switches", {"Fog of War"}},
+      {"mapTexture", "1"},
+      {"objectBank", "1"},
+      {"saving",
+       {{"changesFields", true},
+        {"unownedBits", {{"spells", 0x40003}, {"buildings", 0x8}, {"switches", 0x4}}},
+        {"readFromSecondBit", {"Boat House", "Ballon Hut"}},
+        {"mapTextureWithoutEntry", true},
+        {"objectBankWithoutEntry", true},
+        {"sizeNot616", false},
+        {"sizeAfter", 616}}}},
+     indentedSavingNotes(),
+     ""},
+    // Bytes 97 to 99 lie beyond the end and read as 0.
+    {"short",
+     Kind::File,
+     header(twelve("04 00 00 00 02 00 00 00 23 06 03 00"), 97),
+     {{"size", 97},
+      {"mapTexture", "Z"},
+      {"objectBank", "1"},
+      {"switches", Json::array()},
+      {"saving", {{"changesFields", false}, {"sizeNot616", true}, {"sizeAfter", 100}}}},
+     {"  size: 97 bytes", "  switches: none", "  object bank: 1",
+      "    the size is 97 bytes, not 616; the window asks before opening it", "    saving makes the file 100 bytes long"},
+     ""},
+    {"long",
+     Kind::File,
+     header(twelve(kPlainFields), 700),
+     {{"size", 700}, {"saving", {{"changesFields", false}, {"sizeNot616", true}, {"sizeAfter", 700}}}},
+     {"  size: 700 bytes", "    the size is 700 bytes, not 616; the window asks before opening it"},
+     ""},
+    failedShow("fifo", Kind::Fifo, "It is not a regular file."),
+    failedShow("missing", Kind::Missing, "No such file."),
+};
+
+using Show = CliRows<ShowRow>;
 
 // Each fixture is shown before a good file, which is shown whatever became
 // of the fixture. A file not read is an object with the error in JSON.
-void TestCli::show() {
-  QFETCH(QString, kind);
-  QFETCH(QByteArray, bytes);
-  QFETCH(QJsonObject, json);
-  QFETCH(QStringList, plain);
-  QFETCH(QString, error);
-
-  const QByteArray good = header(twelve(kPlainFields), 616, 2);
+TEST_P(Show, FixtureThenAGoodFile) {
+  const ShowRow& row = GetParam();
+  const std::string good = header(twelve(kPlainFields), 616, 2);
   writeBytes(path(kGood), good);
-  if (kind == "file") writeBytes(path(kFixture), bytes);
-  if (kind == "fifo") QCOMPARE(mkfifo(path(kFixture).toLocal8Bit().constData(), 0666), 0);
-  const bool read = kind == "file";
+  if (row.kind == Kind::File) writeBytes(path(kFixture), row.bytes);
+  if (row.kind == Kind::Fifo) {
+    ASSERT_EQ(mkfifo(path(kFixture).c_str(), 0666), 0);
+  }
+  const bool read = row.kind == Kind::File;
 
   // Another program holding the good file, even for writing, does not keep
   // show out: show reads each file as it stands, without a lock.
-  LockHolder writer(path(kGood).toStdString(), F_WRLCK);
-  QVERIFY(writer.locked());
-  const Run asJson = run(folder(), {"show", "--json", kFixture, kGood});
-  const Run asText = run(folder(), {"show", kFixture, kGood});
+  LockHolder writer(path(kGood).string(), F_WRLCK);
+  ASSERT_TRUE(writer.locked());
+  const RunResult asJson = run({"show", "--json", kFixture, kGood});
+  const RunResult asText = run({"show", kFixture, kGood});
 
-  for (const Run& result : {asJson, asText}) {
-    QCOMPARE(result.exitCode, read ? 0 : 1);
-    QCOMPARE(result.errors, error);
+  for (const RunResult& result : {asJson, asText}) {
+    EXPECT_EQ(result.exitCode, read ? 0 : 1);
+    EXPECT_EQ(result.errors, row.error);
   }
-  const QJsonArray objects = jsonArray(asJson);
-  QCOMPARE(objects.size(), 2);
-  QCOMPARE(keyPaths(objects.first().toObject()), read ? kJsonKeys : kErrorKeys);  // sorted
-  QCOMPARE(keyPaths(objects.last().toObject()), kJsonKeys);
-  QVERIFY(holds(objects.last().toObject(), {{"file", kGood}, {"size", 616}, {"spells", QJsonArray{"Blast"}}}));
-  QVERIFY(holds(objects.first().toObject(), json));
+  const Json objects = jsonOf(asJson.out);
+  ASSERT_TRUE(objects.is_array()) << asJson.out;
+  ASSERT_EQ(objects.size(), 2u);
+  EXPECT_EQ(keyPaths(objects.front()), read ? kJsonKeys : kErrorKeys);
+  EXPECT_EQ(keyPaths(objects.back()), kJsonKeys);
+  EXPECT_TRUE(holds(objects.back(), {{"file", kGood}, {"size", 616}, {"spells", {"Blast"}}}));
+  EXPECT_TRUE(holds(objects.front(), row.json));
 
-  const QStringList printed = lines(asText.out);
-  for (const QString& line : plain) QVERIFY2(printed.contains(line), qPrintable(line + "\nnot in\n" + asText.out));
-  QVERIFY(printed.contains(kGood));
-  QVERIFY(printed.contains("  saving in the window changes nothing"));
+  const Texts printed = lines(asText.out);
+  for (const std::string& line : row.plain) EXPECT_TRUE(contains(printed, line)) << line << "\nnot in\n" << asText.out;
+  EXPECT_TRUE(contains(printed, kGood));
+  EXPECT_TRUE(contains(printed, "  saving in the window changes nothing"));
 
-  if (read) QCOMPARE(readBytes(path(kFixture)), bytes);
-  QCOMPARE(readBytes(path(kGood)), good);
+  if (read) {
+    EXPECT_EQ(bytesOf(path(kFixture)), row.bytes);
+  }
+  EXPECT_EQ(bytesOf(path(kGood)), good);
 }
 
-void TestCli::set_data() {
-  QTest::addColumn<QStringList>("options");
-  QTest::addColumn<int>("size");
-  QTest::addColumn<int>("exitCode");
-  QTest::addColumn<QByteArray>("written");  // the twelve bytes; none when the file must stay as it was
-  QTest::addColumn<QStringList>("out");     // every line printed
-  QTest::addColumn<QStringList>("errors");  // what the lines on stderr say
+INSTANTIATE_TEST_SUITE_P(Cli, Show, testing::ValuesIn(kShows), rowName<ShowRow>);
 
-  const QByteArray fireStorm = twelve("04 01 00 00 02 00 00 00 03 03 00 00");
-  const QStringList fireStormOn{"fixture.hdr: written", "  Fire Storm: off -> on"};
-  QTest::newRow("caption") << QStringList{"--on", "Fire Storm"} << 616 << 0 << fireStorm << fireStormOn
-                           << QStringList{};
-  QTest::newRow("caption in lower case, no blank")
-      << QStringList{"--on", "firestorm"} << 616 << 0 << fireStorm << fireStormOn << QStringList{};
-  QTest::newRow("caption with punctuation")
-      << QStringList{"--on", "FIRE-storm"} << 616 << 0 << fireStorm << fireStormOn << QStringList{};
-  QTest::newRow("control name") << QStringList{"--on", "chkFireStorm"} << 616 << 0 << fireStorm << fireStormOn
-                                << QStringList{};
-  QTest::newRow("beginning of a caption")
-      << QStringList{"--on=ghost army"} << 616 << 0 << twelve("04 02 00 00 02 00 00 00 03 03 00 00")
-      << QStringList{"fixture.hdr: written", "  Ghost Army (multiplayer): off -> on"} << QStringList{};
-  QTest::newRow("off, switch on, both lists")
-      << QStringList{"--off", "blast", "--on", "Fog of War", "--map-texture", "z", "--object-bank", "5"} << 616 << 0
-      << twelve("00 00 00 00 02 00 00 00 23 06 01 00")
-      << QStringList{"fixture.hdr: written", "  Blast: on -> off", "  Fog of War: off -> on", "  map texture: 3 -> Z",
-                     "  object bank: 2 -> 5"}
-      << QStringList{};
-  QTest::newRow("normalise alone, nothing to normalise")
-      << QStringList{"--normalise"} << 616 << 0 << QByteArray() << QStringList{"fixture.hdr: unchanged"}
-      << QStringList{};
-  QTest::newRow("asked for what the file holds")
-      << QStringList{"--on", "Blast", "--object-bank", "2"} << 616 << 0 << QByteArray()
-      << QStringList{"fixture.hdr: unchanged"} << QStringList{};
-  QTest::newRow("quiet") << QStringList{"--quiet", "--on", "Fire Storm"} << 616 << 0 << fireStorm << QStringList{}
-                         << QStringList{};
+// ---- set
 
-  QTest::newRow("unknown name") << QStringList{"--on", "Meteor"} << 616 << 2 << QByteArray() << QStringList{}
-                                << QStringList{"no spell, building or switch is named 'Meteor'; the names are:",
-                                               "  chkBlast                   Blast",
-                                               "  chkFireStorm               Fire Storm",
-                                               "  chkGodMode                 God Mode"};
-  QTest::newRow("ambiguous name") << QStringList{"--off", "fire"} << 616 << 2 << QByteArray() << QStringList{}
-                                  << QStringList{
-                                         "'fire' could name any of:\n"
-                                         "  chkFireStorm               Fire Storm\n"
-                                         "  chkFireWarriorTrainingHut  Fire Warrior Training Hut\n"
-                                         "Try"};
+struct SetRow {
+  const char* what;
+  Texts options;
+  std::size_t size;
+  int exitCode;
+  std::string written;  // the twelve bytes; none when the file must stay as it was
+  Texts out;            // every line printed
+  Texts errors;         // what the lines on stderr say
+};
 
-  QTest::newRow("dry run") << QStringList{"--dry-run", "--on", "volcano"} << 616 << 0 << QByteArray()
-                           << QStringList{"fixture.hdr: not written (dry run)", "  Volcano: off -> on"}
-                           << QStringList{};
-  QTest::newRow("dry run, shortened") << QStringList{"--dry", "--on", "volcano"} << 616 << 0 << QByteArray()
-                                      << QStringList{"fixture.hdr: not written (dry run)", "  Volcano: off -> on"}
-                                      << QStringList{};
-  QTest::newRow("-n and -q together") << QStringList{"-nq", "--on", "volcano"} << 616 << 0 << QByteArray()
-                                      << QStringList{} << QStringList{};
-  QTest::newRow("size refused") << QStringList{"--on", "volcano"} << 615 << 1 << QByteArray() << QStringList{}
-                                << QStringList{
-                                       "morvane-hdr: fixture.hdr: skipped: the size is 615 bytes, not 616 "
-                                       "(--any-size changes it all the same)\n"};
-  QTest::newRow("size accepted") << QStringList{"--on", "volcano", "--any-size"} << 615 << 0
-                                 << twelve("04 00 01 00 02 00 00 00 03 03 00 00")
-                                 << QStringList{"fixture.hdr: written", "  Volcano: off -> on"} << QStringList{};
-  // The size matters only to a file that would be written.
-  QTest::newRow("size of a file that stays as it is")
-      << QStringList{"--map-texture", "0", "--object-bank", "1"} << 50 << 0 << QByteArray()
-      << QStringList{"fixture.hdr: unchanged"} << QStringList{};
-  QTest::newRow("short file normalised grows, though no field changes")
-      << QStringList{"--any-size", "--normalise"} << 50 << 0 << twelve("04 00 00 00 02 00 00 00 00 00 00 00")
-      << QStringList{"fixture.hdr: written", "  size: 50 bytes -> 100 bytes"} << QStringList{};
-}
+const std::string kFireStorm = twelve("04 01 00 00 02 00 00 00 03 03 00 00");
+const Texts kFireStormOn{"fixture.hdr: written", "  Fire Storm: off -> on"};
+
+const SetRow kSets[] = {
+    {"caption", {"--on", "Fire Storm"}, 616, 0, kFireStorm, kFireStormOn, {}},
+    {"caption in lower case, no blank", {"--on", "firestorm"}, 616, 0, kFireStorm, kFireStormOn, {}},
+    {"caption with punctuation", {"--on", "FIRE-storm"}, 616, 0, kFireStorm, kFireStormOn, {}},
+    {"control name", {"--on", "chkFireStorm"}, 616, 0, kFireStorm, kFireStormOn, {}},
+    {"beginning of a caption",
+     {"--on=ghost army"},
+     616,
+     0,
+     twelve("04 02 00 00 02 00 00 00 03 03 00 00"),
+     {"fixture.hdr: written", "  Ghost Army (multiplayer): off -> on"},
+     {}},
+    {"off, switch on, both lists",
+     {"--off", "blast", "--on", "Fog of War", "--map-texture", "z", "--object-bank", "5"},
+     616,
+     0,
+     twelve("00 00 00 00 02 00 00 00 23 06 01 00"),
+     {"fixture.hdr: written", "  Blast: on -> off", "  Fog of War: off -> on", "  map texture: 3 -> Z",
+      "  object bank: 2 -> 5"},
+     {}},
+    {"normalise alone, nothing to normalise", {"--normalise"}, 616, 0, "", {"fixture.hdr: unchanged"}, {}},
+    {"asked for what the file holds",
+     {"--on", "Blast", "--object-bank", "2"},
+     616,
+     0,
+     "",
+     {"fixture.hdr: unchanged"},
+     {}},
+    {"quiet", {"--quiet", "--on", "Fire Storm"}, 616, 0, kFireStorm, {}, {}},
+    {"unknown name",
+     {"--on", "Meteor"},
+     616,
+     2,
+     "",
+     {},
+     {"no spell, building or switch is named 'Meteor'; the names are:", "  chkBlast                   Blast",
+      "  chkFireStorm               Fire Storm", "  chkGodMode                 God Mode"}},
+    {"ambiguous name",
+     {"--off", "fire"},
+     616,
+     2,
+     "",
+     {},
+     {"'fire' could name any of:\n"
+      "  chkFireStorm               Fire Storm\n"
+      "  chkFireWarriorTrainingHut  Fire Warrior Training Hut\n"
+      "Try"}},
+    {"dry run",
+     {"--dry-run", "--on", "volcano"},
+     616,
+     0,
+     "",
+     {"fixture.hdr: not written (dry run)", "  Volcano: off -> on"},
+     {}},
+    {"dry run, shortened",
+     {"--dry", "--on", "volcano"},
+     616,
+     0,
+     "",
+     {"fixture.hdr: not written (dry run)", "  Volcano: off -> on"},
+     {}},
+    {"-n and -q together", {"-nq", "--on", "volcano"}, 616, 0, "", {}, {}},
+    {"size refused",
+     {"--on", "volcano"},
+     615,
+     1,
+     "",
+     {},
+     {"morvane-hdr: fixture.hdr: skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)\n"}},
+    {"size accepted",
+     {"--on", "volcano", "--any-size"},
+     615,
+     0,
+     twelve("04 00 01 00 02 00 00 00 03 03 00 00"),
+     {"fixture.hdr: written", "  Volcano: off -> on"},
+     {}},
+    // The size matters only to a file that would be written.
+    {"size of a file that stays as it is",
+     {"--map-texture", "0", "--object-bank", "1"},
+     50,
+     0,
+     "",
+     {"fixture.hdr: unchanged"},
+     {}},
+    {"short file normalised grows, though no field changes",
+     {"--any-size", "--normalise"},
+     50,
+     0,
+     twelve("04 00 00 00 02 00 00 00 00 00 00 00"),
+     {"fixture.hdr: written", "  size: 50 bytes -> 100 bytes"},
+     {}},
+};
+
+using Set = CliRows<SetRow>;
 
 // Each row sets a header of Blast, Hut, map texture "3" and object bank "2"
 // in random surroundings; only the twelve bytes may change, and a file that
 // keeps them is not written at all.
-void TestCli::set() {
-  QFETCH(QStringList, options);
-  QFETCH(int, size);
-  QFETCH(int, exitCode);
-  QFETCH(QByteArray, written);
-  QFETCH(QStringList, out);
-  QFETCH(QStringList, errors);
-
-  const QByteArray before = header(twelve(kPlainFields), size);
+TEST_P(Set, APlainHeader) {
+  const SetRow& row = GetParam();
+  const std::string before = header(twelve(kPlainFields), row.size);
   writeBytes(path(kFixture), before);
   makeOld(path(kFixture));
-  const qint64 time = modified(path(kFixture));
 
-  const Run result = run(folder(), QStringList{"set"} << options << kFixture);
+  const RunResult result = run(Texts{"set"} + row.options + Texts{kFixture});
 
-  QCOMPARE(result.exitCode, exitCode);
-  QCOMPARE(lines(result.out), out);
-  for (const QString& error : errors) QVERIFY2(result.errors.contains(error), qPrintable(result.errors));
-  if (errors.isEmpty()) QCOMPARE(result.errors, QString());
-  const QByteArray expected = written.isEmpty() ? before : afterSave(before, written);
-  QCOMPARE(readBytes(path(kFixture)).toHex(' '), expected.toHex(' '));
-  if (written.isEmpty()) QCOMPARE(modified(path(kFixture)), time);
+  EXPECT_EQ(result.exitCode, row.exitCode);
+  EXPECT_EQ(lines(result.out), row.out);
+  for (const std::string& error : row.errors)
+    EXPECT_NE(result.errors.find(error), std::string::npos) << result.errors;
+  if (row.errors.empty()) {
+    EXPECT_EQ(result.errors, "");
+  }
+  EXPECT_EQ(toHex(bytesOf(path(kFixture))), toHex(row.written.empty() ? before : saved(before, row.written)));
+  if (row.written.empty()) {
+    EXPECT_EQ(modified(path(kFixture)), kOld);
+  }
 }
 
-void TestCli::setGoesOnPastALockedFile_data() {
-  QTest::addColumn<short>("lockType");
-  QTest::newRow("another program reads the middle file") << short{F_RDLCK};
-  QTest::newRow("another program writes the middle file") << short{F_WRLCK};
-}
+INSTANTIATE_TEST_SUITE_P(Cli, Set, testing::ValuesIn(kSets), rowName<SetRow>);
 
-void TestCli::setGoesOnPastALockedFile() {
-  QFETCH(short, lockType);
+struct LockRow {
+  const char* what;
+  short lockType;
+};
 
-  const QStringList names{"a.hdr", "b.hdr", "c.hdr"};
-  const QByteArray before = header(twelve(kPlainFields), 616);
-  for (const QString& name : names) writeBytes(path(name), before);
-  Run result;
+const LockRow kLocks[] = {{"another program reads the middle file", F_RDLCK},
+                          {"another program writes the middle file", F_WRLCK}};
+
+using SetPastALock = CliRows<LockRow>;
+
+TEST_P(SetPastALock, GoesOn) {
+  const Texts names{"a.hdr", "b.hdr", "c.hdr"};
+  const std::string before = header(twelve(kPlainFields), 616);
+  for (const std::string& name : names) writeBytes(path(name), before);
+  RunResult result;
   {
-    LockHolder other(path("b.hdr").toStdString(), lockType);
-    QVERIFY(other.locked());
-    result = run(folder(), QStringList{"set", "--on", "Volcano"} << names);
+    LockHolder other(path("b.hdr").string(), GetParam().lockType);
+    ASSERT_TRUE(other.locked());
+    result = run(Texts{"set", "--on", "Volcano"} + names);
   }
 
-  QCOMPARE(result.exitCode, 1);
-  QCOMPARE(result.errors,
-           "morvane-hdr: b.hdr: Cannot Open File: The file is locked by another program.\n"
-           "3 files: 2 written, 0 unchanged, 0 skipped, 1 failed\n");
-  QCOMPARE(lines(result.out),
-           (QStringList{"a.hdr: written", "  Volcano: off -> on", "c.hdr: written", "  Volcano: off -> on"}));
-  const QByteArray volcanoOn = afterSave(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00"));
-  QCOMPARE(readBytes(path("a.hdr")), volcanoOn);
-  QCOMPARE(readBytes(path("b.hdr")), before);
-  QCOMPARE(readBytes(path("c.hdr")), volcanoOn);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.errors,
+            "morvane-hdr: b.hdr: Cannot Open File: The file is locked by another program.\n"
+            "3 files: 2 written, 0 unchanged, 0 skipped, 1 failed\n");
+  EXPECT_EQ(lines(result.out), (Texts{"a.hdr: written", "  Volcano: off -> on", "c.hdr: written", "  Volcano: off -> on"}));
+  const std::string volcanoOn = saved(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00"));
+  EXPECT_EQ(bytesOf(path("a.hdr")), volcanoOn);
+  EXPECT_EQ(bytesOf(path("b.hdr")), before);
+  EXPECT_EQ(bytesOf(path("c.hdr")), volcanoOn);
 }
 
-void TestCli::setWritesWhatTheWindowWrites_data() {
-  QTest::addColumn<quint32>("seed");
-  QTest::addColumn<QStringList>("on");  // control names
-  QTest::addColumn<QStringList>("off");
-  QTest::addColumn<int>("mapTexture");  // an entry, or -1 to leave the list alone
-  QTest::addColumn<int>("objectBank");
+INSTANTIATE_TEST_SUITE_P(Cli, SetPastALock, testing::ValuesIn(kLocks), rowName<LockRow>);
 
-  QTest::newRow("nothing changed") << 11u << QStringList{} << QStringList{} << -1 << -1;
-  QTest::newRow("ticks and lists") << 12u << QStringList{"chkVolcano", "chkGodMode", "chkTemple"}
-                                   << QStringList{"chkBlast", "chkFogOfWar"} << 35 << 3;
-  QTest::newRow("buildings of two bits") << 13u << QStringList{"chkBallonHut"} << QStringList{"chkBoatHouse"} << 0 << 0;
-  QTest::newRow("everything on") << 14u << [] {
-    QStringList all;
-    for (const mhe::TickBit& tick : mhe::kTicks) all << tick.control;
-    return all;
-  }() << QStringList{} << 10 << 4;
+struct WindowRow {
+  const char* what;
+  std::uint32_t seed;
+  Texts on;  // control names
+  Texts off;
+  int mapTexture;  // an entry, or -1 to leave the list alone
+  int objectBank;
+};
+
+Texts everyControl() {
+  Texts all;
+  for (const mhe::TickBit& tick : mhe::kTicks) all.emplace_back(tick.control);
+  return all;
 }
+
+const WindowRow kWindowRows[] = {
+    {"nothing changed", 11, {}, {}, -1, -1},
+    {"ticks and lists", 12, {"chkVolcano", "chkGodMode", "chkTemple"}, {"chkBlast", "chkFogOfWar"}, 35, 3},
+    {"buildings of two bits", 13, {"chkBallonHut"}, {"chkBoatHouse"}, 0, 0},
+    {"everything on", 14, everyControl(), {}, 10, 4},
+};
+
+using SetAsTheWindow = CliRows<WindowRow>;
 
 // Two copies of one random file: the window's Open, ticks and Save through
 // the editor core on one, `set --normalise` on the other. Both end byte for
 // byte the same, and only the twelve known bytes differ from the original.
-void TestCli::setWritesWhatTheWindowWrites() {
-  QFETCH(quint32, seed);
-  QFETCH(QStringList, on);
-  QFETCH(QStringList, off);
-  QFETCH(int, mapTexture);
-  QFETCH(int, objectBank);
-
-  const QByteArray original = QByteArray::fromStdString(randomBytes(616, seed));
+TEST_P(SetAsTheWindow, WritesWhatTheWindowWrites) {
+  const WindowRow& row = GetParam();
+  const std::string original = randomBytes(616, row.seed);
   writeBytes(path("window.hdr"), original);
   writeBytes(path("cli.hdr"), original);
 
   PlainEditorView window;
   mhe::Editor editor(window);
-  editor.openPickedFile(path("window.hdr").toStdString());
-  for (const QString& control : on) window.setChecked(tickIndex(control), true);
-  for (const QString& control : off) window.setChecked(tickIndex(control), false);
-  if (mapTexture >= 0) window.setSelection(mhe::List::MapTexture, mapTexture);
-  if (objectBank >= 0) window.setSelection(mhe::List::ObjectBank, objectBank);
+  editor.openPickedFile(path("window.hdr").string());
+  for (const std::string& control : row.on) window.setChecked(tickIndex(control), true);
+  for (const std::string& control : row.off) window.setChecked(tickIndex(control), false);
+  if (row.mapTexture >= 0) window.setSelection(mhe::List::MapTexture, row.mapTexture);
+  if (row.objectBank >= 0) window.setSelection(mhe::List::ObjectBank, row.objectBank);
   editor.save();
-  QCOMPARE(window.messageTexts(), std::vector<std::string>{"Saved!"});
+  ASSERT_EQ(window.messageTexts(), Texts{"Saved!"});
 
-  QStringList options{"set", "--normalise"};
-  for (const QString& control : on) options << "--on" << mhe::kTicks[tickIndex(control)].caption;
-  for (const QString& control : off) options << "--off" << control;
-  if (mapTexture >= 0) options << "--map-texture" << QString::fromStdString(mhe::mapTextureLabel(mapTexture));
-  if (objectBank >= 0) options << "--object-bank" << mhe::kObjectBanks[static_cast<std::size_t>(objectBank)].label;
-  const Run result = run(folder(), options << "cli.hdr");
-  QCOMPARE(result.exitCode, 0);
+  Texts options{"set", "--normalise"};
+  for (const std::string& control : row.on) options = options + Texts{"--on", mhe::kTicks[tickIndex(control)].caption};
+  for (const std::string& control : row.off) options = options + Texts{"--off", control};
+  if (row.mapTexture >= 0) options = options + Texts{"--map-texture", mhe::mapTextureLabel(row.mapTexture)};
+  if (row.objectBank >= 0)
+    options = options + Texts{"--object-bank", mhe::kObjectBanks[static_cast<std::size_t>(row.objectBank)].label};
+  const RunResult result = run(options + Texts{"cli.hdr"});
+  EXPECT_EQ(result.exitCode, 0) << result.errors;
 
-  const QByteArray bySet = readBytes(path("cli.hdr"));
-  QCOMPARE(bySet.toHex(' '), readBytes(path("window.hdr")).toHex(' '));
-  QCOMPARE(bySet.size(), original.size());
-  for (qsizetype i = 0; i < original.size(); ++i)
-    if ((i >= 8 && i < 96) || i >= 100) QVERIFY2(bySet[i] == original[i], qPrintable(QString("byte %1").arg(i)));
-  QVERIFY(bySet != original);  // random bytes always carry something a save clears
+  const std::string bySet = bytesOf(path("cli.hdr"));
+  EXPECT_EQ(toHex(bySet), toHex(bytesOf(path("window.hdr"))));
+  ASSERT_EQ(bySet.size(), original.size());
+  for (std::size_t i = 0; i < original.size(); ++i)
+    if ((i >= 8 && i < 96) || i >= 100) {
+      EXPECT_EQ(bySet[i], original[i]) << "byte " << i;
+    }
+  EXPECT_NE(bySet, original);  // random bytes always carry something a save clears
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, SetAsTheWindow, testing::ValuesIn(kWindowRows), rowName<WindowRow>);
 
 // set opens each file once and reads, checks and writes it through that one
 // handle, so no other file can take its place between the read and the
 // write. Another program that writes the file in place meanwhile (here just
 // before set reads it again to check it) is seen, and nothing is written.
-void TestCli::setHoldsTheFileFromReadToWrite() {
-  const QByteArray before = header(twelve(kPlainFields), 616);
-  const QByteArray other = QByteArray::fromStdString(randomBytes(616, 9));
+TEST_F(Cli, SetHoldsTheFileFromReadToWrite) {
+  const std::string before = header(twelve(kPlainFields), 616);
+  const std::string other = randomBytes(616, 9);
   writeBytes(path("other.bin"), other);
   for (const bool changedMeanwhile : {false, true}) {
+    SCOPED_TRACE(changedMeanwhile ? "changed meanwhile" : "left alone");
     writeBytes(path("a.hdr"), before);
-    QFile::remove(path("opens.log"));
-    QProcess process;
-    process.setWorkingDirectory(folder().path());
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("LD_PRELOAD", SET_SHIM);
-    // Under AddressSanitizer the shim comes before its runtime.
-    environment.insert("ASAN_OPTIONS", environment.value("ASAN_OPTIONS") + ":verify_asan_link_order=0");
-    environment.insert("MHE_OPEN_LOG", path("opens.log"));
-    if (changedMeanwhile) environment.insert("MHE_OTHER_LEVEL", path("other.bin"));
-    process.setProcessEnvironment(environment);
-    process.start(MORVANE_HDR, {"set", "--on", "Volcano", "a.hdr"});
-    QVERIFY(process.waitForFinished(60000));
+    std::filesystem::remove(path("opens.log"));
+    const char* const asan = std::getenv("ASAN_OPTIONS");
+    Texts environment{"LD_PRELOAD=" SET_SHIM,
+                      // Under AddressSanitizer the shim comes before its runtime.
+                      "ASAN_OPTIONS=" + std::string(asan != nullptr ? asan : "") + ":verify_asan_link_order=0",
+                      "MHE_OPEN_LOG=" + path("opens.log").string()};
+    if (changedMeanwhile) environment.push_back("MHE_OTHER_LEVEL=" + path("other.bin").string());
 
-    QCOMPARE(readBytes(path("opens.log")), QByteArray("a.hdr\n"));
+    const RunResult result = run({"set", "--on", "Volcano", "a.hdr"}, "", environment);
+
+    EXPECT_EQ(bytesOf(path("opens.log")), "a.hdr\n");
     if (changedMeanwhile) {
-      QCOMPARE(process.exitCode(), 1);
-      QCOMPARE(QString::fromLocal8Bit(process.readAllStandardError()),
-               "morvane-hdr: a.hdr: Cannot Write File: The file was changed by another program since it was read; "
-               "nothing was written.\n");
-      QCOMPARE(readBytes(path("a.hdr")), other);
+      EXPECT_EQ(result.exitCode, 1);
+      EXPECT_EQ(result.errors,
+                "morvane-hdr: a.hdr: Cannot Write File: The file was changed by another program since it was read; "
+                "nothing was written.\n");
+      EXPECT_EQ(bytesOf(path("a.hdr")), other);
     } else {
-      QCOMPARE(process.exitCode(), 0);
-      QCOMPARE(readBytes(path("a.hdr")), afterSave(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00")));
+      EXPECT_EQ(result.exitCode, 0);
+      EXPECT_EQ(bytesOf(path("a.hdr")), saved(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00")));
     }
   }
 }
 
-void TestCli::setByTheFormatsRules_data() {
-  QTest::addColumn<QStringList>("options");
-  QTest::addColumn<int>("exitCode");
-  QTest::addColumn<QByteArray>("written");  // the twelve bytes; none when the file must stay as it was
-  QTest::addColumn<QStringList>("out");     // lines that must be printed
+struct FormatRow {
+  const char* what;
+  Texts options;
+  int exitCode;
+  std::string written;  // the twelve bytes; none when the file must stay as it was
+  Texts out;            // lines that must be printed
+};
 
-  // By default a ticked box gets its bit, an unticked one loses every bit it
-  // is read from, a picked entry writes its value; nothing else changes.
-  QTest::newRow("tick") << QStringList{"--on", "Volcano"} << 0 << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
-                        << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
-  QTest::newRow("tick, only named asked for") << QStringList{"--only-named", "--on", "Volcano"} << 0
-                                              << twelve("07 00 05 00 08 40 01 00 28 07 05 00")
-                                              << QStringList{"odd.hdr: written", "  Volcano: off -> on"};
-  QTest::newRow("untick a building read from its second bit")
-      << QStringList{"--off", "Boat House"} << 0 << twelve("07 00 04 00 08 00 01 00 28 07 05 00")
-      << QStringList{"  Boat House: on (bit 14) -> off"};
-  QTest::newRow("tick a building read from its second bit: the bit gained is told")
-      << QStringList{"--on", "Boat House"} << 0 << twelve("07 00 04 00 08 60 01 00 28 07 05 00")
-      << QStringList{"odd.hdr: written", "  Boat House: on (bit 14) -> on (bits 13, 14)"};
-  QTest::newRow("untick and pick") << QStringList{"--off", "ballon hut", "--off",         "fog of war",
-                                                  "--map-texture", "z", "--object-bank", "5"}
-                                   << 0 << twelve("07 00 04 00 08 40 00 00 23 06 04 00")
-                                   << QStringList{"  Ballon Hut: on (bit 16) -> off", "  Fog of War: on -> off",
-                                                  "  map texture: value 40 (no entry) -> Z",
-                                                  "  object bank: code 7 (no entry) -> 5"};
-  QTest::newRow("already as named") << QStringList{"--on", "Fog of War", "--off", "God Mode"} << 0 << QByteArray()
-                                    << QStringList{"odd.hdr: unchanged"};
-  QTest::newRow("a picked entry is written though it shows already")
-      << QStringList{"--object-bank", "1"} << 0 << twelve("07 00 04 00 08 40 01 00 28 00 05 00")
-      << QStringList{"  object bank: code 7 (no entry) -> 1"};
-  // --normalise: saved as the window saves, each changed bit told.
-  QTest::newRow("normalise alone")
-      << QStringList{"--normalise"} << 0 << twelve("04 00 00 00 00 A0 00 00 01 00 01 00")
-      << QStringList{"odd.hdr: written",
-                     "  spell bits of no check box: 0x00040003 -> 0x00000000",
-                     "  Boat House: on (bit 14) -> on",
-                     "  Ballon Hut: on (bit 16) -> on",
-                     "  building bits of no check box: 0x00000008 -> 0x00000000",
-                     "  switch bits of no check box: 0x0004 -> 0x0000",
-                     "  map texture: value 40 (no entry) -> 1",
-                     "  object bank: code 7 (no entry) -> 1"};
-  QTest::newRow("normalise and a tick") << QStringList{"--normalise", "--off", "Boat House"} << 0
-                                        << twelve("04 00 00 00 00 80 00 00 01 00 01 00")
-                                        << QStringList{"  Boat House: on (bit 14) -> off"};
+const FormatRow kFormatRows[] = {
+    // By default a ticked box gets its bit, an unticked one loses every bit
+    // it is read from, a picked entry writes its value; nothing else changes.
+    {"tick",
+     {"--on", "Volcano"},
+     0,
+     twelve("07 00 05 00 08 40 01 00 28 07 05 00"),
+     {"odd.hdr: written", "  Volcano: off -> on"}},
+    {"tick, only named asked for",
+     {"--only-named", "--on", "Volcano"},
+     0,
+     twelve("07 00 05 00 08 40 01 00 28 07 05 00"),
+     {"odd.hdr: written", "  Volcano: off -> on"}},
+    {"untick a building read from its second bit",
+     {"--off", "Boat House"},
+     0,
+     twelve("07 00 04 00 08 00 01 00 28 07 05 00"),
+     {"  Boat House: on (bit 14) -> off"}},
+    {"tick a building read from its second bit: the bit gained is told",
+     {"--on", "Boat House"},
+     0,
+     twelve("07 00 04 00 08 60 01 00 28 07 05 00"),
+     {"odd.hdr: written", "  Boat House: on (bit 14) -> on (bits 13, 14)"}},
+    {"untick and pick",
+     {"--off", "ballon hut", "--off", "fog of war", "--map-texture", "z", "--object-bank", "5"},
+     0,
+     twelve("07 00 04 00 08 40 00 00 23 06 04 00"),
+     {"  Ballon Hut: on (bit 16) -> off", "  Fog of War: on -> off", "  map texture: value 40 (no entry) -> Z",
+      "  object bank: code 7 (no entry) -> 5"}},
+    {"already as named", {"--on", "Fog of War", "--off", "God Mode"}, 0, "", {"odd.hdr: unchanged"}},
+    {"a picked entry is written though it shows already",
+     {"--object-bank", "1"},
+     0,
+     twelve("07 00 04 00 08 40 01 00 28 00 05 00"),
+     {"  object bank: code 7 (no entry) -> 1"}},
+    // --normalise: saved as the window saves, each changed bit told.
+    {"normalise alone",
+     {"--normalise"},
+     0,
+     twelve("04 00 00 00 00 A0 00 00 01 00 01 00"),
+     {"odd.hdr: written", "  spell bits of no check box: 0x00040003 -> 0x00000000", "  Boat House: on (bit 14) -> on",
+      "  Ballon Hut: on (bit 16) -> on", "  building bits of no check box: 0x00000008 -> 0x00000000",
+      "  switch bits of no check box: 0x0004 -> 0x0000", "  map texture: value 40 (no entry) -> 1",
+      "  object bank: code 7 (no entry) -> 1"}},
+    {"normalise and a tick",
+     {"--normalise", "--off", "Boat House"},
+     0,
+     twelve("04 00 00 00 00 80 00 00 01 00 01 00"),
+     {"  Boat House: on (bit 14) -> off"}},
+    // --from: every tick and pick of plain.hdr, as the window shows them.
+    {"from",
+     {"--from", "plain.hdr"},
+     0,
+     twelve("07 00 04 00 0A 00 00 00 03 03 04 00"),
+     {"  Hut: off -> on", "  Boat House: on (bit 14) -> off", "  Ballon Hut: on (bit 16) -> off",
+      "  Fog of War: on -> off", "  map texture: value 40 (no entry) -> 3", "  object bank: code 7 (no entry) -> 2"}},
+    {"from, named options on top",
+     {"--on", "Volcano", "--from=plain.hdr", "--off", "hut", "--map-texture", "Z"},
+     0,
+     twelve("07 00 05 00 08 00 00 00 23 03 04 00"),
+     {"  Volcano: off -> on"}},
+    {"from, normalised",
+     {"--from", "plain.hdr", "--normalise"},
+     0,
+     twelve(kPlainFields),
+     {"  Hut: off -> on", "  Boat House: on (bit 14) -> off"}},
+    {"from a file that cannot be read", {"--from", "missing.hdr", "--on", "Volcano"}, 1, "", {}},
+};
 
-  // --from: every tick and pick of plain.hdr, as the window shows them.
-  QTest::newRow("from") << QStringList{"--from", "plain.hdr"} << 0 << twelve("07 00 04 00 0A 00 00 00 03 03 04 00")
-                        << QStringList{"  Hut: off -> on", "  Boat House: on (bit 14) -> off",
-                                       "  Ballon Hut: on (bit 16) -> off", "  Fog of War: on -> off",
-                                       "  map texture: value 40 (no entry) -> 3",
-                                       "  object bank: code 7 (no entry) -> 2"};
-  QTest::newRow("from, named options on top")
-      << QStringList{"--on", "Volcano", "--from=plain.hdr", "--off", "hut", "--map-texture", "Z"} << 0
-      << twelve("07 00 05 00 08 00 00 00 23 03 04 00") << QStringList{"  Volcano: off -> on"};
-  QTest::newRow("from, normalised") << QStringList{"--from", "plain.hdr", "--normalise"} << 0 << twelve(kPlainFields)
-                                    << QStringList{"  Hut: off -> on", "  Boat House: on (bit 14) -> off"};
-  QTest::newRow("from a file that cannot be read")
-      << QStringList{"--from", "missing.hdr", "--on", "Volcano"} << 1 << QByteArray() << QStringList{};
-}
+using SetByTheFormatsRules = CliRows<FormatRow>;
 
 // odd.hdr holds bits and values the window does not keep, in random
 // surroundings; plain.hdr the settings to copy. Only the twelve bytes of
 // odd.hdr may change, exactly as the row says.
-void TestCli::setByTheFormatsRules() {
-  QFETCH(QStringList, options);
-  QFETCH(int, exitCode);
-  QFETCH(QByteArray, written);
-  QFETCH(QStringList, out);
-
-  const QByteArray before = header(twelve(kOddFields), 616, 3);
+TEST_P(SetByTheFormatsRules, AnOddHeader) {
+  const FormatRow& row = GetParam();
+  const std::string before = header(twelve(kOddFields), 616, 3);
   writeBytes(path("odd.hdr"), before);
   writeBytes(path("plain.hdr"), header(twelve(kPlainFields), 616, 4));
   makeOld(path("odd.hdr"));
-  const qint64 time = modified(path("odd.hdr"));
 
-  const Run result = run(folder(), QStringList{"set"} << options << "odd.hdr");
+  const RunResult result = run(Texts{"set"} + row.options + Texts{"odd.hdr"});
 
-  QCOMPARE(result.exitCode, exitCode);
-  const QStringList printed = lines(result.out);
-  for (const QString& line : out) QVERIFY2(printed.contains(line), qPrintable(line + "\nnot in\n" + result.out));
-  if (exitCode != 0)
-    QCOMPARE(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file. Nothing was written.\n");
-  QCOMPARE(readBytes(path("odd.hdr")).toHex(' '), (written.isEmpty() ? before : afterSave(before, written)).toHex(' '));
-  if (written.isEmpty()) QCOMPARE(modified(path("odd.hdr")), time);
+  EXPECT_EQ(result.exitCode, row.exitCode);
+  const Texts printed = lines(result.out);
+  for (const std::string& line : row.out) EXPECT_TRUE(contains(printed, line)) << line << "\nnot in\n" << result.out;
+  if (row.exitCode != 0) {
+    EXPECT_EQ(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file. Nothing was written.\n");
+  }
+  EXPECT_EQ(toHex(bytesOf(path("odd.hdr"))), toHex(row.written.empty() ? before : saved(before, row.written)));
+  if (row.written.empty()) {
+    EXPECT_EQ(modified(path("odd.hdr")), kOld);
+  }
 }
 
-void TestCli::folders_data() {
-  QTest::addColumn<QStringList>("arguments");
-  QTest::addColumn<QStringList>("files");  // in order; for a failure the argument
-  QTest::addColumn<int>("exitCode");
+INSTANTIATE_TEST_SUITE_P(Cli, SetByTheFormatsRules, testing::ValuesIn(kFormatRows), rowName<FormatRow>);
 
-  const QStringList levels{"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/lnk.hdr"};
-  QTest::newRow("a folder: its .hdr files in any case, in name order") << QStringList{"Levels"} << levels << 0;
-  QTest::newRow("a folder ending in a separator") << QStringList{"Levels/"} << levels << 0;
-  QTest::newRow("recursive: the files, then the folders; no link to a folder")
-      << QStringList{"-r", "Levels"}
-      << levels + QStringList{"Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR", "Levels/x.hdr/y.hdr"} << 0;
-  QTest::newRow("files and folders in the order given")
-      << QStringList{"Levels/sub/c.hdr", "empty", "--recursive", "Levels/sub"}
-      << QStringList{"Levels/sub/c.hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR"} << 0;
-  QTest::newRow("a folder without a header file: told, and no file at all fails")
-      << QStringList{"empty"} << QStringList{} << 1;
-  QTest::newRow("a missing file") << QStringList{"Levels/missing.hdr", "Levels/a.hdr"}
-                                  << QStringList{"Levels/missing.hdr", "Levels/a.hdr"} << 1;
-  // The shell expands patterns on Linux; one it passes on is a file name.
-  QTest::newRow("a star is part of a name") << QStringList{"Levels/*.hdr"} << QStringList{"Levels/*.hdr"} << 1;
-}
+// ---- Files and folders
+
+struct FolderRow {
+  const char* what;
+  Texts arguments;
+  Texts files;  // in order; for a failure the argument
+  int exitCode;
+};
+
+const Texts kLevels{"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/lnk.hdr"};
+
+const FolderRow kFolderRows[] = {
+    {"a folder: its .hdr files in any case, in name order", {"Levels"}, kLevels, 0},
+    {"a folder ending in a separator", {"Levels/"}, kLevels, 0},
+    {"recursive: the files, then the folders; no link to a folder",
+     {"-r", "Levels"},
+     kLevels + Texts{"Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR", "Levels/x.hdr/y.hdr"},
+     0},
+    {"files and folders in the order given",
+     {"Levels/sub/c.hdr", "empty", "--recursive", "Levels/sub"},
+     {"Levels/sub/c.hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR"},
+     0},
+    {"a folder without a header file: told, and no file at all fails", {"empty"}, {}, 1},
+    {"a missing file", {"Levels/missing.hdr", "Levels/a.hdr"}, {"Levels/missing.hdr", "Levels/a.hdr"}, 1},
+    // The shell expands patterns on Linux; one it passes on is a file name.
+    {"a star is part of a name", {"Levels/*.hdr"}, {"Levels/*.hdr"}, 1},
+};
+
+using Folders = CliRows<FolderRow>;
 
 // show and set find the same files, in the same order.
-void TestCli::folders() {
-  QFETCH(QStringList, arguments);
-  QFETCH(QStringList, files);
-  QFETCH(int, exitCode);
-
-  const QByteArray bytes = header(twelve(kPlainFields), 616);
-  for (const QString& name : QStringList{"Levels/sub/deeper", "Levels/x.hdr", "empty"}) QVERIFY(folder().mkpath(name));
-  for (const QString& name :
-       QStringList{"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/.hidden.hdr", "Levels/notes.txt",
-                   "Levels/hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR", "Levels/x.hdr/y.hdr"})
+TEST_P(Folders, ShowAndSetFindTheSameFiles) {
+  const FolderRow& row = GetParam();
+  const std::string bytes = header(twelve(kPlainFields), 616);
+  for (const char* name : {"Levels/sub/deeper", "Levels/x.hdr", "empty"}) std::filesystem::create_directories(path(name));
+  for (const char* name : {"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/.hidden.hdr",
+                           "Levels/notes.txt", "Levels/hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR",
+                           "Levels/x.hdr/y.hdr"})
     writeBytes(path(name), bytes);
-  QVERIFY(QFile::link("sub", path("Levels/link")));
-  QVERIFY(QFile::link("sub/c.hdr", path("Levels/lnk.hdr")));
+  std::filesystem::create_directory_symlink("sub", path("Levels/link"));
+  std::filesystem::create_symlink("sub/c.hdr", path("Levels/lnk.hdr"));
 
-  const Run shown = run(folder(), QStringList{"show", "--json"} << arguments);
-  const Run set = run(folder(), QStringList{"set", "--dry-run", "--on", "Volcano"} << arguments);
+  const RunResult shown = run(Texts{"show", "--json"} + row.arguments);
+  const RunResult set = run(Texts{"set", "--dry-run", "--on", "Volcano"} + row.arguments);
 
-  QCOMPARE(shown.exitCode, exitCode);
-  QCOMPARE(set.exitCode, exitCode);
-  const QJsonArray objects = jsonArray(shown);
-  QCOMPARE(fileNames(objects), files);
-  QStringList read;
-  for (const QJsonValue& object : objects)
-    if (!object.toObject().contains("error")) read << object["file"].toString();
-  QStringList setFiles;
-  for (const QString& line : lines(set.out))
-    if (line.endsWith(": not written (dry run)")) setFiles << line.chopped(QString(": not written (dry run)").size());
-  QCOMPARE(setFiles, read);
+  EXPECT_EQ(shown.exitCode, row.exitCode);
+  EXPECT_EQ(set.exitCode, row.exitCode);
+  const Json objects = jsonOf(shown.out);
+  EXPECT_EQ(fileNames(objects), row.files);
+  Texts read;
+  for (const Json& object : objects)
+    if (!object.contains("error")) read.push_back(object["file"].get<std::string>());
+  Texts setFiles;
+  const std::string dryRun = ": not written (dry run)";
+  for (const std::string& line : lines(set.out))
+    if (line.ends_with(dryRun)) setFiles.push_back(line.substr(0, line.size() - dryRun.size()));
+  EXPECT_EQ(setFiles, read);
   // set sums up several files too.
-  QCOMPARE(lines(set.errors).filter(QRegularExpression("^\\d+ files: ")).size(), files.size() > 1 ? 1 : 0);
-  QCOMPARE(lines(set.errors).filter(QRegularExpression("^morvane-hdr: ")), lines(shown.errors));
-  if (arguments.contains("empty")) QVERIFY(shown.errors.contains("morvane-hdr: empty: No Header File: "));
+  Texts summaries;
+  Texts setErrors;
+  for (const std::string& line : lines(set.errors)) {
+    if (std::regex_search(line, std::regex("^\\d+ files: "))) summaries.push_back(line);
+    if (line.starts_with("morvane-hdr: ")) setErrors.push_back(line);
+  }
+  EXPECT_EQ(summaries.size(), row.files.size() > 1 ? 1u : 0u);
+  EXPECT_EQ(setErrors, lines(shown.errors));
+  if (contains(row.arguments, "empty")) {
+    EXPECT_NE(shown.errors.find("morvane-hdr: empty: No Header File: "), std::string::npos) << shown.errors;
+  }
 }
 
-void TestCli::backup_data() {
-  QTest::addColumn<QStringList>("arguments");
-  QTest::addColumn<QByteArray>("document");  // doc.json, for apply
-  QTest::addColumn<QString>("before");       // what stands at a.hdr~ before: "nothing", "file", "link", "folder",
-                                             // or "numbered" (a.hdr.~1~ and a.hdr.~7~)
-  QTest::addColumn<QString>("aBackup");      // the backup of a.hdr, or none when it is not written
-                                             // ("a.hdr": written with no backup)
-  QTest::addColumn<QString>("bBackup");
-  QTest::addColumn<QString>("error");
+INSTANTIATE_TEST_SUITE_P(Cli, Folders, testing::ValuesIn(kFolderRows), rowName<FolderRow>);
 
-  const QStringList volcano{"set", "--on", "Volcano", "a.hdr", "b.hdr"};
-  QTest::newRow("--backup: numbered") << volcano + QStringList{"--backup"} << QByteArray() << "nothing"
-                                      << "a.hdr.~1~"
-                                      << "b.hdr.~1~"
-                                      << "";
-  QTest::newRow("numbered: after the highest number, replacing none")
-      << volcano + QStringList{"--backup"} << QByteArray() << "numbered"
-      << "a.hdr.~8~"
-      << "b.hdr.~1~"
-      << "";
-  QTest::newRow("existing: numbered where there are numbered backups")
-      << volcano + QStringList{"--backup=existing"} << QByteArray() << "numbered"
-      << "a.hdr.~8~"
-      << "b.hdr~"
-      << "";
-  QTest::newRow("a suffix alone: existing, with the suffix")
-      << volcano + QStringList{"--suffix=.orig"} << QByteArray() << "nothing"
-      << "a.hdr.orig"
-      << "b.hdr.orig"
-      << "";
-  QTest::newRow("simple replaces an older backup, as asked")
-      << volcano + QStringList{"--backup=simple"} << QByteArray() << "file"
-      << "a.hdr~"
-      << "b.hdr~"
-      << "";
-  QTest::newRow("a link at the backup's name is replaced, not followed")
-      << volcano + QStringList{"--backup=never"} << QByteArray() << "link"
-      << "a.hdr~"
-      << "b.hdr~"
-      << "";
-  QTest::newRow("none") << volcano + QStringList{"--backup=none", "--suffix=.x"} << QByteArray() << "nothing"
-                        << "a.hdr"
-                        << "b.hdr"
-                        << "";
-  QTest::newRow("files that do not change are not copied")
-      << QStringList{"set", "--on", "Blast", "--backup", "a.hdr", "b.hdr"} << QByteArray() << "nothing" << QString()
-      << QString() << "";
-  QTest::newRow("a dry run copies nothing")
-      << QStringList{"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"} << QByteArray() << "nothing"
-      << QString() << QString() << "";
-  QTest::newRow("a file named twice is copied before its first write")
-      << QStringList{"apply", "--backup", "doc.json"}
-      << QByteArray(R"([{"file": "a.hdr", "spells": ["Blast", "Volcano"]}, {"file": "./a.hdr", "mapTexture": "Z"},
-                        {"file": "b.hdr", "switches": ["God Mode"]}])")
-      << "nothing"
-      << "a.hdr.~1~"
-      << "b.hdr.~1~"
-      << "";
-  QTest::newRow("a backup that cannot be made: that file is not written")
-      << volcano + QStringList{"--backup=simple"} << QByteArray() << "folder" << QString() << "b.hdr~"
-      << "morvane-hdr: a.hdr: not written: no backup can be made: Is a directory.\n";
-}
+// ---- Backups
+
+// What stands at a.hdr~ before a run.
+enum class Before { Nothing, File, Link, Folder, Numbered /* a.hdr.~1~ and a.hdr.~7~ */ };
+
+struct BackupRow {
+  const char* what;
+  Texts arguments;
+  std::string document;  // doc.json, for apply
+  Before before;
+  std::string aBackup;  // the backup of a.hdr, or none when it is not written ("a.hdr": written with no backup)
+  std::string bBackup;
+  std::string error;
+};
+
+const Texts kVolcano{"set", "--on", "Volcano", "a.hdr", "b.hdr"};
+
+const BackupRow kBackupRows[] = {
+    {"--backup: numbered", kVolcano + Texts{"--backup"}, "", Before::Nothing, "a.hdr.~1~", "b.hdr.~1~", ""},
+    {"numbered: after the highest number, replacing none",
+     kVolcano + Texts{"--backup"},
+     "",
+     Before::Numbered,
+     "a.hdr.~8~",
+     "b.hdr.~1~",
+     ""},
+    {"existing: numbered where there are numbered backups",
+     kVolcano + Texts{"--backup=existing"},
+     "",
+     Before::Numbered,
+     "a.hdr.~8~",
+     "b.hdr~",
+     ""},
+    {"a suffix alone: existing, with the suffix",
+     kVolcano + Texts{"--suffix=.orig"},
+     "",
+     Before::Nothing,
+     "a.hdr.orig",
+     "b.hdr.orig",
+     ""},
+    {"simple replaces an older backup, as asked",
+     kVolcano + Texts{"--backup=simple"},
+     "",
+     Before::File,
+     "a.hdr~",
+     "b.hdr~",
+     ""},
+    {"a link at the backup's name is replaced, not followed",
+     kVolcano + Texts{"--backup=never"},
+     "",
+     Before::Link,
+     "a.hdr~",
+     "b.hdr~",
+     ""},
+    {"none", kVolcano + Texts{"--backup=none", "--suffix=.x"}, "", Before::Nothing, "a.hdr", "b.hdr", ""},
+    {"files that do not change are not copied",
+     {"set", "--on", "Blast", "--backup", "a.hdr", "b.hdr"},
+     "",
+     Before::Nothing,
+     "",
+     "",
+     ""},
+    {"a dry run copies nothing", {"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"}, "", Before::Nothing, "", "", ""},
+    {"a file named twice is copied before its first write",
+     {"apply", "--backup", "doc.json"},
+     R"([{"file": "a.hdr", "spells": ["Blast", "Volcano"]}, {"file": "./a.hdr", "mapTexture": "Z"},
+         {"file": "b.hdr", "switches": ["God Mode"]}])",
+     Before::Nothing,
+     "a.hdr.~1~",
+     "b.hdr.~1~",
+     ""},
+    {"a backup that cannot be made: that file is not written",
+     kVolcano + Texts{"--backup=simple"},
+     "",
+     Before::Folder,
+     "",
+     "b.hdr~",
+     "morvane-hdr: a.hdr: not written: no backup can be made: Is a directory.\n"},
+};
+
+using Backup = CliRows<BackupRow>;
 
 // a.hdr and b.hdr hold Blast, Hut, "3" and "2" in random surroundings. A
 // file written has a backup of what it held before, with its permissions
 // and times; nothing else is left in the folder.
-void TestCli::backup() {
-  QFETCH(QStringList, arguments);
-  QFETCH(QByteArray, document);
-  QFETCH(QString, before);
-  QFETCH(QString, aBackup);
-  QFETCH(QString, bBackup);
-  QFETCH(QString, error);
-
-  const QByteArray a = header(twelve(kPlainFields), 616, 5);
-  const QByteArray b = header(twelve(kPlainFields), 616, 6);
+TEST_P(Backup, CopiesAsideBeforeTheFirstWrite) {
+  const BackupRow& row = GetParam();
+  using std::filesystem::perms;
+  const std::string a = header(twelve(kPlainFields), 616, 5);
+  const std::string b = header(twelve(kPlainFields), 616, 6);
   writeBytes(path("a.hdr"), a);
   writeBytes(path("b.hdr"), b);
-  QVERIFY(QFile::setPermissions(path("a.hdr"), QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                                    QFileDevice::ReadGroup));
+  std::filesystem::permissions(path("a.hdr"), perms::owner_read | perms::owner_write | perms::group_read);
   makeOld(path("a.hdr"));
-  writeBytes(path("doc.json"), document);
+  writeBytes(path("doc.json"), row.document);
   writeBytes(path("other"), "another file");
-  QStringList entries{"a.hdr", "b.hdr", "doc.json", "other"};
-  if (before == "file") writeBytes(path("a.hdr~"), "an older backup");
-  if (before == "link") QVERIFY(QFile::link("other", path("a.hdr~")));
-  if (before == "folder") {
-    QVERIFY(folder().mkdir("a.hdr~"));
+  std::set<std::string> expected{"a.hdr", "b.hdr", "doc.json", "other"};
+  if (row.before == Before::File) writeBytes(path("a.hdr~"), "an older backup");
+  if (row.before == Before::Link) std::filesystem::create_symlink("other", path("a.hdr~"));
+  if (row.before == Before::Folder) {
+    std::filesystem::create_directory(path("a.hdr~"));
     writeBytes(path("a.hdr~/inside"), "a file");
   }
-  if (before == "numbered") {
+  if (row.before == Before::Numbered) {
     writeBytes(path("a.hdr.~1~"), "the first backup");
     writeBytes(path("a.hdr.~7~"), "the seventh backup");
-    entries << "a.hdr.~1~" << "a.hdr.~7~";
-  } else if (before != "nothing") {
-    entries << "a.hdr~";
+    expected.insert({"a.hdr.~1~", "a.hdr.~7~"});
+  } else if (row.before != Before::Nothing) {
+    expected.insert("a.hdr~");
   }
-  entries << aBackup << bBackup;
-  entries.removeAll(QString());
-  entries.removeDuplicates();
-  entries.sort();
+  for (const std::string& backup : {row.aBackup, row.bBackup})
+    if (!backup.empty()) expected.insert(backup);
 
-  const Run result = run(folder(), arguments);
+  const RunResult result = run(row.arguments);
 
-  QCOMPARE(result.exitCode, error.isEmpty() ? 0 : 1);
-  QCOMPARE(QString(result.errors).remove(QRegularExpression("\\d+ files: .*\n$")), error);
-  QCOMPARE(readBytes(path("a.hdr")) != a, !aBackup.isEmpty());
-  QCOMPARE(readBytes(path("b.hdr")) != b, !bBackup.isEmpty());
-  for (const auto& [backup, original] : {std::pair{aBackup, a}, std::pair{bBackup, b}}) {
-    if (backup.isEmpty() || backup.endsWith(".hdr")) continue;
-    QVERIFY(!QFileInfo(path(backup)).isSymLink());
-    QCOMPARE(readBytes(path(backup)), original);
-    QCOMPARE(QFileInfo(path(backup)).permissions(), QFileInfo(path(backup.startsWith('a') ? "a.hdr" : "b.hdr")).permissions());
+  EXPECT_EQ(result.exitCode, row.error.empty() ? 0 : 1);
+  EXPECT_EQ(std::regex_replace(result.errors, std::regex("\\d+ files: .*\n$"), ""), row.error);
+  EXPECT_EQ(bytesOf(path("a.hdr")) != a, !row.aBackup.empty());
+  EXPECT_EQ(bytesOf(path("b.hdr")) != b, !row.bBackup.empty());
+  for (const auto& [backup, original] : {std::pair{row.aBackup, a}, std::pair{row.bBackup, b}}) {
+    if (backup.empty() || backup.ends_with(".hdr")) continue;
+    EXPECT_FALSE(std::filesystem::is_symlink(path(backup)));
+    EXPECT_EQ(bytesOf(path(backup)), original);
+    EXPECT_EQ(std::filesystem::status(path(backup)).permissions(),
+              std::filesystem::status(path(backup.starts_with('a') ? "a.hdr" : "b.hdr")).permissions());
   }
-  if (!aBackup.isEmpty() && aBackup != "a.hdr") QCOMPARE(modified(path(aBackup)), qint64{1000000000} * 1000000000);
-  if (before == "numbered") QCOMPARE(readBytes(path("a.hdr.~7~")), QByteArray("the seventh backup"));
-  QCOMPARE(readBytes(path("other")), QByteArray("another file"));
-  QCOMPARE(folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden, QDir::Name), entries);
+  if (!row.aBackup.empty() && row.aBackup != "a.hdr") {
+    EXPECT_EQ(modified(path(row.aBackup)), kOld);
+  }
+  if (row.before == Before::Numbered) {
+    EXPECT_EQ(bytesOf(path("a.hdr.~7~")), "the seventh backup");
+  }
+  EXPECT_EQ(bytesOf(path("other")), "another file");
+  EXPECT_EQ(entries(), Texts(expected.begin(), expected.end()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, Backup, testing::ValuesIn(kBackupRows), rowName<BackupRow>);
 
 // Two runs with --backup, each a chore of its own: the first run's backup,
 // the original, survives the second, and a name as long as the system
 // allows gets its backups too.
-void TestCli::backupsOfTwoRuns_data() {
-  QTest::addColumn<QString>("name");
-  QTest::newRow("a name") << "level01.hdr";
-  QTest::newRow("a name as long as allowed, with the backup's number") << QString(251 - 4, 'a') + ".hdr";
-}
+struct NameRow {
+  const char* what;
+  std::string name;
+};
 
-void TestCli::backupsOfTwoRuns() {
-  QFETCH(QString, name);
-  const QByteArray original = header(twelve(kPlainFields), 616, 7);
+const NameRow kTwoRunNames[] = {{"a name", "level01.hdr"},
+                                {"a name as long as allowed, with the backup's number", std::string(251 - 4, 'a') + ".hdr"}};
+
+using BackupsOfTwoRuns = CliRows<NameRow>;
+
+TEST_P(BackupsOfTwoRuns, KeepTheFirstRunsBackup) {
+  const std::string& name = GetParam().name;
+  const std::string original = header(twelve(kPlainFields), 616, 7);
   writeBytes(path(name), original);
 
-  const Run first = run(folder(), {"set", "--backup", "--on", "Volcano", name});
-  const QByteArray afterFirst = readBytes(path(name));
-  const Run second = run(folder(), {"set", "--backup", "--map-texture", "Z", name});
+  const RunResult first = run({"set", "--backup", "--on", "Volcano", name});
+  const std::string afterFirst = bytesOf(path(name));
+  const RunResult second = run({"set", "--backup", "--map-texture", "Z", name});
 
-  QCOMPARE(first.exitCode, 0);
-  QCOMPARE(second.exitCode, 0);
-  QVERIFY2(second.out.endsWith("  backup: " + name + ".~2~\n"), qPrintable(second.out));
-  QCOMPARE(readBytes(path(name + ".~1~")), original);
-  QCOMPARE(readBytes(path(name + ".~2~")), afterFirst);
-  QCOMPARE(folder().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden).size(), 3);
+  EXPECT_EQ(first.exitCode, 0);
+  EXPECT_EQ(second.exitCode, 0);
+  EXPECT_TRUE(second.out.ends_with("  backup: " + name + ".~2~\n")) << second.out;
+  EXPECT_EQ(bytesOf(path(name + ".~1~")), original);
+  EXPECT_EQ(bytesOf(path(name + ".~2~")), afterFirst);
+  EXPECT_EQ(entries().size(), 3u);
 }
 
-void TestCli::backupsByTheEnvironment_data() {
-  QTest::addColumn<QString>("variable");
-  QTest::addColumn<QString>("value");
-  QTest::addColumn<QString>("option");
-  QTest::addColumn<int>("exitCode");
-  QTest::addColumn<QString>("backup");  // or the start of the usage error
+INSTANTIATE_TEST_SUITE_P(Cli, BackupsOfTwoRuns, testing::ValuesIn(kTwoRunNames), rowName<NameRow>);
 
-  QTest::newRow("VERSION_CONTROL for a bare --backup") << "VERSION_CONTROL" << "simple" << "--backup" << 0 << "a.hdr~";
-  QTest::newRow("a control given wins") << "VERSION_CONTROL" << "never" << "--backup=numbered" << 0 << "a.hdr.~1~";
-  QTest::newRow("SIMPLE_BACKUP_SUFFIX") << "SIMPLE_BACKUP_SUFFIX" << ".bak" << "--backup=simple" << 0 << "a.hdr.bak";
-  QTest::newRow("no such control") << "VERSION_CONTROL" << "sometimes" << "--backup" << 2
-                                   << "morvane-hdr: 'sometimes' is no backup control for VERSION_CONTROL";
-}
+struct EnvironmentRow {
+  const char* what;
+  std::string variable;  // NAME=value
+  std::string option;
+  int exitCode;
+  std::string backup;  // or the start of the usage error
+};
+
+const EnvironmentRow kEnvironmentRows[] = {
+    {"VERSION_CONTROL for a bare --backup", "VERSION_CONTROL=simple", "--backup", 0, "a.hdr~"},
+    {"a control given wins", "VERSION_CONTROL=never", "--backup=numbered", 0, "a.hdr.~1~"},
+    {"SIMPLE_BACKUP_SUFFIX", "SIMPLE_BACKUP_SUFFIX=.bak", "--backup=simple", 0, "a.hdr.bak"},
+    {"no such control", "VERSION_CONTROL=sometimes", "--backup", 2,
+     "morvane-hdr: 'sometimes' is no backup control for VERSION_CONTROL"},
+};
+
+using BackupsByTheEnvironment = CliRows<EnvironmentRow>;
 
 // The environment variables GNU cp reads for backups.
-void TestCli::backupsByTheEnvironment() {
-  QFETCH(QString, variable);
-  QFETCH(QString, value);
-  QFETCH(QString, option);
-  QFETCH(int, exitCode);
-  QFETCH(QString, backup);
-  const QByteArray original = header(twelve(kPlainFields), 616, 10);
+TEST_P(BackupsByTheEnvironment, AsGnuCpReadsThem) {
+  const EnvironmentRow& row = GetParam();
+  const std::string original = header(twelve(kPlainFields), 616, 10);
   writeBytes(path("a.hdr"), original);
-  QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-  environment.insert(variable, value);
 
-  const Run result = run(folder(), {"set", "--on", "Volcano", option, "a.hdr"}, {}, environment);
+  const RunResult result = run({"set", "--on", "Volcano", row.option, "a.hdr"}, "", {row.variable});
 
-  QCOMPARE(result.exitCode, exitCode);
-  if (exitCode == 0) {
-    QCOMPARE(readBytes(path(backup)), original);
-    QCOMPARE(folder().entryList(QDir::Files | QDir::Hidden).size(), 2);
+  EXPECT_EQ(result.exitCode, row.exitCode);
+  if (row.exitCode == 0) {
+    EXPECT_EQ(bytesOf(path(row.backup)), original);
+    EXPECT_EQ(entries().size(), 2u);
   } else {
-    QVERIFY2(result.errors.startsWith(backup), qPrintable(result.errors));
-    QCOMPARE(readBytes(path("a.hdr")), original);
+    EXPECT_TRUE(result.errors.starts_with(row.backup)) << result.errors;
+    EXPECT_EQ(bytesOf(path("a.hdr")), original);
   }
 }
 
-void TestCli::fromRefusesWhatIsNoHeader_data() {
-  QTest::addColumn<QString>("kind");  // "file", "folder" or "fifo"
-  QTest::addColumn<int>("size");
-  QTest::addColumn<bool>("anySize");
-  QTest::addColumn<QString>("error");  // none: the target takes the source's settings
+INSTANTIATE_TEST_SUITE_P(Cli, BackupsByTheEnvironment, testing::ValuesIn(kEnvironmentRows), rowName<EnvironmentRow>);
 
-  QTest::newRow("empty") << "file" << 0 << false
-                         << "source.hdr: the size is 0 bytes, not 616: no header to copy from (--any-size reads it "
-                            "as the window does). Nothing was written.";
-  QTest::newRow("50 bytes") << "file" << 50 << false << "source.hdr: the size is 50 bytes, not 616";
-  QTest::newRow("700 bytes") << "file" << 700 << false << "source.hdr: the size is 700 bytes, not 616";
-  QTest::newRow("a folder") << "folder" << 0 << false << "source.hdr: Cannot Open File: ";
-  QTest::newRow("a FIFO") << "fifo" << 0 << true << "source.hdr: Cannot Open File: ";
-  QTest::newRow("50 bytes, any size: read as the window reads it") << "file" << 50 << true << QString();
-}
+// ---- --from
+
+enum class Source { File, Folder, Fifo };
+
+struct FromRow {
+  const char* what;
+  Source kind;
+  std::size_t size;
+  bool anySize;
+  std::string error;  // none: the target takes the source's settings
+};
+
+const FromRow kFromRows[] = {
+    {"empty", Source::File, 0, false,
+     "source.hdr: the size is 0 bytes, not 616: no header to copy from (--any-size reads it as the window does). "
+     "Nothing was written."},
+    {"50 bytes", Source::File, 50, false, "source.hdr: the size is 50 bytes, not 616"},
+    {"700 bytes", Source::File, 700, false, "source.hdr: the size is 700 bytes, not 616"},
+    {"a folder", Source::Folder, 0, false, "source.hdr: Cannot Open File: "},
+    {"a FIFO", Source::Fifo, 0, true, "source.hdr: Cannot Open File: "},
+    {"50 bytes, any size: read as the window reads it", Source::File, 50, true, ""},
+};
+
+using FromRefuses = CliRows<FromRow>;
 
 // A --from source that is no 616-byte header is refused, and no file is
 // written; a FIFO's writer is not waited for.
-void TestCli::fromRefusesWhatIsNoHeader() {
-  QFETCH(QString, kind);
-  QFETCH(int, size);
-  QFETCH(bool, anySize);
-  QFETCH(QString, error);
-
-  const QByteArray target = header(twelve(kOddFields), 616, 8);
+TEST_P(FromRefuses, WhatIsNoHeader) {
+  const FromRow& row = GetParam();
+  const std::string target = header(twelve(kOddFields), 616, 8);
   writeBytes(path("target.hdr"), target);
-  const QByteArray source = header(twelve("00 01 00 00 10 00 00 00 05 04 02 00"), size, 9);
-  if (kind == "file") writeBytes(path("source.hdr"), source);
-  if (kind == "folder") QVERIFY(folder().mkdir("source.hdr"));
-  if (kind == "fifo") QCOMPARE(mkfifo(QFile::encodeName(path("source.hdr")).constData(), 0600), 0);
+  const std::string source = header(twelve("00 01 00 00 10 00 00 00 05 04 02 00"), row.size, 9);
+  if (row.kind == Source::File) writeBytes(path("source.hdr"), source);
+  if (row.kind == Source::Folder) std::filesystem::create_directory(path("source.hdr"));
+  if (row.kind == Source::Fifo) {
+    ASSERT_EQ(mkfifo(path("source.hdr").c_str(), 0600), 0);
+  }
 
-  const Run result =
-      run(folder(), QStringList{"set", "--from", "source.hdr"} << (anySize ? QStringList{"--any-size"} : QStringList{})
-                                                               << "target.hdr");
+  const RunResult result = run(Texts{"set", "--from", "source.hdr"} + (row.anySize ? Texts{"--any-size"} : Texts{}) +
+                         Texts{"target.hdr"});
 
-  if (!error.isEmpty()) {
-    QCOMPARE(result.exitCode, 1);
-    QVERIFY2(result.errors.startsWith("morvane-hdr: " + error), qPrintable(result.errors));
-    QCOMPARE(readBytes(path("target.hdr")), target);
+  if (!row.error.empty()) {
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.errors.starts_with("morvane-hdr: " + row.error)) << result.errors;
+    EXPECT_EQ(bytesOf(path("target.hdr")), target);
     return;
   }
   // The first 50 bytes hold the spells and buildings; the rest reads as 0.
-  QCOMPARE(result.exitCode, 0);
-  const QByteArray expected = afterSave(target, twelve("03 01 04 00 18 00 00 00 00 00 04 00"));
-  QCOMPARE(readBytes(path("target.hdr")).toHex(' '), expected.toHex(' '));
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(toHex(bytesOf(path("target.hdr"))), toHex(saved(target, twelve("03 01 04 00 18 00 00 00 00 00 04 00"))));
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, FromRefuses, testing::ValuesIn(kFromRows), rowName<FromRow>);
+
+// ---- Reports and apply
 
 // show --json of a folder of headers of any size, applied back, finds every
 // file as it is and writes none, with or without --any-size.
-void TestCli::roundTripOfAnySize() {
-  QVERIFY(folder().mkdir("Levels"));
-  const QStringList names{"Levels/empty.hdr", "Levels/short.hdr", "Levels/long.hdr", "Levels/plain.hdr"};
-  const QList<int> sizes{0, 50, 700, 616};
-  for (qsizetype i = 0; i < names.size(); ++i) {
-    writeBytes(path(names[i]), header(twelve(kOddFields), sizes[i], 20 + static_cast<quint32>(i)));
+TEST_F(Cli, RoundTripOfAnySize) {
+  std::filesystem::create_directory(path("Levels"));
+  const Texts names{"Levels/empty.hdr", "Levels/short.hdr", "Levels/long.hdr", "Levels/plain.hdr"};
+  const std::size_t sizes[] = {0, 50, 700, 616};
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    writeBytes(path(names[i]), header(twelve(kOddFields), sizes[i], 20 + static_cast<std::uint32_t>(i)));
     makeOld(path(names[i]));
   }
-  const Run shown = run(folder(), {"show", "--json", "Levels"});
-  QCOMPARE(shown.exitCode, 0);
+  const RunResult shown = run({"show", "--json", "Levels"});
+  ASSERT_EQ(shown.exitCode, 0);
 
-  const Run applied = run(folder(), {"apply", "--json", "-"}, shown.out.toUtf8());
+  const RunResult applied = run({"apply", "--json", "-"}, shown.out);
 
-  QCOMPARE(applied.exitCode, 0);
-  QCOMPARE(applied.errors, "4 files: 0 written, 4 unchanged, 0 skipped, 0 failed\n");
-  QStringList outcomes;
-  for (const QString& line : lines(applied.out)) outcomes << QJsonDocument::fromJson(line.toUtf8())["outcome"].toString();
-  QCOMPARE(outcomes, QStringList(4, "unchanged"));
-  for (const QString& name : names) QCOMPARE(modified(path(name)), qint64{1000000000} * 1000000000);
+  EXPECT_EQ(applied.exitCode, 0);
+  EXPECT_EQ(applied.errors, "4 files: 0 written, 4 unchanged, 0 skipped, 0 failed\n");
+  Texts outcomes;
+  for (const std::string& line : lines(applied.out)) outcomes.push_back(jsonOf(line).value("outcome", ""));
+  EXPECT_EQ(outcomes, Texts(4, "unchanged"));
+  for (const std::string& name : names) EXPECT_EQ(modified(path(name)), kOld) << name;
 }
 
-void TestCli::reportsOfManyFiles_data() {
-  QTest::addColumn<QStringList>("options");
-  QTest::addColumn<QStringList>("out");     // lines on stdout
-  QTest::addColumn<QString>("summary");     // the last line on stderr, if any
+struct ReportRow {
+  const char* what;
+  Texts options;
+  Texts out;            // lines on stdout
+  std::string summary;  // the last line on stderr, if any
+};
 
-  const QString written = R"j({"file":"a.hdr","outcome":"written","changes":[{"name":"Volcano","before":"off","after":"on"}]})j";
-  const QString unchanged = R"j({"file":"b.hdr","outcome":"unchanged","changes":[]})j";
-  const QString skipped =
-      R"j({"file":"c.hdr","outcome":"skipped","changes":[],"error":"skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)"})j";
-  const QString failed =
-      R"j({"file":"d.hdr","outcome":"failed","changes":[],"error":"Cannot Open File: No such file."})j";
-  QTest::newRow("text") << QStringList{} << QStringList{"a.hdr: written", "  Volcano: off -> on", "b.hdr: unchanged"}
-                        << "4 files: 1 written, 1 unchanged, 1 skipped, 1 failed";
-  QTest::newRow("quiet: failures and skips alone") << QStringList{"-q"} << QStringList{} << "";
-  QTest::newRow("json: one object a file") << QStringList{"--json"} << QStringList{written, unchanged, skipped, failed}
-                                           << "4 files: 1 written, 1 unchanged, 1 skipped, 1 failed";
-  QTest::newRow("json, dry run")
-      << QStringList{"--json", "-n"}
-      << QStringList{QString(written).replace("\"written\"", "\"would-write\""), unchanged, skipped, failed}
-      << "4 files: 1 would be written, 1 unchanged, 1 skipped, 1 failed";
-  QTest::newRow("json, quiet") << QStringList{"--json", "--quiet"} << QStringList{skipped, failed} << "";
-}
+const std::string kWrittenJson =
+    R"j({"file":"a.hdr","outcome":"written","changes":[{"name":"Volcano","before":"off","after":"on"}]})j";
+const std::string kUnchangedJson = R"j({"file":"b.hdr","outcome":"unchanged","changes":[]})j";
+const std::string kSkippedJson =
+    R"j({"file":"c.hdr","outcome":"skipped","changes":[],"error":"skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)"})j";
+const std::string kFailedJson =
+    R"j({"file":"d.hdr","outcome":"failed","changes":[],"error":"Cannot Open File: No such file."})j";
+
+const ReportRow kReportRows[] = {
+    {"text",
+     {},
+     {"a.hdr: written", "  Volcano: off -> on", "b.hdr: unchanged"},
+     "4 files: 1 written, 1 unchanged, 1 skipped, 1 failed"},
+    {"quiet: failures and skips alone", {"-q"}, {}, ""},
+    {"json: one object a file",
+     {"--json"},
+     {kWrittenJson, kUnchangedJson, kSkippedJson, kFailedJson},
+     "4 files: 1 written, 1 unchanged, 1 skipped, 1 failed"},
+    {"json, dry run",
+     {"--json", "-n"},
+     {std::regex_replace(kWrittenJson, std::regex("\"written\""), "\"would-write\""), kUnchangedJson, kSkippedJson,
+      kFailedJson},
+     "4 files: 1 would be written, 1 unchanged, 1 skipped, 1 failed"},
+    {"json, quiet", {"--json", "--quiet"}, {kSkippedJson, kFailedJson}, ""},
+};
+
+using ReportsOfManyFiles = CliRows<ReportRow>;
 
 // Four files, one of each outcome: a report a file, skips and failures on
 // stderr, and the sum of them all.
-void TestCli::reportsOfManyFiles() {
-  QFETCH(QStringList, options);
-  QFETCH(QStringList, out);
-  QFETCH(QString, summary);
-
+TEST_P(ReportsOfManyFiles, OneOfEachOutcome) {
+  const ReportRow& row = GetParam();
   writeBytes(path("a.hdr"), header(twelve(kPlainFields), 616, 30));
   writeBytes(path("b.hdr"), header(twelve("04 00 01 00 02 00 00 00 03 03 00 00"), 616, 31));
   writeBytes(path("c.hdr"), header(twelve(kPlainFields), 615, 32));
 
-  const Run result = run(folder(), QStringList{"set", "--on", "Volcano"} << options << "a.hdr" << "b.hdr" << "c.hdr"
-                                                                         << "d.hdr");
+  const RunResult result = run(Texts{"set", "--on", "Volcano"} + row.options + Texts{"a.hdr", "b.hdr", "c.hdr", "d.hdr"});
 
-  QCOMPARE(result.exitCode, 1);
-  QCOMPARE(lines(result.out), out);
-  QStringList errors{"morvane-hdr: c.hdr: skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)",
-                     "morvane-hdr: d.hdr: Cannot Open File: No such file."};
-  if (!summary.isEmpty()) errors << summary;
-  QCOMPARE(lines(result.errors), errors);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(lines(result.out), row.out);
+  Texts errors{"morvane-hdr: c.hdr: skipped: the size is 615 bytes, not 616 (--any-size changes it all the same)",
+               "morvane-hdr: d.hdr: Cannot Open File: No such file."};
+  if (!row.summary.empty()) errors.push_back(row.summary);
+  EXPECT_EQ(lines(result.errors), errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cli, ReportsOfManyFiles, testing::ValuesIn(kReportRows), rowName<ReportRow>);
+
+std::string fromBase64(const std::string& text) {
+  static const std::string kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string bytes;
+  unsigned bits = 0;
+  int count = 0;
+  for (const char c : text) {
+    const std::size_t value = kAlphabet.find(c);
+    if (value == std::string::npos) break;  // "=" and after
+    bits = (bits << 6) | static_cast<unsigned>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      bytes += static_cast<char>((bits >> count) & 0xff);
+    }
+  }
+  return bytes;
 }
 
 // show --json of a folder of random headers, applied as it is, writes
 // nothing; edited, it changes what was edited and nothing else.
-void TestCli::applyRoundTrip() {
-  QVERIFY(folder().mkpath("Levels/sub"));
-  QList<QByteArray> names;
-  for (int i = 0; i < 10; ++i) names << QString("Levels/level%1.hdr").arg(i, 2, 10, QChar('0')).toUtf8();
-  names << "Levels/LEVEL10.HDR"
-        << "Levels/sub/level11.hdr"
-        << "Levels/line\nand \x1b[1mbold\x1b[0m.hdr"
-        << "Levels/not UTF-8 \xff\xfe.hdr";
-  // QTemporaryDir cannot remove a name that is not UTF-8.
-  const auto removeNotUtf8 =
-      qScopeGuard([&] { unlink((QFile::encodeName(dir_->path()) + "/" + names.last()).constData()); });
-  QMap<QByteArray, QByteArray> bytes;
-  for (int i = 0; i < names.size(); ++i) {
-    const QByteArray file = QFile::encodeName(dir_->path()) + "/" + names[i];
-    bytes[names[i]] = QByteArray::fromStdString(randomBytes(616, 100 + static_cast<quint32>(i)));
-    writeRawNamed(file, bytes[names[i]]);
-    makeOld(file);
+TEST_F(Cli, ApplyRoundTrip) {
+  std::filesystem::create_directories(path("Levels/sub"));
+  Texts names;
+  for (int i = 0; i < 10; ++i) names.push_back("Levels/level0" + std::to_string(i) + ".hdr");
+  names = names + Texts{"Levels/LEVEL10.HDR", "Levels/sub/level11.hdr", "Levels/line\nand \x1b[1mbold\x1b[0m.hdr",
+                        "Levels/not UTF-8 \xff\xfe.hdr"};
+  std::map<std::string, std::string> bytes;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    bytes[names[i]] = randomBytes(616, 100 + static_cast<std::uint32_t>(i));
+    writeBytes(path(names[i]), bytes[names[i]]);
+    makeOld(path(names[i]));
   }
-  const auto unchangedExcept = [&](const QList<QByteArray>& changed) {
-    for (const QByteArray& name : names) {
-      const QByteArray file = QFile::encodeName(dir_->path()) + "/" + name;
-      if (changed.contains(name)) continue;
-      QVERIFY2(readRawNamed(file) == bytes[name], name.constData());
-      QVERIFY2(modified(file) == qint64{1000000000} * 1000000000, name.constData());
+  const auto unchangedExcept = [&](const Texts& changed) {
+    for (const std::string& name : names) {
+      if (contains(changed, name)) continue;
+      EXPECT_EQ(bytesOf(path(name)), bytes[name]) << name;
+      EXPECT_EQ(modified(path(name)), kOld) << name;
     }
   };
 
-  const Run shown = run(folder(), {"show", "--json", "-r", "Levels"});
-  QCOMPARE(shown.exitCode, 0);
-  writeBytes(path("levels.json"), shown.out.toUtf8());
-  QJsonArray objects = jsonArray(shown);
-  QCOMPARE(objects.size(), names.size());
+  const RunResult shown = run({"show", "--json", "-r", "Levels"});
+  ASSERT_EQ(shown.exitCode, 0);
+  writeBytes(path("levels.json"), shown.out);
+  Json objects = jsonOf(shown.out);
+  ASSERT_EQ(objects.size(), names.size());
 
-  const Run applied = run(folder(), {"apply", "levels.json"});
-  QCOMPARE(applied.exitCode, 0);
-  QCOMPARE(applied.errors, QString("%1 files: 0 written, %1 unchanged, 0 skipped, 0 failed\n").arg(names.size()));
-  QCOMPARE(lines(applied.out).size(), names.size());
-  for (const QString& line : lines(applied.out)) QVERIFY2(line.endsWith(": unchanged"), qPrintable(line));
+  const RunResult applied = run({"apply", "levels.json"});
+  EXPECT_EQ(applied.exitCode, 0);
+  const std::string count = std::to_string(names.size());
+  EXPECT_EQ(applied.errors, count + " files: 0 written, " + count + " unchanged, 0 skipped, 0 failed\n");
+  EXPECT_EQ(lines(applied.out).size(), names.size());
+  for (const std::string& line : lines(applied.out)) EXPECT_TRUE(line.ends_with(": unchanged")) << line;
   unchangedExcept({});
 
   // Edited: no spell in the file whose name is not UTF-8 (named by its
   // bytes), another map texture in level03.hdr; the rest as it was, fed
   // through standard input.
-  QJsonObject notUtf8;
-  QJsonObject level03;
-  for (QJsonValueRef object : objects) {
-    QJsonObject edited = object.toObject();
-    if (edited.contains("fileBytes")) edited["spells"] = QJsonArray{};
-    if (edited["file"] == "Levels/level03.hdr") edited["mapTexture"] = edited["mapTexture"] == "Z" ? "0" : "Z";
-    if (edited.contains("fileBytes")) notUtf8 = edited;
-    if (edited["file"] == "Levels/level03.hdr") level03 = edited;
-    object = edited;
+  Json notUtf8;
+  Json level03;
+  for (Json& object : objects) {
+    if (object.contains("fileBytes")) {
+      object["spells"] = Json::array();
+      notUtf8 = object;
+    }
+    if (object["file"] == "Levels/level03.hdr") {
+      object["mapTexture"] = object["mapTexture"] == "Z" ? "0" : "Z";
+      level03 = object;
+    }
   }
-  QCOMPARE(QByteArray::fromBase64(notUtf8["fileBytes"].toString().toLatin1()), names.last());
-  const Run edited = run(folder(), {"apply", "--only-named", "-"}, QJsonDocument(objects).toJson());
-  QCOMPARE(edited.exitCode, 0);
-  QCOMPARE(edited.errors,
-           QString("%1 files: 2 written, %2 unchanged, 0 skipped, 0 failed\n").arg(names.size()).arg(names.size() - 2));
+  ASSERT_TRUE(notUtf8.is_object());
+  EXPECT_EQ(fromBase64(notUtf8["fileBytes"].get<std::string>()), names.back());
+  const RunResult edited = run({"apply", "--only-named", "-"}, objects.dump());
+  EXPECT_EQ(edited.exitCode, 0);
+  EXPECT_EQ(edited.errors, count + " files: 2 written, " + std::to_string(names.size() - 2) +
+                               " unchanged, 0 skipped, 0 failed\n");
 
-  unchangedExcept({names.last(), "Levels/level03.hdr"});
-  QByteArray notUtf8Expected = bytes[names.last()];
-  const quint32 spells = qFromLittleEndian<quint32>(notUtf8Expected.constData()) & ~ownedBits(mhe::Field::Spells);
-  qToLittleEndian(spells, notUtf8Expected.data());
-  QCOMPARE(readRawNamed(QFile::encodeName(dir_->path()) + "/" + names.last()).toHex(' '), notUtf8Expected.toHex(' '));
-  QByteArray level03Expected = bytes["Levels/level03.hdr"];
+  unchangedExcept({names.back(), "Levels/level03.hdr"});
+  std::string notUtf8Expected = bytes[names.back()];
+  const std::uint32_t notOwned = ~ownedBits(mhe::Field::Spells);
+  for (std::size_t i = 0; i < 4; ++i)
+    notUtf8Expected[i] = static_cast<char>(static_cast<std::uint32_t>(notUtf8Expected[i]) & (notOwned >> (8 * i)));
+  EXPECT_EQ(toHex(bytesOf(path(names.back()))), toHex(notUtf8Expected));
+  std::string level03Expected = bytes["Levels/level03.hdr"];
   level03Expected[96] = static_cast<char>(level03["mapTexture"] == "Z" ? 35 : 0);
-  QCOMPARE(readBytes(path("Levels/level03.hdr")).toHex(' '), level03Expected.toHex(' '));
+  EXPECT_EQ(toHex(bytesOf(path("Levels/level03.hdr"))), toHex(level03Expected));
 }
 
-void TestCli::applyRefusesAnInvalidDocument_data() {
-  QTest::addColumn<QByteArray>("second");  // follows an object that would change a.hdr
-  QTest::addColumn<QStringList>("errors");
+struct DocumentRow {
+  const char* what;
+  std::string document;
+  Texts errors;
+};
 
-  const auto row = [](const char* name, const QByteArray& second, const QStringList& errors) {
-    QTest::newRow(name) << second << errors;
-  };
-  row("not JSON", R"({"file": "b.hdr",)", {"doc.json: object 2 (b.hdr): not JSON: parse error at line 2, column 18: "});
-  row("not an object", "7", {"doc.json: object 2: expected an object, found a number"});
-  row("unknown key", R"({"file": "b.hdr", "spels": []})", {"doc.json: object 2 (b.hdr): unknown key \"spels\""});
-  row("unknown name", R"({"file": "b.hdr", "spells": ["Blast", "Meteor"]})",
-      {"doc.json: object 2 (b.hdr): \"spells\": no spell is named 'Meteor'"});
-  row("name of another group", R"({"file": "b.hdr", "spells": ["Hut"]})",
-      {"doc.json: object 2 (b.hdr): \"spells\": 'Hut' is a building, not a spell"});
-  row("a name for many", R"({"file": "b.hdr", "buildings": ["b"]})",
-      {"doc.json: object 2 (b.hdr): \"buildings\": 'b' could name any of Boat House, Ballon Hut"});
-  row("not an array", R"({"file": "b.hdr", "switches": "Fog of War"})",
-      {"doc.json: object 2 (b.hdr): \"switches\": expected an array of names, found a string"});
-  row("not a name", R"({"file": "b.hdr", "switches": [true]})",
-      {"doc.json: object 2 (b.hdr): \"switches\": item 1 is a boolean, not a name"});
-  row("a number for a label", R"({"file": "b.hdr", "objectBank": 3, "mapTexture": "!"})",
-      {"doc.json: object 2 (b.hdr): \"objectBank\": expected a label, found a number",
-       "doc.json: object 2 (b.hdr): \"mapTexture\": '!' is no map texture; the map textures are: 0 1 2 3 4 5 6 7 8 9 "
-       "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"});
-  row("no file", R"({"spells": []})", {"doc.json: object 2: no \"file\" names the file"});
-  row("a file that is no string", R"({"file": null})", {"doc.json: object 2: \"file\": expected a string, found null"});
-  row("a NUL in a name", R"({"file": "b.hdr\u0000.txt"})",
-      {"doc.json: object 2 (b.hdr\\x00.txt): \"file\": the name holds a NUL character"});
-  row("bytes not base64", R"({"fileBytes": "Yi5oZHI"})", {"doc.json: object 2: \"fileBytes\": not base64"});
-  row("bytes of another name", R"({"file": "b.hdr", "fileBytes": "Yy5oZHI="})",
-      {"doc.json: object 2 (b.hdr): \"file\" and \"fileBytes\" name different files"});
-  row("the whole not an array", "", {"doc.json: expected an array of objects, found an object"});
-}
+// Each follows an object that would change a.hdr.
+const DocumentRow kInvalidDocuments[] = {
+    {"not JSON", R"({"file": "b.hdr",)", {"doc.json: object 2 (b.hdr): not JSON: parse error at line 2, column 18: "}},
+    {"not an object", "7", {"doc.json: object 2: expected an object, found a number"}},
+    {"unknown key", R"({"file": "b.hdr", "spels": []})", {"doc.json: object 2 (b.hdr): unknown key \"spels\""}},
+    {"unknown name",
+     R"({"file": "b.hdr", "spells": ["Blast", "Meteor"]})",
+     {"doc.json: object 2 (b.hdr): \"spells\": no spell is named 'Meteor'"}},
+    {"name of another group",
+     R"({"file": "b.hdr", "spells": ["Hut"]})",
+     {"doc.json: object 2 (b.hdr): \"spells\": 'Hut' is a building, not a spell"}},
+    {"a name for many",
+     R"({"file": "b.hdr", "buildings": ["b"]})",
+     {"doc.json: object 2 (b.hdr): \"buildings\": 'b' could name any of Boat House, Ballon Hut"}},
+    {"not an array",
+     R"({"file": "b.hdr", "switches": "Fog of War"})",
+     {"doc.json: object 2 (b.hdr): \"switches\": expected an array of names, found a string"}},
+    {"not a name",
+     R"({"file": "b.hdr", "switches": [true]})",
+     {"doc.json: object 2 (b.hdr): \"switches\": item 1 is a boolean, not a name"}},
+    {"a number for a label",
+     R"({"file": "b.hdr", "objectBank": 3, "mapTexture": "!"})",
+     {"doc.json: object 2 (b.hdr): \"objectBank\": expected a label, found a number",
+      "doc.json: object 2 (b.hdr): \"mapTexture\": '!' is no map texture; the map textures are: 0 1 2 3 4 5 6 7 8 9 "
+      "A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"}},
+    {"no file", R"({"spells": []})", {"doc.json: object 2: no \"file\" names the file"}},
+    {"a file that is no string", R"({"file": null})", {"doc.json: object 2: \"file\": expected a string, found null"}},
+    {"a NUL in a name",
+     R"({"file": "b.hdr\u0000.txt"})",
+     {"doc.json: object 2 (b.hdr\\x00.txt): \"file\": the name holds a NUL character"}},
+    {"bytes not base64", R"({"fileBytes": "Yi5oZHI"})", {"doc.json: object 2: \"fileBytes\": not base64"}},
+    {"bytes of another name",
+     R"({"file": "b.hdr", "fileBytes": "Yy5oZHI="})",
+     {"doc.json: object 2 (b.hdr): \"file\" and \"fileBytes\" name different files"}},
+    {"the whole not an array", "", {"doc.json: expected an array of objects, found an object"}},
+};
+
+using ApplyRefusesAnInvalidDocument = CliRows<DocumentRow>;
 
 // Nothing is read or written when any part of the document is wrong.
-void TestCli::applyRefusesAnInvalidDocument() {
-  QFETCH(QByteArray, second);
-  QFETCH(QStringList, errors);
-
-  const QByteArray a = header(twelve(kPlainFields), 616, 7);
+TEST_P(ApplyRefusesAnInvalidDocument, WritesNothing) {
+  const DocumentRow& row = GetParam();
+  const std::string a = header(twelve(kPlainFields), 616, 7);
   writeBytes(path("a.hdr"), a);
   makeOld(path("a.hdr"));
-  const QByteArray first = R"({"file": "a.hdr", "switches": ["God Mode"]})";
-  writeBytes(path("doc.json"), second.isEmpty() ? first : "[" + first + ",\n" + second + "]");
+  const std::string first = R"({"file": "a.hdr", "switches": ["God Mode"]})";
+  writeBytes(path("doc.json"), row.document.empty() ? first : "[" + first + ",\n" + row.document + "]");
 
-  const Run result = run(folder(), {"apply", "doc.json"});
+  const RunResult result = run({"apply", "doc.json"});
 
-  QCOMPARE(result.exitCode, 2);
-  QCOMPARE(result.out, QString());
-  QStringList expected;
-  for (const QString& error : errors) expected << "morvane-hdr: " + error;
-  expected << "morvane-hdr: doc.json: nothing was applied";
-  const QStringList printed = lines(result.errors);
-  QCOMPARE(printed.size(), expected.size());
-  for (qsizetype i = 0; i < expected.size(); ++i) QVERIFY2(printed[i].startsWith(expected[i]), qPrintable(printed[i]));
-  QCOMPARE(readBytes(path("a.hdr")), a);
-  QCOMPARE(modified(path("a.hdr")), qint64{1000000000} * 1000000000);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  Texts expected;
+  for (const std::string& error : row.errors) expected.push_back("morvane-hdr: " + error);
+  expected.push_back("morvane-hdr: doc.json: nothing was applied");
+  const Texts printed = lines(result.errors);
+  ASSERT_EQ(printed.size(), expected.size()) << result.errors;
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_TRUE(printed[i].starts_with(expected[i])) << printed[i];
+  EXPECT_EQ(bytesOf(path("a.hdr")), a);
+  EXPECT_EQ(modified(path("a.hdr")), kOld);
 
-  const Run missing = run(folder(), {"apply", "missing.json"});
-  QCOMPARE(missing.exitCode, 2);
-  QCOMPARE(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file or directory.\n");
+  const RunResult missing = run({"apply", "missing.json"});
+  EXPECT_EQ(missing.exitCode, 2);
+  EXPECT_EQ(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file or directory.\n");
 }
 
-void TestCli::applyRefusesAHostileDocument_data() {
-  QTest::addColumn<QByteArray>("document");  // each would change a.hdr
-  QTest::addColumn<QStringList>("errors");   // each after "doc.json: "
+INSTANTIATE_TEST_SUITE_P(Cli, ApplyRefusesAnInvalidDocument, testing::ValuesIn(kInvalidDocuments),
+                         rowName<DocumentRow>);
 
-  const QByteArray changesA = R"({"file": "a.hdr", "switches": ["God Mode"])";
-  const auto row = [&](const char* name, const QByteArray& document, const QStringList& errors) {
-    QTest::newRow(name) << document << errors;
-  };
-  row("a number out of range", "[" + changesA + R"(, "mapTexture": 1e999}])",
-      {"object 1 (a.hdr): \"mapTexture\": the number 1e999 is out of range"});
-  row("a number out of range where nothing is read", "[" + changesA + R"(, "fields": {"spells": -1e400}}])",
-      {"object 1 (a.hdr): \"fields\": the number -1e400 is out of range"});
-  row("a key twice", "[" + changesA + R"(, "switches": []}])",
-      {"object 1 (a.hdr): \"switches\": the key is given twice"});
-  row("a NUL after the document", "[" + changesA + "}]" + '\0' + "[]", {"not JSON: a NUL byte at byte offset 45"});
-  row("a NUL in a name", QByteArray(R"([{"file": "a.hdr", "switches": ["God)") + '\0' + R"( Mode"]}])",
-      {"object 1 (a.hdr): \"switches\": not JSON: a NUL byte at byte offset 36"});
-  row("a byte after the document", "[" + changesA + "}] x",
-      {"not JSON: parse error at line 1, column 47: syntax error while parsing value - invalid literal"});
-  row("a second document", "[" + changesA + "}]\n[]", {"not JSON: parse error at line 2, column 1: "});
-  row("nested deeper than show writes", "[" + changesA + R"(, "fields": {"a": {"b": {}}}}])",
-      {"object 1 (a.hdr): \"fields\": nested deeper than 4 levels"});
-  row("nested in a list", R"([{"file": "a.hdr", "switches": [["God Mode", [[]]]]}])",
-      {"object 1 (a.hdr): \"switches\": item 1 is an array, not a name",
-       "object 1 (a.hdr): \"switches\": nested deeper than 4 levels"});
-  row("line ends without end", "[" + QByteArray(70000, '\n') + "]",
-      {"not JSON: more than 65536 line ends and tabs without a string or number between them, at byte offset 65537"});
-  row("larger than 16 MiB", "[" + changesA + "}" + QByteArray(16 << 20, ' ') + "]",
-      {"larger than 16 MiB, the most a document may hold"});
-  QByteArray unknownKeys = R"([{"file": "a.hdr")";
-  QStringList unknownKeyErrors;
+// Each would change a.hdr; the errors each follow "doc.json: ".
+std::vector<DocumentRow> hostileDocuments() {
+  const std::string changesA = R"({"file": "a.hdr", "switches": ["God Mode"])";
+  const std::string nul(1, '\0');
+  std::string unknownKeys = R"([{"file": "a.hdr")";
+  Texts unknownKeyErrors;
   for (int i = 1; i <= 100; ++i) {
-    unknownKeys += QString(R"(, "key%1": 0)").arg(i).toUtf8();
-    unknownKeyErrors << QString("object 1 (a.hdr): unknown key \"key%1\"").arg(i);
+    unknownKeys += R"(, "key)" + std::to_string(i) + R"(": 0)";
+    unknownKeyErrors.push_back("object 1 (a.hdr): unknown key \"key" + std::to_string(i) + "\"");
   }
-  // The 101st is a label that is no map texture's.
-  row("more than 100 faults", unknownKeys + R"(, "mapTexture": "!"}])",
-      unknownKeyErrors << "object 1 (a.hdr): more faults follow; the reading stopped after 100");
+  return {
+      {"a number out of range",
+       "[" + changesA + R"(, "mapTexture": 1e999}])",
+       {"object 1 (a.hdr): \"mapTexture\": the number 1e999 is out of range"}},
+      {"a number out of range where nothing is read",
+       "[" + changesA + R"(, "fields": {"spells": -1e400}}])",
+       {"object 1 (a.hdr): \"fields\": the number -1e400 is out of range"}},
+      {"a key twice", "[" + changesA + R"(, "switches": []}])", {"object 1 (a.hdr): \"switches\": the key is given twice"}},
+      {"a NUL after the document", "[" + changesA + "}]" + nul + "[]", {"not JSON: a NUL byte at byte offset 45"}},
+      {"a NUL in a name",
+       R"([{"file": "a.hdr", "switches": ["God)" + nul + R"( Mode"]}])",
+       {"object 1 (a.hdr): \"switches\": not JSON: a NUL byte at byte offset 36"}},
+      {"a byte after the document",
+       "[" + changesA + "}] x",
+       {"not JSON: parse error at line 1, column 47: syntax error while parsing value - invalid literal"}},
+      {"a second document", "[" + changesA + "}]\n[]", {"not JSON: parse error at line 2, column 1: "}},
+      {"nested deeper than show writes",
+       "[" + changesA + R"(, "fields": {"a": {"b": {}}}}])",
+       {"object 1 (a.hdr): \"fields\": nested deeper than 4 levels"}},
+      {"nested in a list",
+       R"([{"file": "a.hdr", "switches": [["God Mode", [[]]]]}])",
+       {"object 1 (a.hdr): \"switches\": item 1 is an array, not a name",
+        "object 1 (a.hdr): \"switches\": nested deeper than 4 levels"}},
+      {"line ends without end",
+       "[" + std::string(70000, '\n') + "]",
+       {"not JSON: more than 65536 line ends and tabs without a string or number between them, at byte offset 65537"}},
+      {"larger than 16 MiB",
+       "[" + changesA + "}" + std::string(16 << 20, ' ') + "]",
+       {"larger than 16 MiB, the most a document may hold"}},
+      // The 101st is a label that is no map texture's.
+      {"more than 100 faults",
+       unknownKeys + R"(, "mapTexture": "!"}])",
+       unknownKeyErrors + Texts{"object 1 (a.hdr): more faults follow; the reading stopped after 100"}},
+  };
 }
+
+using ApplyRefusesAHostileDocument = CliRows<DocumentRow>;
 
 // A document that no editor or script writes for apply is refused whole,
 // with where the fault is, and nothing is written.
-void TestCli::applyRefusesAHostileDocument() {
-  QFETCH(QByteArray, document);
-  QFETCH(QStringList, errors);
-  const QByteArray a = header(twelve(kPlainFields), 616, 7);
+TEST_P(ApplyRefusesAHostileDocument, WritesNothing) {
+  const DocumentRow& row = GetParam();
+  const std::string a = header(twelve(kPlainFields), 616, 7);
   writeBytes(path("a.hdr"), a);
   makeOld(path("a.hdr"));
-  writeBytes(path("doc.json"), document);
+  writeBytes(path("doc.json"), row.document);
 
-  const Run result = run(folder(), {"apply", "doc.json"});
+  const RunResult result = run({"apply", "doc.json"});
 
-  QCOMPARE(result.exitCode, 2);
-  QCOMPARE(result.out, QString());
-  const QStringList printed = lines(result.errors);
-  QCOMPARE(printed.size(), errors.size() + 1);
-  for (qsizetype i = 0; i < errors.size(); ++i)
-    QVERIFY2(printed[i].startsWith("morvane-hdr: doc.json: " + errors[i]), qPrintable(printed[i]));
-  QCOMPARE(printed.last(), "morvane-hdr: doc.json: nothing was applied");
-  QCOMPARE(readBytes(path("a.hdr")), a);
-  QCOMPARE(modified(path("a.hdr")), qint64{1000000000} * 1000000000);
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "");
+  const Texts printed = lines(result.errors);
+  ASSERT_EQ(printed.size(), row.errors.size() + 1) << result.errors;
+  for (std::size_t i = 0; i < row.errors.size(); ++i)
+    EXPECT_TRUE(printed[i].starts_with("morvane-hdr: doc.json: " + row.errors[i])) << printed[i];
+  EXPECT_EQ(printed.back(), "morvane-hdr: doc.json: nothing was applied");
+  EXPECT_EQ(bytesOf(path("a.hdr")), a);
+  EXPECT_EQ(modified(path("a.hdr")), kOld);
 }
 
-void TestCli::applyReadsEndlessInputBoundedly_data() {
-  QTest::addColumn<QString>("command");  // for sh, %1 the program
-  QTest::addColumn<QStringList>("errors");
+INSTANTIATE_TEST_SUITE_P(Cli, ApplyRefusesAHostileDocument, testing::ValuesIn(hostileDocuments()),
+                         rowName<DocumentRow>);
 
-  QTest::newRow("zeros") << "%1 apply /dev/zero" << QStringList{"/dev/zero: not JSON: a NUL byte at byte offset 0"};
-  QTest::newRow("opening brackets") << "yes '[' | %1 apply -"
-                                    << QStringList{"standard input: object 1: expected an object, found an array",
-                                                   "standard input: object 1: nested deeper than 4 levels"};
-  QTest::newRow("blanks") << "yes '' | tr '\\n' ' ' | %1 apply -"
-                          << QStringList{"standard input: larger than 16 MiB, the most a document may hold"};
-  QTest::newRow("objects") << R"((echo '['; yes '{"file": "a.hdr"},') | %1 apply -)"
-                           << QStringList{"standard input: larger than 16 MiB, the most a document may hold"};
-}
+struct EndlessRow {
+  const char* what;
+  std::string command;  // for sh, after "morvane-hdr="
+  Texts errors;
+};
+
+const EndlessRow kEndlessInputs[] = {
+    {"zeros", R"("$morvane_hdr" apply /dev/zero)", {"/dev/zero: not JSON: a NUL byte at byte offset 0"}},
+    {"opening brackets",
+     R"(yes '[' | "$morvane_hdr" apply -)",
+     {"standard input: object 1: expected an object, found an array",
+      "standard input: object 1: nested deeper than 4 levels"}},
+    {"blanks",
+     R"(yes '' | tr '\n' ' ' | "$morvane_hdr" apply -)",
+     {"standard input: larger than 16 MiB, the most a document may hold"}},
+    {"objects",
+     R"((echo '['; yes '{"file": "a.hdr"},') | "$morvane_hdr" apply -)",
+     {"standard input: larger than 16 MiB, the most a document may hold"}},
+};
+
+using ApplyReadsEndlessInput = CliRows<EndlessRow>;
 
 // Input without end is read up to its first fault, or to the most a
 // document may hold.
-void TestCli::applyReadsEndlessInputBoundedly() {
-  QFETCH(QString, command);
-  QFETCH(QStringList, errors);
+TEST_P(ApplyReadsEndlessInput, Boundedly) {
+  const EndlessRow& row = GetParam();
 
-  const Run result =
-      run(folder(), {"-c", command.arg(MORVANE_HDR)}, {}, QProcessEnvironment::systemEnvironment(), "sh");
+  const RunResult result =
+      runProgram({"sh", "-c", "morvane_hdr='" MORVANE_HDR "'; " + row.command}, folder_.path());
 
-  QCOMPARE(result.exitCode, 2);
-  QStringList expected;
-  for (const QString& error : errors) expected << "morvane-hdr: " + error;
-  expected << "morvane-hdr: " + errors.first().section(':', 0, 0) + ": nothing was applied";
-  QCOMPARE(lines(result.errors), expected);
+  EXPECT_EQ(result.exitCode, 2);
+  Texts expected;
+  for (const std::string& error : row.errors) expected.push_back("morvane-hdr: " + error);
+  expected.push_back("morvane-hdr: " + row.errors.front().substr(0, row.errors.front().find(':')) +
+                     ": nothing was applied");
+  EXPECT_EQ(lines(result.errors), expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cli, ApplyReadsEndlessInput, testing::ValuesIn(kEndlessInputs), rowName<EndlessRow>);
+
+// ---- names
 
 // Every tick with its group, control name and caption, every label.
-void TestCli::names() {
-  const Run plain = run(folder(), {"names"});
-  const Run json = run(folder(), {"names", "--json"});
-  QCOMPARE(plain.exitCode, 0);
-  QCOMPARE(json.exitCode, 0);
+TEST_F(Cli, Names) {
+  const RunResult plain = run({"names"});
+  const RunResult json = run({"names", "--json"});
+  EXPECT_EQ(plain.exitCode, 0);
+  EXPECT_EQ(json.exitCode, 0);
 
-  const QJsonObject names = QJsonDocument::fromJson(json.out.toUtf8()).object();
-  const QJsonArray ticks = names["ticks"].toArray();
-  QCOMPARE(ticks.size(), qsizetype{mhe::kTickCount});
-  QStringList printedTicks;
+  Json names = jsonOf(json.out);
+  const Json& ticks = names["ticks"];
+  ASSERT_EQ(ticks.size(), mhe::kTickCount);
+  Texts printedTicks;
   for (std::size_t i = 0; i < mhe::kTickCount; ++i) {
-    const QString group = i < mhe::kSpellGroup.ticks.size()                                      ? "spells"
-                          : i < mhe::kSpellGroup.ticks.size() + mhe::kBuildingGroup.ticks.size() ? "buildings"
-                                                                                                 : "switches";
-    QCOMPARE(ticks[static_cast<qsizetype>(i)].toObject(),
-             (QJsonObject{{"group", group}, {"control", mhe::kTicks[i].control}, {"caption", mhe::kTicks[i].caption}}));
-    printedTicks << QString("  %1 %2").arg(mhe::kTicks[i].control, -26).arg(mhe::kTicks[i].caption);
+    const std::string group = i < mhe::kSpellGroup.ticks.size()                                      ? "spells"
+                              : i < mhe::kSpellGroup.ticks.size() + mhe::kBuildingGroup.ticks.size() ? "buildings"
+                                                                                                     : "switches";
+    EXPECT_EQ(ticks[i], (Json{{"group", group}, {"control", mhe::kTicks[i].control}, {"caption", mhe::kTicks[i].caption}}));
+    std::string control = mhe::kTicks[i].control;
+    control.resize(std::max<std::size_t>(control.size(), 26), ' ');
+    printedTicks.push_back("  " + control + " " + mhe::kTicks[i].caption);
   }
-  QCOMPARE(names["mapTextures"].toArray().size(), 36);
-  QCOMPARE(names["mapTextures"][10], "A");
-  QCOMPARE(names["objectBanks"], (QJsonArray{"1", "2", "3", "4", "5"}));
+  EXPECT_EQ(names["mapTextures"].size(), 36u);
+  EXPECT_EQ(names["mapTextures"][10], "A");
+  EXPECT_EQ(names["objectBanks"], (Json{"1", "2", "3", "4", "5"}));
 
-  const QStringList printed = lines(plain.out);
-  for (const QString& line : printedTicks) QVERIFY2(printed.contains(line), qPrintable(line));
-  QCOMPARE(printed.indexOf("buildings:"), printed.indexOf(printedTicks[mhe::kSpellGroup.ticks.size()]) - 1);
-  QVERIFY(printed.contains("map textures: 0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"));
-  QVERIFY(printed.contains("object banks: 1 2 3 4 5"));
+  const Texts printed = lines(plain.out);
+  for (const std::string& line : printedTicks) EXPECT_TRUE(contains(printed, line)) << line;
+  const auto at = [&](const std::string& line) { return std::ranges::find(printed, line) - printed.begin(); };
+  EXPECT_EQ(at("buildings:"), at(printedTicks[mhe::kSpellGroup.ticks.size()]) - 1);
+  EXPECT_TRUE(contains(printed, "map textures: 0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"));
+  EXPECT_TRUE(contains(printed, "object banks: 1 2 3 4 5"));
 }
 
-void TestCli::fileNamesAreEscaped_data() {
-  QTest::addColumn<QByteArray>("name");
-  QTest::addColumn<QString>("shown");
+// ---- File names
 
-  QTest::newRow("controls") << QByteArray("new\nline, \x1b[31mred\x1b[0m, \u009b2J.hdr")
-                            << "new\\nline, \\x1B[31mred\\x1B[0m, \\xC2\\x9B2J.hdr";
-  // Else the name would print as the escape of another.
-  QTest::newRow("a backslash") << QByteArray("back\\x41.hdr") << "back\\\\x41.hdr";
-  // Else the rest of the line would print right to left: "level.rdh".
-  QTest::newRow("a right-to-left override") << QByteArray("level\u202Erdh.hdr") << "level\\xE2\\x80\\xAErdh.hdr";
-  QTest::newRow("marks, embeddings and isolates") << QByteArray("a\u200Eb\u200Fc\u202Ad\u202Ce\u2066f\u2069\u061C.hdr")
-                                                  << "a\\xE2\\x80\\x8Eb\\xE2\\x80\\x8Fc\\xE2\\x80\\xAAd\\xE2\\x80\\xACe"
-                                                     "\\xE2\\x81\\xA6f\\xE2\\x81\\xA9\\xD8\\x9C.hdr";
-  QTest::newRow("letters of any script") << QByteArray("επίπεδο ١.hdr") << "επίπεδο ١.hdr";
-}
+struct EscapeRow {
+  const char* what;
+  std::string name;
+  std::string shown;
+};
+
+const EscapeRow kEscapes[] = {
+    {"controls", "new\nline, \x1b[31mred\x1b[0m, \u009b2J.hdr", "new\\nline, \\x1B[31mred\\x1B[0m, \\xC2\\x9B2J.hdr"},
+    // Else the name would print as the escape of another.
+    {"a backslash", "back\\x41.hdr", "back\\\\x41.hdr"},
+    // Else the rest of the line would print right to left: "level.rdh".
+    {"a right-to-left override", "level\u202Erdh.hdr", "level\\xE2\\x80\\xAErdh.hdr"},
+    {"marks, embeddings and isolates",
+     "a\u200Eb\u200Fc\u202Ad\u202Ce\u2066f\u2069\u061C.hdr",
+     "a\\xE2\\x80\\x8Eb\\xE2\\x80\\x8Fc\\xE2\\x80\\xAAd\\xE2\\x80\\xACe\\xE2\\x81\\xA6f\\xE2\\x81\\xA9\\xD8\\x9C.hdr"},
+    {"letters of any script", "επίπεδο ١.hdr", "επίπεδο ١.hdr"},
+};
+
+using FileNamesAreEscaped = CliRows<EscapeRow>;
 
 // A name with control characters is one line that cannot steer the
 // terminal, in every line that names it, and no two names print alike; JSON
 // holds it exactly.
-void TestCli::fileNamesAreEscaped() {
-  QFETCH(QByteArray, name);
-  QFETCH(QString, shown);
-  const QString named = QString::fromUtf8(name);
-  writeBytes(path(named), header(twelve(kPlainFields), 616));
+TEST_P(FileNamesAreEscaped, InEveryLineThatNamesThem) {
+  const EscapeRow& row = GetParam();
+  writeBytes(path(row.name), header(twelve(kPlainFields), 616));
 
-  const Run plain = run(folder(), {"show", named, "tab\there.hdr"});
-  const Run set = run(folder(), {"set", "--dry-run", "--on", "Volcano", named});
-  const Run json = run(folder(), {"show", "--json", named});
-  const Run table = run(folder(), {"show", "--table", named});
+  const RunResult plain = run({"show", row.name, "tab\there.hdr"});
+  const RunResult set = run({"set", "--dry-run", "--on", "Volcano", row.name});
+  const RunResult json = run({"show", "--json", row.name});
+  const RunResult table = run({"show", "--table", row.name});
 
-  QCOMPARE(lines(plain.out).first(), shown);
-  QCOMPARE(plain.errors, "morvane-hdr: tab\\there.hdr: Cannot Open File: No such file.\n");
-  QCOMPARE(lines(set.out).first(), shown + ": not written (dry run)");
-  QCOMPARE(fileNames(jsonArray(json)), QStringList{named});
-  QVERIFY2(lines(table.out).last().startsWith(shown + "  "), qPrintable(table.out));
+  ASSERT_FALSE(lines(plain.out).empty());
+  EXPECT_EQ(lines(plain.out).front(), row.shown);
+  EXPECT_EQ(plain.errors, "morvane-hdr: tab\\there.hdr: Cannot Open File: No such file.\n");
+  ASSERT_FALSE(lines(set.out).empty());
+  EXPECT_EQ(lines(set.out).front(), row.shown + ": not written (dry run)");
+  EXPECT_EQ(fileNames(jsonOf(json.out)), Texts{row.name});
+  ASSERT_FALSE(lines(table.out).empty());
+  EXPECT_TRUE(lines(table.out).back().starts_with(row.shown + "  ")) << table.out;
 }
 
-namespace {
+INSTANTIATE_TEST_SUITE_P(Cli, FileNamesAreEscaped, testing::ValuesIn(kEscapes), rowName<EscapeRow>);
+
+// ---- Surveys
 
 // The fields of each CSV record (RFC 4180), and whether every record ends in
 // CR LF.
-QList<QStringList> csvRecords(const QString& text, bool& crlf) {
-  QList<QStringList> records;
-  QStringList record;
-  QString field;
+std::vector<Texts> csvRecords(const std::string& text, bool& crlf) {
+  std::vector<Texts> records;
+  Texts record;
+  std::string field;
   bool quoted = false;
-  crlf = text.endsWith("\r\n");
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    const QChar c = text[i];
+  crlf = text.ends_with("\r\n");
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
     if (quoted && c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
       field += c;
       ++i;
     } else if (c == '"') {
       quoted = !quoted;
     } else if (!quoted && c == ',') {
-      record << std::exchange(field, {});
+      record.push_back(std::exchange(field, {}));
     } else if (!quoted && c == '\n') {
-      crlf &= field.endsWith('\r');
-      field.chop(field.endsWith('\r') ? 1 : 0);
-      records << (std::exchange(record, {}) << std::exchange(field, {}));
+      crlf &= field.ends_with('\r');
+      if (field.ends_with('\r')) field.pop_back();
+      record.push_back(std::exchange(field, {}));
+      records.push_back(std::exchange(record, {}));
     } else {
       field += c;
     }
@@ -1498,68 +1712,72 @@ QList<QStringList> csvRecords(const QString& text, bool& crlf) {
   return records;
 }
 
+std::string trimmed(const std::string& text) {
+  const std::size_t start = text.find_first_not_of(' ');
+  if (start == std::string::npos) return "";
+  return text.substr(start, text.find_last_not_of(' ') - start + 1);
+}
+
 // The cells of each table line, cut where the header's columns begin.
-QList<QStringList> tableRows(const QString& text) {
-  const QStringList all = lines(text);
-  QList<qsizetype> starts{0};
-  for (qsizetype i = 1; i < all.first().size(); ++i)
-    if (all.first()[i - 1] == ' ' && all.first()[i] != ' ' && all.first().mid(i - 2, 2) == "  ") starts << i;
-  QList<QStringList> rows;
-  for (const QString& line : all) {
-    QStringList cells;
-    for (qsizetype i = 0; i < starts.size(); ++i) {
-      const qsizetype end = i + 1 < starts.size() ? starts[i + 1] : line.size();
+std::vector<Texts> tableRows(const std::string& text) {
+  const Texts all = lines(text);
+  if (all.empty()) return {};
+  const std::string& head = all.front();
+  std::vector<std::size_t> starts{0};
+  for (std::size_t i = 2; i < head.size(); ++i)
+    if (head[i] != ' ' && head[i - 1] == ' ' && head[i - 2] == ' ') starts.push_back(i);
+  std::vector<Texts> rows;
+  for (const std::string& line : all) {
+    Texts cells;
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+      const std::size_t end = i + 1 < starts.size() ? starts[i + 1] : line.size();
       // Every cell but the last is followed by two blanks at least.
-      if (i + 1 < starts.size() && line.mid(end - 2, 2) != "  ") qWarning() << "not aligned:" << line;
-      cells << line.mid(starts[i], end - starts[i]).trimmed();
+      if (i + 1 < starts.size() && line.substr(end - 2, 2) != "  ") ADD_FAILURE() << "not aligned: " << line;
+      cells.push_back(trimmed(line.substr(starts[i], end - starts[i])));
     }
-    if (line.endsWith(' ')) qWarning() << "a blank at the end:" << line;
-    rows << cells;
+    if (line.ends_with(' ')) ADD_FAILURE() << "a blank at the end: " << line;
+    rows.push_back(cells);
   }
   return rows;
 }
 
-}  // namespace
-
 // show --table and --csv give each file's name, size, ticks and picks as
 // show --json does, one line or record a file under a header; a file that
 // cannot be read is the line on stderr alone.
-void TestCli::surveys() {
+TEST_F(Cli, Surveys) {
   writeBytes(path("a.hdr"), header(twelve("04 01 00 00 02 00 00 00 23 06 01 00"), 616, 1));
   writeBytes(path("b \"quoted\", and long name.hdr"), header(twelve(kOddFields), 616, 2));
   writeBytes(path("c.hdr"), header(twelve("00 00 00 00 00 00 00 00 00 00 00 00"), 97, 3));
-  const QStringList files{"a.hdr", "b \"quoted\", and long name.hdr", "missing.hdr", "c.hdr"};
+  const Texts files{"a.hdr", "b \"quoted\", and long name.hdr", "missing.hdr", "c.hdr"};
 
-  const Run json = run(folder(), QStringList{"show", "--json"} + files);
-  const Run table = run(folder(), QStringList{"show", "--table"} + files);
-  const Run csv = run(folder(), QStringList{"show", "--csv"} + files);
+  const RunResult json = run(Texts{"show", "--json"} + files);
+  const RunResult table = run(Texts{"show", "--table"} + files);
+  const RunResult csv = run(Texts{"show", "--csv"} + files);
 
-  const QList<QStringList> header{{"file", "size", "spells", "buildings", "switches", "map texture", "object bank"}};
-  QList<QStringList> expected = header;
-  for (const QJsonValue& value : jsonArray(json)) {
-    const QJsonObject object = value.toObject();
+  std::vector<Texts> expected{{"file", "size", "spells", "buildings", "switches", "map texture", "object bank"}};
+  for (const Json& object : jsonOf(json.out)) {
     if (object.contains("error")) continue;
-    QStringList row{object["file"].toString(), QString::number(object["size"].toInt())};
+    Texts row{object["file"].get<std::string>(), std::to_string(object["size"].get<int>())};
     for (const char* group : {"spells", "buildings", "switches"}) {
-      QStringList captions;
-      for (const QJsonValue& caption : object[group].toArray()) captions << caption.toString();
-      row << (captions.isEmpty() ? "none" : captions.join(", "));
+      std::string captions;
+      for (const Json& caption : object[group]) captions += (captions.empty() ? "" : ", ") + caption.get<std::string>();
+      row.push_back(captions.empty() ? "none" : captions);
     }
-    row << object["mapTexture"].toString() << object["objectBank"].toString();
-    expected << row;
+    row.push_back(object["mapTexture"].get<std::string>());
+    row.push_back(object["objectBank"].get<std::string>());
+    expected.push_back(row);
   }
-  QCOMPARE(expected.size(), 4);
-  QCOMPARE(expected[3], (QStringList{"c.hdr", "97", "none", "none", "none", "0", "1"}));
+  ASSERT_EQ(expected.size(), 4u);
+  EXPECT_EQ(expected[3], (Texts{"c.hdr", "97", "none", "none", "none", "0", "1"}));
 
   bool crlf = false;
-  QCOMPARE(tableRows(table.out), expected);
-  QCOMPARE(csvRecords(csv.out, crlf), expected);
-  QVERIFY(crlf);
-  for (const Run& result : {table, csv}) {
-    QCOMPARE(result.exitCode, 1);
-    QCOMPARE(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file.\n");
+  EXPECT_EQ(tableRows(table.out), expected);
+  EXPECT_EQ(csvRecords(csv.out, crlf), expected);
+  EXPECT_TRUE(crlf);
+  for (const RunResult& result : {table, csv}) {
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.errors, "morvane-hdr: missing.hdr: Cannot Open File: No such file.\n");
   }
 }
 
-QTEST_GUILESS_MAIN(TestCli)
-#include "tst_cli.moc"
+}  // namespace

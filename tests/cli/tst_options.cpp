@@ -150,7 +150,7 @@ Names offered(Shell shell, const std::string& command, const std::string& word) 
       break;
     }
   }
-  const Run result = runProgram(arguments, home.path(), "", {"HOME=" + utf8(home.path())});
+  const RunResult result = runProgram(arguments, home.path(), "", {"HOME=" + utf8(home.path())});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   // zsh: "(-n --dry-run)-n[...]" is -n, "show:print ..." is show.
   static const std::regex zshSpecification(R"(^(?:\([^)]*\))?\*?(--?[A-Za-z][-A-Za-z]*?)(?:=-?|\+|-)?\[.*|^([a-z]+):.*)");
