@@ -24,7 +24,7 @@ CommandLine usageError(std::string text) { return {.command = std::nullopt, .usa
 // line is read; each command then takes its part.
 struct Reading {
   const Environment& environment;
-  Commands command = 0;  // the one being read
+  Commands command = 0;            // the one being read
   std::optional<Command> asked{};  // --help or --version: nothing else matters
   ShowFormat format = ShowFormat::Plain;
   bool recursive = false;
@@ -174,10 +174,10 @@ std::string setSaveFlag(bool SaveOptions::*flag, Reading& reading) {
 }
 
 // The names of options or commands as a list: "-n, -q, -h and -V".
-std::string spokenList(const std::vector<std::string>& items) {
+std::string spokenList(const std::vector<std::string>& items, std::string_view last = " and ") {
   std::string text;
   for (std::size_t i = 0; i < items.size(); ++i)
-    text += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+    text += (i == 0 ? "" : i + 1 == items.size() ? std::string(last) : ", ") + items[i];
   return text;
 }
 
@@ -228,28 +228,24 @@ const std::array kOptions{
                "also save by the window's rules: clear the bits no check box owns, move a building read from its "
                "second bit to its first, give a list value without an entry the entry's",
                [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::normalise, r); }},
-    OptionSpec{"--only-named", 0, "", kSet | kApply, InSynopsis::Never,
-               "change only the named settings (the default)",
+    OptionSpec{"--only-named", 0, "", kSet | kApply, InSynopsis::Never, "change only the named settings (the default)",
                [](Reading& r, const std::string&) { return setFlag(&Reading::onlyNamedGiven, r); }},
     OptionSpec{"--backup", 0, "[=CONTROL]", kSet | kApply, InSynopsis::Once,
                "before changing a file, copy it aside: numbered (the default: FILE.~1~, FILE.~2~, never replacing "
                "an earlier backup), existing, simple (FILE~, replaced by later runs) or none",
                [](Reading& r, const std::string& control) { return takeBackup(r.save, control, r); }},
-    OptionSpec{"--suffix", 0, "=SUFFIX", kSet | kApply, InSynopsis::Once,
-               "the suffix of a simple backup instead of ~",
+    OptionSpec{"--suffix", 0, "=SUFFIX", kSet | kApply, InSynopsis::Once, "the suffix of a simple backup instead of ~",
                [](Reading& r, const std::string& suffix) {
                  r.suffixGiven = true;
                  return takeBackupSuffix(r.save, suffix, "--suffix");
                }},
     OptionSpec{"--dry-run", 'n', "", kSet | kApply, InSynopsis::Once, "show the changes and write nothing",
                [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::dryRun, r); }},
-    OptionSpec{"--any-size", 0, "", kSet | kApply, InSynopsis::Once,
-               "also change files whose size is not 616 bytes",
+    OptionSpec{"--any-size", 0, "", kSet | kApply, InSynopsis::Once, "also change files whose size is not 616 bytes",
                [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::anySize, r); }},
     OptionSpec{"--quiet", 'q', "", kSet | kApply, InSynopsis::Once, "print nothing but failures and skipped files",
                [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::quiet, r); }},
-    OptionSpec{"--json", 0, "", kSet | kApply, InSynopsis::Once,
-               "one JSON object a line for each file instead of text",
+    OptionSpec{"--json", 0, "", kSet | kApply, InSynopsis::Once, "one JSON object a line for each file instead of text",
                [](Reading& r, const std::string&) { return setSaveFlag(&SaveOptions::json, r); }},
     OptionSpec{"--recursive", 'r', "", kShow | kSet, InSynopsis::Once,
                "also the .hdr files in the folders of each FOLDER",
@@ -297,21 +293,28 @@ CommandLine showRead(Reading& r) {
                    ShowCommand{.format = r.format, .recursive = r.recursive, .files = std::move(r.files)});
 }
 
+// Every option of set alone, each of which names something to change:
+// "--on NAME", "--from FILE".
+std::vector<std::string> changesOfSet() {
+  std::vector<std::string> options;
+  for (const OptionSpec& option : kOptions)
+    if (option.commands == kSet) options.push_back(std::string(option.name) + std::string(option.argument));
+  return options;
+}
+
 CommandLine setRead(Reading& r) {
   std::string error;
   if (r.files.empty())
     error = "no file given";
   else if (isEmpty(r.edits) && !r.from && !r.save.normalise)
-    error =
-        "set has nothing to change: add --on NAME, --off NAME, --map-texture LABEL, --object-bank LABEL or "
-        "--from FILE, or --normalise to save by the window's rules";
+    error = "set has nothing to change: add " + spokenList(changesOfSet(), " or ") +
+            ", or --normalise to save by the window's rules";
   else
     error = finishSaveOptions(r.save, r);
-  return commandOf(std::move(error), SetCommand{.edits = r.edits,
-                                                .from = r.from,
-                                                .save = r.save,
-                                                .recursive = r.recursive,
-                                                .files = std::move(r.files)});
+  return commandOf(
+      std::move(error),
+      SetCommand{
+          .edits = r.edits, .from = r.from, .save = r.save, .recursive = r.recursive, .files = std::move(r.files)});
 }
 
 CommandLine applyRead(Reading& r) {
@@ -327,8 +330,8 @@ CommandLine namesRead(Reading& r) {
 }
 
 // The command a command's options make, once all of them are read.
-constexpr std::array<CommandLine (*)(Reading&), std::tuple_size_v<decltype(kCommands)>> kCommandRead{showRead, setRead, applyRead,
-                                                                               namesRead};
+constexpr std::array<CommandLine (*)(Reading&), std::tuple_size_v<decltype(kCommands)>> kCommandRead{
+    showRead, setRead, applyRead, namesRead};
 
 // The options a command takes.
 std::vector<const OptionSpec*> optionsOf(Commands command) {
@@ -423,8 +426,8 @@ bool givenBeforeFiles(const std::vector<std::string>& arguments, const OptionSpe
 
 // ---- --help
 
-constexpr std::size_t kWidth = 79;        // of a line of --help
-constexpr std::size_t kHelpColumn = 23;   // where the help of an option or command begins
+constexpr std::size_t kWidth = 79;       // of a line of --help
+constexpr std::size_t kHelpColumn = 23;  // where the help of an option or command begins
 
 constexpr std::string_view kAbout =
     "Reads and changes Morvane level header files (.hdr) by the rules of the\n"
@@ -548,7 +551,8 @@ std::string usage() {
   for (const CommandSpec& command : kCommands) text += synopsisOf(command, text.empty() ? "Usage: " : "       ");
   std::vector<std::string> always;
   for (const OptionSpec& option : kOptions)
-    if (option.commands == kEveryCommand) always.push_back(std::string{'-', option.letter} + " | " + std::string(option.name));
+    if (option.commands == kEveryCommand)
+      always.push_back(std::string{'-', option.letter} + " | " + std::string(option.name));
   text += "       morvane-hdr ";
   for (std::size_t i = 0; i < always.size(); ++i) text += (i == 0 ? "" : " | ") + always[i];
   text += "\n\n" + std::string(kAbout) + "\n";

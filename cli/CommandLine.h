@@ -85,7 +85,7 @@ using Commands = std::uint8_t;
 inline constexpr Commands kShow = 1, kSet = 2, kApply = 4, kNames = 8, kEveryCommand = 15;
 
 struct CommandSpec {
-  std::string_view name;      // "show"
+  std::string_view name;  // "show"
   Commands bit;
   std::string_view operands;  // "FILE|FOLDER...", or none
   std::string_view help;      // what it does, for --help
@@ -109,9 +109,10 @@ struct OptionSpec {
                               // "=SUFFIX" (also " SUFFIX"), "[=CONTROL]" (only joined), or none
   Commands commands;          // the commands that take it; every command: also no command
   InSynopsis synopsis;
-  std::string_view help;      // for --help
+  std::string_view help;  // for --help
   // How it goes into the command being read; the text returned is a usage
-  // error, none when the option was taken. Help and version have none.
+  // error, none when the option was taken (--help and --version ask for
+  // their own command instead).
   std::string (*take)(Reading& reading, const std::string& value);
 };
 

@@ -26,7 +26,7 @@ struct RunResult {
 // arguments[0] is the program's path. environment: "NAME=value" entries put
 // in place of the test's own of that name, or added.
 inline RunResult runProgram(const std::vector<std::string>& arguments, const std::filesystem::path& folder,
-                      const std::string& input = {}, const std::vector<std::string>& environment = {}) {
+                            const std::string& input = {}, const std::vector<std::string>& environment = {}) {
   const TempFolder streams;
   writeBytes(streams / "in", input);
   std::vector<std::string> variables = environment;
@@ -48,8 +48,7 @@ inline RunResult runProgram(const std::vector<std::string>& arguments, const std
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, utf8(streams / "in").c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, utf8(streams / "out").c_str(), O_WRONLY | O_CREAT, 0600);
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, utf8(streams / "errors").c_str(), O_WRONLY | O_CREAT,
-                                   0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, utf8(streams / "errors").c_str(), O_WRONLY | O_CREAT, 0600);
   posix_spawn_file_actions_addchdir_np(&actions, folder.c_str());
   pid_t child = 0;
   // posix_spawnp: a program without a folder ("sh") is looked up on PATH.

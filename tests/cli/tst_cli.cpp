@@ -38,7 +38,8 @@ const std::string kGood = "good.hdr";
 
 // Runs the program in folder, where the fixtures are, so that file names in
 // its output are the bare names.
-RunResult run(const Path& folder, const Texts& arguments, const std::string& input = {}, const Texts& environment = {}) {
+RunResult run(const Path& folder, const Texts& arguments, const std::string& input = {},
+              const Texts& environment = {}) {
   Texts command{MORVANE_HDR};
   command.insert(command.end(), arguments.begin(), arguments.end());
   return runProgram(command, folder, input, environment);
@@ -188,9 +189,7 @@ Texts lines(const std::string& text) {
   return all;
 }
 
-bool contains(const Texts& texts, const std::string& text) {
-  return std::ranges::find(texts, text) != texts.end();
-}
+bool contains(const Texts& texts, const std::string& text) { return std::ranges::find(texts, text) != texts.end(); }
 
 std::size_t tickIndex(const std::string& control) {
   for (std::size_t i = 0; i < mhe::kTickCount; ++i)
@@ -217,6 +216,11 @@ template <typename Row>
 std::string rowName(const testing::TestParamInfo<Row>& row) {
   return testName(row.param.what);
 }
+
+// A row as a failure names it: by what it is.
+template <typename Row>
+requires requires(const Row& row) { row.what; }
+void PrintTo(const Row& row, std::ostream* out) { *out << row.what; }
 
 // A fresh folder for every test.
 class Cli : public testing::Test {
@@ -296,7 +300,11 @@ const CommandLineRow kCommandLines[] = {
     {"two forms", {"show", "--table", "--csv", "a.hdr"}, 2, "", "morvane-hdr: give one of --json, --table and --csv"},
     {"a value for a switch", {"show", "--json=yes", "a.hdr"}, 2, "", "morvane-hdr: --json takes no value"},
     {"no value", {"set", "a.hdr", "--on"}, 2, "", "morvane-hdr: --on needs a value"},
-    {"on and off", {"set", "--on", "Hut", "--off=chkHut", "a.hdr"}, 2, "", "morvane-hdr: Hut is named by both --on and --off"},
+    {"on and off",
+     {"set", "--on", "Hut", "--off=chkHut", "a.hdr"},
+     2,
+     "",
+     "morvane-hdr: Hut is named by both --on and --off"},
     {"two map textures",
      {"set", "--map-texture", "1", "--map-texture", "2", "a.hdr"},
      2,
@@ -373,10 +381,10 @@ TEST_P(CommandLines, ExitAndSay) {
   // The version in GNU's form: the program, the package's version of three
   // parts, the copyright and the licence.
   if (row.out.starts_with("morvane-hdr ")) {
-    EXPECT_TRUE(std::regex_search(result.out,
-                                  std::regex("^morvane-hdr \\(Morvane HDR Editor\\) \\d+\\.\\d+\\.\\d+\nCopyright "
-                                             "\\(C\\) \\d{4} [^\n]*\nLicense MIT: "
-                                             "<https://opensource.org/licenses/MIT>\\.\n")))
+    EXPECT_TRUE(
+        std::regex_search(result.out, std::regex("^morvane-hdr \\(Morvane HDR Editor\\) \\d+\\.\\d+\\.\\d+\nCopyright "
+                                                 "\\(C\\) \\d{4} [^\n]*\nLicense MIT: "
+                                                 "<https://opensource.org/licenses/MIT>\\.\n")))
         << result.out;
   }
   // Help shows three examples and where the manual is.
@@ -427,12 +435,9 @@ Texts indentedSavingNotes() {
 }
 
 ShowRow failedShow(const char* what, Kind kind, const std::string& reason) {
-  return {what,
-          kind,
-          "",
-          {{"file", kFixture}, {"error", {{"text", "Cannot Open File"}, {"reason", reason}}}},
-          {},
-          "morvane-hdr: " + kFixture + ": Cannot Open File: " + reason + "\n"};
+  return {what, kind,
+          "",   {{"file", kFixture}, {"error", {{"text", "Cannot Open File"}, {"reason", reason}}}},
+          {},   "morvane-hdr: " + kFixture + ": Cannot Open File: " + reason + "\n"};
 }
 
 const ShowRow kShows[] = {
@@ -479,7 +484,8 @@ const ShowRow kShows[] = {
       {"switches", Json::array()},
       {"saving", {{"changesFields", false}, {"sizeNot616", true}, {"sizeAfter", 100}}}},
      {"  size: 97 bytes", "  switches: none", "  object bank: 1",
-      "    the size is 97 bytes, not 616; the window asks before opening it", "    saving makes the file 100 bytes long"},
+      "    the size is 97 bytes, not 616; the window asks before opening it",
+      "    saving makes the file 100 bytes long"},
      ""},
     {"long",
      Kind::File,
@@ -660,8 +666,7 @@ TEST_P(Set, APlainHeader) {
 
   EXPECT_EQ(result.exitCode, row.exitCode);
   EXPECT_EQ(lines(result.out), row.out);
-  for (const std::string& error : row.errors)
-    EXPECT_NE(result.errors.find(error), std::string::npos) << result.errors;
+  for (const std::string& error : row.errors) EXPECT_NE(result.errors.find(error), std::string::npos) << result.errors;
   if (row.errors.empty()) {
     EXPECT_EQ(result.errors, "");
   }
@@ -698,7 +703,8 @@ TEST_P(SetPastALock, GoesOn) {
   EXPECT_EQ(result.errors,
             "morvane-hdr: b.hdr: Cannot Open File: The file is locked by another program.\n"
             "3 files: 2 written, 0 unchanged, 0 skipped, 1 failed\n");
-  EXPECT_EQ(lines(result.out), (Texts{"a.hdr: written", "  Volcano: off -> on", "c.hdr: written", "  Volcano: off -> on"}));
+  EXPECT_EQ(lines(result.out),
+            (Texts{"a.hdr: written", "  Volcano: off -> on", "c.hdr: written", "  Volcano: off -> on"}));
   const std::string volcanoOn = saved(before, twelve("04 00 01 00 02 00 00 00 03 03 00 00"));
   EXPECT_EQ(bytesOf(path("a.hdr")), volcanoOn);
   EXPECT_EQ(bytesOf(path("b.hdr")), before);
@@ -945,10 +951,11 @@ using Folders = CliRows<FolderRow>;
 TEST_P(Folders, ShowAndSetFindTheSameFiles) {
   const FolderRow& row = GetParam();
   const std::string bytes = header(twelve(kPlainFields), 616);
-  for (const char* name : {"Levels/sub/deeper", "Levels/x.hdr", "empty"}) std::filesystem::create_directories(path(name));
-  for (const char* name : {"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/.hidden.hdr",
-                           "Levels/notes.txt", "Levels/hdr", "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR",
-                           "Levels/x.hdr/y.hdr"})
+  for (const char* name : {"Levels/sub/deeper", "Levels/x.hdr", "empty"})
+    std::filesystem::create_directories(path(name));
+  for (const char* name :
+       {"Levels/a.hdr", "Levels/b.Hdr", "Levels/LEVEL05.HDR", "Levels/.hidden.hdr", "Levels/notes.txt", "Levels/hdr",
+        "Levels/sub/c.hdr", "Levels/sub/deeper/d.HDR", "Levels/x.hdr/y.hdr"})
     writeBytes(path(name), bytes);
   std::filesystem::create_directory_symlink("sub", path("Levels/link"));
   std::filesystem::create_symlink("sub/c.hdr", path("Levels/lnk.hdr"));
@@ -1003,41 +1010,16 @@ const Texts kVolcano{"set", "--on", "Volcano", "a.hdr", "b.hdr"};
 
 const BackupRow kBackupRows[] = {
     {"--backup: numbered", kVolcano + Texts{"--backup"}, "", Before::Nothing, "a.hdr.~1~", "b.hdr.~1~", ""},
-    {"numbered: after the highest number, replacing none",
-     kVolcano + Texts{"--backup"},
-     "",
-     Before::Numbered,
-     "a.hdr.~8~",
-     "b.hdr.~1~",
-     ""},
-    {"existing: numbered where there are numbered backups",
-     kVolcano + Texts{"--backup=existing"},
-     "",
-     Before::Numbered,
-     "a.hdr.~8~",
-     "b.hdr~",
-     ""},
-    {"a suffix alone: existing, with the suffix",
-     kVolcano + Texts{"--suffix=.orig"},
-     "",
-     Before::Nothing,
-     "a.hdr.orig",
-     "b.hdr.orig",
-     ""},
-    {"simple replaces an older backup, as asked",
-     kVolcano + Texts{"--backup=simple"},
-     "",
-     Before::File,
-     "a.hdr~",
-     "b.hdr~",
-     ""},
-    {"a link at the backup's name is replaced, not followed",
-     kVolcano + Texts{"--backup=never"},
-     "",
-     Before::Link,
-     "a.hdr~",
-     "b.hdr~",
-     ""},
+    {"numbered: after the highest number, replacing none", kVolcano + Texts{"--backup"}, "", Before::Numbered,
+     "a.hdr.~8~", "b.hdr.~1~", ""},
+    {"existing: numbered where there are numbered backups", kVolcano + Texts{"--backup=existing"}, "", Before::Numbered,
+     "a.hdr.~8~", "b.hdr~", ""},
+    {"a suffix alone: existing, with the suffix", kVolcano + Texts{"--suffix=.orig"}, "", Before::Nothing, "a.hdr.orig",
+     "b.hdr.orig", ""},
+    {"simple replaces an older backup, as asked", kVolcano + Texts{"--backup=simple"}, "", Before::File, "a.hdr~",
+     "b.hdr~", ""},
+    {"a link at the backup's name is replaced, not followed", kVolcano + Texts{"--backup=never"}, "", Before::Link,
+     "a.hdr~", "b.hdr~", ""},
     {"none", kVolcano + Texts{"--backup=none", "--suffix=.x"}, "", Before::Nothing, "a.hdr", "b.hdr", ""},
     {"files that do not change are not copied",
      {"set", "--on", "Blast", "--backup", "a.hdr", "b.hdr"},
@@ -1046,7 +1028,13 @@ const BackupRow kBackupRows[] = {
      "",
      "",
      ""},
-    {"a dry run copies nothing", {"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"}, "", Before::Nothing, "", "", ""},
+    {"a dry run copies nothing",
+     {"set", "--on", "Volcano", "--backup", "--dry-run", "a.hdr"},
+     "",
+     Before::Nothing,
+     "",
+     "",
+     ""},
     {"a file named twice is copied before its first write",
      {"apply", "--backup", "doc.json"},
      R"([{"file": "a.hdr", "spells": ["Blast", "Volcano"]}, {"file": "./a.hdr", "mapTexture": "Z"},
@@ -1055,13 +1043,8 @@ const BackupRow kBackupRows[] = {
      "a.hdr.~1~",
      "b.hdr.~1~",
      ""},
-    {"a backup that cannot be made: that file is not written",
-     kVolcano + Texts{"--backup=simple"},
-     "",
-     Before::Folder,
-     "",
-     "b.hdr~",
-     "morvane-hdr: a.hdr: not written: no backup can be made: Is a directory.\n"},
+    {"a backup that cannot be made: that file is not written", kVolcano + Texts{"--backup=simple"}, "", Before::Folder,
+     "", "b.hdr~", "morvane-hdr: a.hdr: not written: no backup can be made: Is a directory.\n"},
 };
 
 using Backup = CliRows<BackupRow>;
@@ -1130,8 +1113,9 @@ struct NameRow {
   std::string name;
 };
 
-const NameRow kTwoRunNames[] = {{"a name", "level01.hdr"},
-                                {"a name as long as allowed, with the backup's number", std::string(251 - 4, 'a') + ".hdr"}};
+const NameRow kTwoRunNames[] = {
+    {"a name", "level01.hdr"},
+    {"a name as long as allowed, with the backup's number", std::string(251 - 4, 'a') + ".hdr"}};
 
 using BackupsOfTwoRuns = CliRows<NameRow>;
 
@@ -1230,8 +1214,8 @@ TEST_P(FromRefuses, WhatIsNoHeader) {
     ASSERT_EQ(mkfifo(path("source.hdr").c_str(), 0600), 0);
   }
 
-  const RunResult result = run(Texts{"set", "--from", "source.hdr"} + (row.anySize ? Texts{"--any-size"} : Texts{}) +
-                         Texts{"target.hdr"});
+  const RunResult result =
+      run(Texts{"set", "--from", "source.hdr"} + (row.anySize ? Texts{"--any-size"} : Texts{}) + Texts{"target.hdr"});
 
   if (!row.error.empty()) {
     EXPECT_EQ(result.exitCode, 1);
@@ -1314,7 +1298,8 @@ TEST_P(ReportsOfManyFiles, OneOfEachOutcome) {
   writeBytes(path("b.hdr"), header(twelve("04 00 01 00 02 00 00 00 03 03 00 00"), 616, 31));
   writeBytes(path("c.hdr"), header(twelve(kPlainFields), 615, 32));
 
-  const RunResult result = run(Texts{"set", "--on", "Volcano"} + row.options + Texts{"a.hdr", "b.hdr", "c.hdr", "d.hdr"});
+  const RunResult result =
+      run(Texts{"set", "--on", "Volcano"} + row.options + Texts{"a.hdr", "b.hdr", "c.hdr", "d.hdr"});
 
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(lines(result.out), row.out);
@@ -1399,8 +1384,8 @@ TEST_F(Cli, ApplyRoundTrip) {
   EXPECT_EQ(fromBase64(notUtf8["fileBytes"].get<std::string>()), names.back());
   const RunResult edited = run({"apply", "--only-named", "-"}, objects.dump());
   EXPECT_EQ(edited.exitCode, 0);
-  EXPECT_EQ(edited.errors, count + " files: 2 written, " + std::to_string(names.size() - 2) +
-                               " unchanged, 0 skipped, 0 failed\n");
+  EXPECT_EQ(edited.errors,
+            count + " files: 2 written, " + std::to_string(names.size() - 2) + " unchanged, 0 skipped, 0 failed\n");
 
   unchangedExcept({names.back(), "Levels/level03.hdr"});
   std::string notUtf8Expected = bytes[names.back()];
@@ -1505,7 +1490,9 @@ std::vector<DocumentRow> hostileDocuments() {
       {"a number out of range where nothing is read",
        "[" + changesA + R"(, "fields": {"spells": -1e400}}])",
        {"object 1 (a.hdr): \"fields\": the number -1e400 is out of range"}},
-      {"a key twice", "[" + changesA + R"(, "switches": []}])", {"object 1 (a.hdr): \"switches\": the key is given twice"}},
+      {"a key twice",
+       "[" + changesA + R"(, "switches": []}])",
+       {"object 1 (a.hdr): \"switches\": the key is given twice"}},
       {"a NUL after the document", "[" + changesA + "}]" + nul + "[]", {"not JSON: a NUL byte at byte offset 45"}},
       {"a NUL in a name",
        R"([{"file": "a.hdr", "switches": ["God)" + nul + R"( Mode"]}])",
@@ -1528,8 +1515,7 @@ std::vector<DocumentRow> hostileDocuments() {
        "[" + changesA + "}" + std::string(16 << 20, ' ') + "]",
        {"larger than 16 MiB, the most a document may hold"}},
       // The 101st is a label that is no map texture's.
-      {"more than 100 faults",
-       unknownKeys + R"(, "mapTexture": "!"}])",
+      {"more than 100 faults", unknownKeys + R"(, "mapTexture": "!"}])",
        unknownKeyErrors + Texts{"object 1 (a.hdr): more faults follow; the reading stopped after 100"}},
   };
 }
@@ -1588,8 +1574,7 @@ using ApplyReadsEndlessInput = CliRows<EndlessRow>;
 TEST_P(ApplyReadsEndlessInput, Boundedly) {
   const EndlessRow& row = GetParam();
 
-  const RunResult result =
-      runProgram({"sh", "-c", "morvane_hdr='" MORVANE_HDR "'; " + row.command}, folder_.path());
+  const RunResult result = runProgram({"sh", "-c", "morvane_hdr='" MORVANE_HDR "'; " + row.command}, folder_.path());
 
   EXPECT_EQ(result.exitCode, 2);
   Texts expected;
@@ -1618,7 +1603,8 @@ TEST_F(Cli, Names) {
     const std::string group = i < mhe::kSpellGroup.ticks.size()                                      ? "spells"
                               : i < mhe::kSpellGroup.ticks.size() + mhe::kBuildingGroup.ticks.size() ? "buildings"
                                                                                                      : "switches";
-    EXPECT_EQ(ticks[i], (Json{{"group", group}, {"control", mhe::kTicks[i].control}, {"caption", mhe::kTicks[i].caption}}));
+    EXPECT_EQ(ticks[i],
+              (Json{{"group", group}, {"control", mhe::kTicks[i].control}, {"caption", mhe::kTicks[i].caption}}));
     std::string control = mhe::kTicks[i].control;
     control.resize(std::max<std::size_t>(control.size(), 26), ' ');
     printedTicks.push_back("  " + control + " " + mhe::kTicks[i].caption);
@@ -1631,7 +1617,8 @@ TEST_F(Cli, Names) {
   for (const std::string& line : printedTicks) EXPECT_TRUE(contains(printed, line)) << line;
   const auto at = [&](const std::string& line) { return std::ranges::find(printed, line) - printed.begin(); };
   EXPECT_EQ(at("buildings:"), at(printedTicks[mhe::kSpellGroup.ticks.size()]) - 1);
-  EXPECT_TRUE(contains(printed, "map textures: 0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"));
+  EXPECT_TRUE(
+      contains(printed, "map textures: 0 1 2 3 4 5 6 7 8 9 A B C D E F G H I J K L M N O P Q R S T U V W X Y Z"));
   EXPECT_TRUE(contains(printed, "object banks: 1 2 3 4 5"));
 }
 
@@ -1649,8 +1636,7 @@ const EscapeRow kEscapes[] = {
     {"a backslash", "back\\x41.hdr", "back\\\\x41.hdr"},
     // Else the rest of the line would print right to left: "level.rdh".
     {"a right-to-left override", "level\u202Erdh.hdr", "level\\xE2\\x80\\xAErdh.hdr"},
-    {"marks, embeddings and isolates",
-     "a\u200Eb\u200Fc\u202Ad\u202Ce\u2066f\u2069\u061C.hdr",
+    {"marks, embeddings and isolates", "a\u200Eb\u200Fc\u202Ad\u202Ce\u2066f\u2069\u061C.hdr",
      "a\\xE2\\x80\\x8Eb\\xE2\\x80\\x8Fc\\xE2\\x80\\xAAd\\xE2\\x80\\xACe\\xE2\\x81\\xA6f\\xE2\\x81\\xA9\\xD8\\x9C.hdr"},
     {"letters of any script", "επίπεδο ١.hdr", "επίπεδο ١.hdr"},
 };

@@ -153,7 +153,8 @@ Names offered(Shell shell, const std::string& command, const std::string& word) 
   const RunResult result = runProgram(arguments, home.path(), "", {"HOME=" + utf8(home.path())});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   // zsh: "(-n --dry-run)-n[...]" is -n, "show:print ..." is show.
-  static const std::regex zshSpecification(R"(^(?:\([^)]*\))?\*?(--?[A-Za-z][-A-Za-z]*?)(?:=-?|\+|-)?\[.*|^([a-z]+):.*)");
+  static const std::regex zshSpecification(
+      R"(^(?:\([^)]*\))?\*?(--?[A-Za-z][-A-Za-z]*?)(?:=-?|\+|-)?\[.*|^([a-z]+):.*)");
   Names names;
   std::istringstream lines(result.out);
   for (std::string candidate; std::getline(lines, candidate);) {
