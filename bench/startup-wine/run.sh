@@ -5,9 +5,10 @@
 # and a fresh Wine prefix: the median time from start to the first painted
 # frame, and the median peak memory, of each; the editor's time over the
 # check box's, round by round (their median and middle half: a busy machine
-# slows both of a round alike); then the size of MorvaneHdrEdt.exe. RUNS
-# sets the number of rounds (30). The clock is bench/startup's firstframe,
-# from a Linux build.
+# slows both of a round alike), and the same for the processor time each had
+# used by its first paint, which a busy machine disturbs less; then the size
+# of MorvaneHdrEdt.exe. RUNS sets the number of rounds (30). The clock is
+# bench/startup's firstframe, from a Linux build.
 # Usage: bench/startup-wine/run.sh [Windows build folder, default build-windows]
 #                                  [Linux build folder, default build]
 set -euo pipefail
@@ -61,14 +62,26 @@ for i in $(seq 0 "$runs"); do
   # the editor beside the check box within one round, which both met with
   # the machine equally busy
   if [ "$i" -gt 0 ] && [ -s "$work/editor.round" ] && [ -s "$work/checkbox.round" ]; then
-    paste "$work/editor.round" "$work/checkbox.round" | awk '{ print $4 / $13 }' >>"$work/round-ratios"
+    # a line of firstframe: the time to the first paint is its 4th field,
+    # the processor time its 12th
+    paste "$work/editor.round" "$work/checkbox.round" | awk '{ print $4 / $17, $12 / $25 }' >>"$work/round-ratios"
   fi
 done
 
 report "$work"
 summarize checkbox "$work/checkbox"
 ratio "one check box" "$editor_ms" "$editor_kb" "$checkbox_ms" "$checkbox_kb"
-sort -n "$work/round-ratios" | awk '{ v[NR] = $1 } END {
-  printf "editor / one check box, round by round: median %.2fx, middle half %.2fx to %.2fx (%d rounds)\n",
-    (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[int(NR / 4) + 1], v[int(3 * NR / 4) + 1], NR }'
+# round_by_round WHAT COLUMN: the median and middle half of a column of
+# round-ratios
+round_by_round() {
+  cut -d ' ' -f "$2" "$work/round-ratios" | sort -n | awk -v what="$1" '{ v[NR] = $1 } END {
+    printf "editor / one check box, %s, round by round: median %.2fx, middle half %.2fx to %.2fx (%d rounds)\n",
+      what, (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2, v[int(NR / 4) + 1], v[int(3 * NR / 4) + 1],
+      NR }'
+}
+round_by_round "time" 1
+for name in editor checkbox; do
+  printf '%-8s processor time by the first paint %6.0f ms (median)\n' "$name" "$(awk '{ print $12 }' "$work/$name" | median)"
+done
+round_by_round "processor time" 2
 printf 'MorvaneHdrEdt.exe: %d bytes\n' "$(stat -c %s "$editor")"

@@ -2,8 +2,9 @@
  *
  * Starts PROGRAM on the X display named by $DISPLAY, waits until one of its
  * top-level windows has been painted for the first time, prints the time
- * from start to that first paint and the program's peak memory, then ends
- * the program.
+ * from start to that first paint, the program's peak memory and the processor
+ * time it had used by then (user and system, all its threads), then ends the
+ * program.
  *
  * "Painted" is the first report of the X DAMAGE extension for one of the
  * program's top-level windows: the moment the program's pixels reach the server.
@@ -37,6 +38,21 @@ static long peak_memory_kb(pid_t pid) {
     if (sscanf(line, "VmHWM: %ld kB", &kb) == 1) break;
   fclose(f);
   return kb;
+}
+
+/* Processor time a process has used, user and system, in ms, or -1. */
+static double cpu_time_ms(pid_t pid) {
+  char path[64], line[1024];
+  snprintf(path, sizeof path, "/proc/%d/stat", (int)pid);
+  FILE* f = fopen(path, "r");
+  if (!f) return -1;
+  const char* read = fgets(line, sizeof line, f);
+  fclose(f);
+  /* the command name, field 2, is in parentheses and may hold blanks */
+  const char* rest = read ? strrchr(line, ')') : NULL;
+  unsigned long user, system;
+  if (!rest || sscanf(rest, ") %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2) return -1;
+  return (double)(user + system) * 1000.0 / (double)sysconf(_SC_CLK_TCK);
 }
 
 /* Wine makes input-only windows, which DAMAGE cannot watch, and windows that
@@ -107,9 +123,11 @@ int main(int argc, char** argv) {
   }
 
   long peak_kb = peak_memory_kb(child);
+  double cpu_ms = cpu_time_ms(child);
   kill(child, SIGTERM);
   waitpid(child, NULL, 0);
-  printf("first paint after %.1f ms, peak memory %ld kB\n", painted_after * 1000.0, peak_kb);
+  printf("first paint after %.1f ms, peak memory %ld kB, processor time %.0f ms\n", painted_after * 1000.0, peak_kb,
+         cpu_ms);
   XCloseDisplay(dpy);
   return 0;
 }
