@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/WideText.h"
 #include "win32/Dpi.h"
@@ -41,24 +42,37 @@ bool startsGroup(std::size_t index) {
   return !parent || parent->index + 1 == index;
 }
 
-// The size a label needs for its text on one line. Some renderers (Wine's)
-// draw a line a few pixels wider than they measure it, so the label keeps
-// room for one more average character: its last letter is never cut.
-SIZE labelSize(HWND label, HFONT font) {
-  const int length = GetWindowTextLengthW(label);
-  std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  GetWindowTextW(label, text.data(), length + 1);
-  SIZE size{0, 0};
-  TEXTMETRICW metrics{};
-  HDC dc = GetDC(label);
-  const HGDIOBJ previousFont = SelectObject(dc, font);
-  GetTextExtentPoint32W(dc, text.c_str(), length, &size);
-  GetTextMetricsW(dc, &metrics);
-  SelectObject(dc, previousFont);
-  ReleaseDC(label, dc);
-  size.cx += metrics.tmAveCharWidth;
-  return size;
-}
+// A device context of the window with the window's font, in which every
+// label's text is measured: one for all of them.
+class TextMeasure {
+ public:
+  TextMeasure(HWND window, HFONT font) : window_(window), dc_(GetDC(window)), previousFont_(SelectObject(dc_, font)) {
+    GetTextMetricsW(dc_, &metrics_);
+  }
+  ~TextMeasure() {
+    SelectObject(dc_, previousFont_);
+    ReleaseDC(window_, dc_);
+  }
+  TextMeasure(const TextMeasure&) = delete;
+  TextMeasure& operator=(const TextMeasure&) = delete;
+
+  // The size a label needs for its text on one line. Some renderers (Wine's)
+  // draw a line a few pixels wider than they measure it, so the label keeps
+  // room for one more average character: its last letter is never cut.
+  SIZE lineSize(std::string_view text) const {
+    const std::wstring wide = toWide(text);
+    SIZE size{0, 0};
+    GetTextExtentPoint32W(dc_, wide.c_str(), static_cast<int>(wide.size()), &size);
+    size.cx += metrics_.tmAveCharWidth;
+    return size;
+  }
+
+ private:
+  HWND window_;
+  HDC dc_;
+  HGDIOBJ previousFont_;
+  TEXTMETRICW metrics_{};
+};
 
 int closedHeight(HWND list) {
   RECT closed;
@@ -87,6 +101,31 @@ int droppedListHeight(HWND list, int width, int height, UINT dpi) {
   return closedHeight(list) + kListRowsShown * rowHeight + 2 * scaledToDpi(1, dpi);
 }
 
+// A control's place at dpi: the layout's; a label one line, as wide as its
+// text; a preview, once made (made is its window), of its own size, which
+// may follow its picture.
+Rect placeOf(const WindowControl& control, HWND made, UINT dpi, const TextMeasure& measure) {
+  const Rect& design = control.inWindow;
+  Rect place{scaledToDpi(design.left, dpi), scaledToDpi(design.top, dpi), scaledToDpi(design.width, dpi),
+             scaledToDpi(design.height, dpi)};
+  if (control.kind == ControlKind::Label) {
+    const SIZE text = measure.lineSize(control.caption);
+    place = fittedToText(place, control.sizing, text.cx, text.cy);
+  }
+  if (control.kind == ControlKind::Preview && made != nullptr) {
+    const SIZE own = previewDesignSize(made);
+    place.width = scaledToDpi(own.cx, dpi);
+    place.height = scaledToDpi(own.cy, dpi);
+  }
+  return place;
+}
+
+// A list at its place, as high as it is dropped down.
+void fitList(HWND list, Rect place, UINT dpi) {
+  place.height = droppedListHeight(list, place.width, place.height, dpi);
+  SetWindowPos(list, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 }  // namespace
 
 HFONT makeWindowFont(UINT dpi) {
@@ -96,14 +135,17 @@ HFONT makeWindowFont(UINT dpi) {
 }
 
 // Win32 controls sit beside their group box, not in it (a group box passes
-// no notification on), so each is placed within the window.
-bool Controls::build(HWND window, HINSTANCE instance) {
+// no notification on), so each is placed within the window. Each is made
+// where it stays and with the window's font: nothing moves before the window
+// shows.
+bool Controls::build(HWND window, HINSTANCE instance, UINT dpi, HFONT font) {
+  const TextMeasure measure(window, font);
   for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
     const WindowControl& control = kWindowControls[i];
     const WindowKind kind = windowKindOf(control);
     const DWORD style = WS_CHILD | WS_VISIBLE | kind.style | (startsGroup(i) ? WS_GROUP : 0);
-    const Rect& place = control.inWindow;
-    PreviewSetup preview{control.sizing == Sizing::ToContent, place.width, place.height};
+    const Rect place = placeOf(control, nullptr, dpi, measure);
+    PreviewSetup preview{control.sizing == Sizing::ToContent, control.inWindow.width, control.inWindow.height};
     const int id = kFirstControlId + static_cast<int>(i);
     // A preview shows no text; its name stands in its place, for tools that find controls by text.
     const std::string_view text = control.kind == ControlKind::Preview ? control.name : control.caption;
@@ -112,6 +154,8 @@ bool Controls::build(HWND window, HINSTANCE instance) {
                         place.width, place.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                         control.kind == ControlKind::Preview ? &preview : nullptr);
     if (handles_[i] == nullptr) return false;
+    SendMessageW(handles_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    if (control.kind == ControlKind::List) fitList(handles_[i], place, dpi);
   }
   return true;
 }
@@ -122,31 +166,16 @@ std::optional<ControlId> Controls::idOf(HWND handle) const {
   return ControlId{static_cast<std::size_t>(found - handles_.begin())};
 }
 
-void Controls::layOut(UINT dpi, HFONT font) const {
+void Controls::layOut(HWND window, UINT dpi, HFONT font) const {
+  const TextMeasure measure(window, font);
   for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
-    const WindowControl& control = kWindowControls[i];
     const HWND handle = handles_[i];
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    const Rect& design = control.inWindow;
-    Rect place{scaledToDpi(design.left, dpi), scaledToDpi(design.top, dpi), scaledToDpi(design.width, dpi),
-               scaledToDpi(design.height, dpi)};
-    switch (control.kind) {
-      case ControlKind::Label: {
-        // one line, as wide as its text
-        const SIZE text = labelSize(handle, font);
-        place = fittedToText(place, control.sizing, text.cx, text.cy);
-        break;
-      }
-      case ControlKind::List: place.height = droppedListHeight(handle, place.width, place.height, dpi); break;
-      case ControlKind::Preview: {
-        const SIZE own = previewDesignSize(handle);
-        place.width = scaledToDpi(own.cx, dpi);
-        place.height = scaledToDpi(own.cy, dpi);
-        break;
-      }
-      default: break;
-    }
-    SetWindowPos(handle, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+    const Rect place = placeOf(kWindowControls[i], handle, dpi, measure);
+    if (kWindowControls[i].kind == ControlKind::List)
+      fitList(handle, place, dpi);
+    else
+      SetWindowPos(handle, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
   }
 }
 

@@ -18,20 +18,21 @@ HFONT makeWindowFont(UINT dpi);
 class Controls {
  public:
   // Makes every control of kWindowControls as a child of window, in table
-  // order, which is the Tab order. Each control's ID is the index of its
-  // ControlId plus kFirstControlId (no control is IDOK or IDCANCEL, which
-  // Enter and Escape send). False when one cannot be made.
-  bool build(HWND window, HINSTANCE instance);
+  // order, which is the Tab order, with font and at its place at dpi (as
+  // layOut gives it). Each control's ID is the index of its ControlId plus
+  // kFirstControlId (no control is IDOK or IDCANCEL, which Enter and Escape
+  // send). False when one cannot be made.
+  bool build(HWND window, HINSTANCE instance, UINT dpi, HFONT font);
 
   HWND handle(ControlId id) const { return handles_[id.index]; }
 
   // The control of a window handle; nothing for a window that is none.
   std::optional<ControlId> idOf(HWND handle) const;
 
-  // Gives every control the font and its place and size at dpi: labels fit
-  // their text, lists drop down kListRowsShown rows, previews keep their own
-  // size.
-  void layOut(UINT dpi, HFONT font) const;
+  // Gives every control of window the font and its place and size at dpi:
+  // labels fit their text, lists drop down kListRowsShown rows, previews
+  // keep their own size.
+  void layOut(HWND window, UINT dpi, HFONT font) const;
 
   static constexpr int kFirstControlId = 1000;
 

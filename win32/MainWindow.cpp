@@ -159,10 +159,12 @@ LRESULT MainWindow::handleMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefWindowProcW(window_, message, wParam, lParam);
 }
 
+// The controls at the window's dots per inch, with its font.
 bool MainWindow::buildControls() {
-  if (!controls_.build(window_, instance_)) return false;
+  dpi_ = GetDpiForWindow(window_);
+  font_.reset(makeWindowFont(dpi_));
+  if (!controls_.build(window_, instance_, dpi_, font_.get())) return false;
   fillLists();
-  useDpi(GetDpiForWindow(window_));
   // The first control in Tab order that takes the focus.
   focusedControl_ = controls_.handle(kFileNameBox);
   return true;
@@ -209,12 +211,12 @@ void MainWindow::run(Command command) {
   }
 }
 
-// The font and every place and size at the screen's dots per inch.
+// The font and every place and size at the screen's new dots per inch.
 void MainWindow::useDpi(UINT dpi) {
   dpi_ = dpi;
   const auto previousFont = std::move(font_);  // in use until every control has the new one
   font_.reset(makeWindowFont(dpi));
-  controls_.layOut(dpi, font_.get());
+  controls_.layOut(window_, dpi, font_.get());
 }
 
 void MainWindow::centreOnScreen() {
