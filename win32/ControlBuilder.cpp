@@ -87,17 +87,20 @@ void setFieldHeight(HWND list, int height) {
 // A pick-only list, closed, is as high as the layout says: the system sizes
 // it from the font, so its selection field makes up the difference. Some
 // systems (Wine) make the field a little higher than they are asked to: it
-// is set once more, less what it overshot. Dropped down, the list is as high
-// as its closed field plus the rows it shows.
-int droppedListHeight(HWND list, int width, int height, UINT dpi) {
-  SetWindowPos(list, nullptr, 0, 0, width, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+// is set once more, less what it overshot.
+void fitClosedHeight(HWND list, int height) {
   const int fromFont = closedHeight(list);
   const auto field = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
   setFieldHeight(list, field + height - fromFont);
   if (const int overshot = closedHeight(list) - height; overshot != 0)
     setFieldHeight(list, field + height - fromFont - overshot);
-  const auto rowHeight = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
   SendMessageW(list, CB_SETMINVISIBLE, kListRowsShown, 0);
+}
+
+// Dropped down, a list is as high as its closed field plus the rows it
+// shows.
+int droppedHeight(HWND list, UINT dpi) {
+  const auto rowHeight = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, 0, 0));
   return closedHeight(list) + kListRowsShown * rowHeight + 2 * scaledToDpi(1, dpi);
 }
 
@@ -120,10 +123,20 @@ Rect placeOf(const WindowControl& control, HWND made, UINT dpi, const TextMeasur
   return place;
 }
 
-// A list at its place, as high as it is dropped down.
+// A list at its place (of which the closed height is the layout's), as high
+// as it is dropped down.
 void fitList(HWND list, Rect place, UINT dpi) {
-  place.height = droppedListHeight(list, place.width, place.height, dpi);
-  SetWindowPos(list, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(list, nullptr, 0, 0, place.width, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  fitClosedHeight(list, place.height);
+  SetWindowPos(list, nullptr, place.left, place.top, place.width, droppedHeight(list, dpi),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A new list, made at its place: its closed field fitted, then as high as
+// it is dropped down.
+void finishNewList(HWND list, Rect place, UINT dpi) {
+  fitClosedHeight(list, place.height);
+  SetWindowPos(list, nullptr, 0, 0, place.width, droppedHeight(list, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -155,7 +168,7 @@ bool Controls::build(HWND window, HINSTANCE instance, UINT dpi, HFONT font) {
                         control.kind == ControlKind::Preview ? &preview : nullptr);
     if (handles_[i] == nullptr) return false;
     SendMessageW(handles_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (control.kind == ControlKind::List) fitList(handles_[i], place, dpi);
+    if (control.kind == ControlKind::List) finishNewList(handles_[i], place, dpi);
   }
   return true;
 }
