@@ -49,6 +49,18 @@ bool pressesNothing(const MSG& message) {
   return (wanted & (DLGC_WANTMESSAGE | DLGC_WANTALLKEYS)) == 0;
 }
 
+// The window's frame for its client area at dpi, centred in a screen's
+// work area.
+RECT centredFrame(const RECT& area, UINT dpi) {
+  RECT frame{0, 0, scaledToDpi(kClientWidth, dpi), scaledToDpi(kClientHeight, dpi)};
+  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi);
+  const int width = frame.right - frame.left;
+  const int height = frame.bottom - frame.top;
+  const int left = area.left + (area.right - area.left - width) / 2;
+  const int top = area.top + (area.bottom - area.top - height) / 2;
+  return {left, top, left + width, top + height};
+}
+
 void addEntry(HWND list, const std::string& label) {
   SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(toWide(label).c_str()));
 }
@@ -70,14 +82,16 @@ bool MainWindow::registerClasses(HINSTANCE instance) {
 }
 
 MainWindow::MainWindow(HINSTANCE instance, const std::function<void(MainWindow&)>& onCreate) : instance_(instance) {
-  // Made on the primary screen, where it is then centred, so that it takes
-  // that screen's dots per inch.
+  // Made centred on the primary screen, so that it takes that screen's dots
+  // per inch, and sized for the system's, which are that screen's as a rule
+  // (centreOnScreen sizes it again where they are not).
   MONITORINFO primary{};
   primary.cbSize = sizeof primary;
   GetMonitorInfoW(MonitorFromPoint({0, 0}, MONITOR_DEFAULTTOPRIMARY), &primary);
+  const RECT frame = centredFrame(primary.rcWork, GetDpiForSystem());
   // Files dropped from a file manager come as WM_DROPFILES.
   window_ = CreateWindowExW(WS_EX_ACCEPTFILES, kWindowClass, toWide(kApplicationTitle).c_str(), kWindowStyle,
-                            primary.rcWork.left, primary.rcWork.top, kClientWidth, kClientHeight, nullptr, nullptr,
+                            frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr,
                             instance, this);
   if (window_ == nullptr) return;
   shortcuts_ = makeShortcuts();
@@ -219,17 +233,17 @@ void MainWindow::useDpi(UINT dpi) {
   controls_.layOut(window_, dpi, font_.get());
 }
 
+// Moved only where it was not made centred at its dots per inch.
 void MainWindow::centreOnScreen() {
-  RECT frame{0, 0, scaledToDpi(kClientWidth, dpi_), scaledToDpi(kClientHeight, dpi_)};
-  AdjustWindowRectExForDpi(&frame, kWindowStyle, FALSE, 0, dpi_);
   MONITORINFO screen{};
   screen.cbSize = sizeof screen;
   GetMonitorInfoW(MonitorFromWindow(window_, MONITOR_DEFAULTTOPRIMARY), &screen);
-  const RECT& area = screen.rcWork;
-  const int width = frame.right - frame.left;
-  const int height = frame.bottom - frame.top;
-  SetWindowPos(window_, nullptr, area.left + (area.right - area.left - width) / 2,
-               area.top + (area.bottom - area.top - height) / 2, width, height, SWP_NOZORDER | SWP_NOACTIVATE);
+  const RECT frame = centredFrame(screen.rcWork, dpi_);
+  RECT now{};
+  GetWindowRect(window_, &now);
+  if (EqualRect(&now, &frame) == 0)
+    SetWindowPos(window_, nullptr, frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 // The dropped paths, in the order the drop gives them; the drop's memory is
