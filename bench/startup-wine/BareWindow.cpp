@@ -3,7 +3,9 @@
 // in it; built with BARE_WINDOW_TEXT, the same window showing one line of
 // text, which loads a font as every window with text must (with no window
 // manager, Wine draws no caption); built with BARE_WINDOW_CHECK_BOX, the same
-// window holding one native check box, the system's own control.
+// window holding one native check box, the system's own control (linked with
+// the editor's manifest, that control is one of the common controls 6, as
+// the editor's are).
 #include <windows.h>
 
 namespace {
