@@ -123,20 +123,12 @@ Rect placeOf(const WindowControl& control, HWND made, UINT dpi, const TextMeasur
   return place;
 }
 
-// A list at its place (of which the closed height is the layout's), as high
-// as it is dropped down.
+// A list at its place (its closed height the layout's), as high as it is
+// dropped down.
 void fitList(HWND list, Rect place, UINT dpi) {
-  SetWindowPos(list, nullptr, 0, 0, place.width, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
   fitClosedHeight(list, place.height);
   SetWindowPos(list, nullptr, place.left, place.top, place.width, droppedHeight(list, dpi),
                SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-// A new list, made at its place: its closed field fitted, then as high as
-// it is dropped down.
-void finishNewList(HWND list, Rect place, UINT dpi) {
-  fitClosedHeight(list, place.height);
-  SetWindowPos(list, nullptr, 0, 0, place.width, droppedHeight(list, dpi), SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 }  // namespace
@@ -168,7 +160,7 @@ bool Controls::build(HWND window, HINSTANCE instance, UINT dpi, HFONT font) {
                         control.kind == ControlKind::Preview ? &preview : nullptr);
     if (handles_[i] == nullptr) return false;
     SendMessageW(handles_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    if (control.kind == ControlKind::List) finishNewList(handles_[i], place, dpi);
+    if (control.kind == ControlKind::List) fitList(handles_[i], place, dpi);
   }
   return true;
 }
@@ -185,10 +177,13 @@ void Controls::layOut(HWND window, UINT dpi, HFONT font) const {
     const HWND handle = handles_[i];
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     const Rect place = placeOf(kWindowControls[i], handle, dpi, measure);
-    if (kWindowControls[i].kind == ControlKind::List)
-      fitList(handle, place, dpi);
-    else
+    if (kWindowControls[i].kind != ControlKind::List) {
       SetWindowPos(handle, nullptr, place.left, place.top, place.width, place.height, SWP_NOZORDER | SWP_NOACTIVATE);
+      continue;
+    }
+    // a list's closed field measured at its new width and font
+    SetWindowPos(handle, nullptr, 0, 0, place.width, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    fitList(handle, place, dpi);
   }
 }
 
