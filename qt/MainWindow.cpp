@@ -167,7 +167,7 @@ void MainWindow::run(Command command) {
   switch (command) {
     case Command::Open: openFile(); return;
     case Command::Save: editor_.save(); return;
-    case Command::Reset: editor_.reload(); return;
+    case Command::Reset: editor_.reset(); return;
     case Command::Close: editor_.close(); return;
     case Command::Quit: close(); return;
   }

@@ -20,7 +20,7 @@ extern "C" {
 
 EMSCRIPTEN_KEEPALIVE void mhe_open(const char* path) { editor().openPickedFile(path); }
 EMSCRIPTEN_KEEPALIVE void mhe_save() { editor().save(); }
-EMSCRIPTEN_KEEPALIVE void mhe_reset() { editor().reload(); }
+EMSCRIPTEN_KEEPALIVE void mhe_reset() { editor().reset(); }
 EMSCRIPTEN_KEEPALIVE void mhe_close() { editor().close(); }
 // id: the list's element.
 EMSCRIPTEN_KEEPALIVE void mhe_selection_changed(const char* id) {

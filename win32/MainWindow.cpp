@@ -202,7 +202,7 @@ void MainWindow::run(Command command) {
   switch (command) {
     case Command::Open: openFile(); return;
     case Command::Save: editor_.save(); return;
-    case Command::Reset: editor_.reload(); return;
+    case Command::Reset: editor_.reset(); return;
     case Command::Close: editor_.close(); return;
     // As the window's close box does.
     case Command::Quit: PostMessageW(window_, WM_CLOSE, 0, 0); return;

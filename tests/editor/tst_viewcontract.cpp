@@ -25,7 +25,7 @@ class PlainProbe {
   mhe::Editor& editor() { return editor_; }
   mhe::EditorView& view() { return view_; }
 
-  std::string fileNameShown() { return view_.shownName; }
+  std::string fileNameShown() { return view_.fileName; }
   bool checkedShown(std::size_t tick) { return view_.isChecked(tick); }
   int selectionShown(mhe::List list) { return view_.selection(list); }
   const mhe::EmbeddedPicture* previewShown(mhe::List list) { return view_.previews.at(static_cast<std::size_t>(list)); }

@@ -117,7 +117,7 @@ inline void runOnEditor(mhe::Editor& editor, mhe::Command command) {
   switch (command) {
     case mhe::Command::Open: editor.openPickedFile("picked.hdr"); return;
     case mhe::Command::Save: editor.save(); return;
-    case mhe::Command::Reset: editor.reload(); return;
+    case mhe::Command::Reset: editor.reset(); return;
     case mhe::Command::Close: editor.close(); return;
     case mhe::Command::Quit: return;
   }
