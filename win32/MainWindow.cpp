@@ -10,6 +10,7 @@
 
 #include "editor/Drop.h"
 #include "editor/WindowLayout.h"
+#include "platform/Process.h"
 #include "platform/WideText.h"
 #include "win32/Dpi.h"
 #include "win32/MessageBox.h"
@@ -231,7 +232,9 @@ void MainWindow::centreOnScreen() {
 }
 
 // The dropped paths, in the order the drop gives them; the drop's memory is
-// given back before the file opens.
+// given back before the file opens. As after a pick in the open dialog, the
+// current directory becomes the file's folder first (a failure leaves it
+// where it was).
 void MainWindow::openDropped(HDROP drop) {
   std::vector<std::string> dropped;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -241,7 +244,10 @@ void MainWindow::openDropped(HDROP drop) {
     dropped.push_back(toUtf8(path));
   }
   DragFinish(drop);
-  openDroppedFile(editor_, dropped);
+  const std::optional<std::string> path = fileToOpenOnDrop(editor_, dropped);
+  if (!path) return;
+  setCurrentDirectory(folderOf(*path));
+  editor_.openPickedFile(*path);
 }
 
 void MainWindow::openFile() {
