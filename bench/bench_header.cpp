@@ -74,7 +74,7 @@ struct OpenHeader {
 void loadAndSaveHeader(benchmark::State& run) {
   OpenHeader open;
   for (auto _ : run) {
-    open.editor.reload();
+    open.editor.reset();
     open.editor.save();
     open.view.messages.clear();
     open.view.previewEvents.clear();
@@ -92,7 +92,7 @@ void loadAndSaveFloor(benchmark::State& run) {
 void loadHeaderOnly(benchmark::State& run) {
   OpenHeader open;
   for (auto _ : run) {
-    open.editor.reload();
+    open.editor.reset();
     open.view.previewEvents.clear();
   }
   if (!open.view.messages.empty()) run.SkipWithError("the header did not load silently");

@@ -10,13 +10,9 @@ std::optional<std::string> droppedFileToOpen(std::span<const std::string> droppe
   return std::nullopt;
 }
 
-void openDroppedFile(Editor& editor, std::span<const std::string> dropped) {
-  if (editor.showsMessage()) return;
-  const std::optional<std::string> path = droppedFileToOpen(dropped);
-  if (!path) return;
-  // A failure leaves the current directory where it was, as a pick does.
-  setCurrentDirectory(path->substr(0, path->size() - fileNameOf(*path).size()));
-  editor.openPickedFile(*path);
+std::optional<std::string> fileToOpenOnDrop(const Editor& editor, std::span<const std::string> dropped) {
+  if (editor.showsMessage()) return std::nullopt;
+  return droppedFileToOpen(dropped);
 }
 
 }  // namespace mhe

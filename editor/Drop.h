@@ -16,10 +16,12 @@ namespace mhe {
 // path. Nothing when no item is a local file.
 std::optional<std::string> droppedFileToOpen(std::span<const std::string> dropped);
 
-// A drop on the window: the current directory becomes the folder of the
-// file to open, as after a pick in the open dialog, and the editor opens it
-// (with the same size question and messages). A drop with nothing to open,
-// or one while a message box is up, changes nothing.
-void openDroppedFile(Editor& editor, std::span<const std::string> dropped);
+// The file a drop on the window opens, as droppedFileToOpen gives it; nothing
+// while a message box is up, since the editor then takes no drop. A
+// front-end opens it with Editor::openPickedFile (the same size question and
+// messages as Open), after doing to the process what a pick in its open
+// dialog does: on a desktop, the current directory becomes the file's folder.
+// A drop with nothing to open changes nothing: the open file stays open.
+std::optional<std::string> fileToOpenOnDrop(const Editor& editor, std::span<const std::string> dropped);
 
 }  // namespace mhe

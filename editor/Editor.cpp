@@ -12,7 +12,7 @@ void Editor::openPickedFile(const std::string& path) {
   if (showingMessage_) return;
   open_ = OpenFile{path, {}};
   // The load's messages quote the name, which shows first.
-  view_.showFileName(shownName());
+  view_.showFileName(openFileName());
   load(Loading::First);
 }
 
@@ -25,7 +25,7 @@ void Editor::save() {
   show(told.message, told.reason);
 }
 
-void Editor::reload() {
+void Editor::reset() {
   if (!showingMessage_ && open_) load(Loading::Again);
 }
 
@@ -93,12 +93,12 @@ LevelSettings Editor::shownSettings() const {
   return settings;
 }
 
-std::string Editor::shownName() const { return open_ ? fileNameOf(open_->path) : std::string(); }
+std::string Editor::openFileName() const { return open_ ? fileNameOf(open_->path) : std::string(); }
 
 // The one place a box goes up: the commands look at showingMessage_ first.
 Answer Editor::show(const Message& message, std::string detail) {
   showingMessage_ = true;
-  const Answer answer = view_.showMessage(shownMessage(message, shownName(), std::move(detail)));
+  const Answer answer = view_.showMessage(shownMessage(message, openFileName(), std::move(detail)));
   showingMessage_ = false;
   return answer;
 }

@@ -38,7 +38,7 @@ class Editor {
   // no file is open. A file that fails to load ends as Open's does, except a
   // picked file that changed since it was picked (in a web page): it stays
   // open with the edits on screen, since only a new pick reads it.
-  void reload();
+  void reset();
 
   // Close: forgets the open file without touching it and clears every
   // control.
@@ -67,7 +67,7 @@ class Editor {
   // keeps what it shows.
   void showPreviewOf(List list);
   // The open file's name as edtFileName shows it; empty while none is open.
-  std::string shownName() const;
+  std::string openFileName() const;
   void showSettings(const LevelSettings& settings);
   LevelSettings shownSettings() const;
   Answer show(const Message& message, std::string detail = {});

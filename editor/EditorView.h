@@ -4,7 +4,7 @@
 // tests, the fuzzer and the benchmarks over plain variables.
 //
 // A front-end tells the core of the user's actions: the four buttons are
-// Editor::openPickedFile (after its open dialog), save, reload and close; a
+// Editor::openPickedFile (after its open dialog), save, reset and close; a
 // pick in a list is Editor::selectionChanged.
 #pragma once
 

@@ -38,6 +38,10 @@ std::string executableFolder();
 // on Windows '\' too), "level.hdr" for ".../Levels/level.hdr".
 std::string fileNameOf(const std::string& path);
 
+// The folder of a path, up to and including its last separator: ".../Levels/"
+// for ".../Levels/level.hdr"; empty for a bare name.
+inline std::string folderOf(const std::string& path) { return path.substr(0, path.size() - fileNameOf(path).size()); }
+
 // The program's arguments after its own name, in UTF-8 on Windows (where
 // argv is in the ANSI code page) and as the system gave them on Linux.
 std::vector<std::string> commandLineArguments(int argc, char* argv[]);

@@ -19,6 +19,7 @@
 #include "editor/Drop.h"
 #include "editor/Shortcuts.h"
 #include "editor/WindowLayout.h"
+#include "platform/Process.h"
 #include "qt/Accessibility.h"
 #include "qt/MessageBox.h"
 #include "qt/OpenDialog.h"
@@ -153,11 +154,19 @@ void MainWindow::dragEnterEvent(QDragEnterEvent* event) {
 }
 
 // The file opens once the drop is over: the file manager waits for the drop
-// to end, and a message box the file brings would keep it waiting.
+// to end, and a message box the file brings would keep it waiting. As after
+// a pick in the open dialog, the current directory becomes the file's folder
+// first (a failure leaves it where it was).
 void MainWindow::dropEvent(QDropEvent* event) {
   event->acceptProposedAction();
   QMetaObject::invokeMethod(
-      this, [this, dropped = droppedPaths(*event->mimeData())] { openDroppedFile(editor_, dropped); },
+      this,
+      [this, dropped = droppedPaths(*event->mimeData())] {
+        const std::optional<std::string> path = fileToOpenOnDrop(editor_, dropped);
+        if (!path) return;
+        setCurrentDirectory(folderOf(*path));
+        editor_.openPickedFile(*path);
+      },
       Qt::QueuedConnection);
 }
 
@@ -167,7 +176,7 @@ void MainWindow::run(Command command) {
   switch (command) {
     case Command::Open: openFile(); return;
     case Command::Save: editor_.save(); return;
-    case Command::Reset: editor_.reload(); return;
+    case Command::Reset: editor_.reset(); return;
     case Command::Close: editor_.close(); return;
     case Command::Quit: close(); return;
   }

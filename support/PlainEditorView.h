@@ -14,7 +14,7 @@
 
 class PlainEditorView : public mhe::EditorView {
  public:
-  std::string shownName;
+  std::string fileName;  // what edtFileName was last told to show
   mhe::LevelSettings settings;
   // What each preview shows, by List; nullptr for nothing.
   std::array<const mhe::EmbeddedPicture*, 2> previews{};
@@ -26,7 +26,7 @@ class PlainEditorView : public mhe::EditorView {
   // or both were cleared, "cleared".
   std::vector<std::string> previewEvents;
 
-  void showFileName(const std::string& name) override { shownName = name; }
+  void showFileName(const std::string& name) override { fileName = name; }
 
   bool isChecked(std::size_t tick) const override { return settings.ticks.at(tick); }
   void setChecked(std::size_t tick, bool checked) override { settings.ticks.at(tick) = checked; }

@@ -51,7 +51,7 @@ std::string attribute(std::string_view name, std::string_view value) {
   return " " + std::string(name) + "=\"" + escaped(value) + "\"";
 }
 
-// What the page does when a button is pressed (page.js): "open" picks a
+// What the page does when a button is pressed (binding.js): "open" picks a
 // file first, any other is the editor's command of that name (main.cpp).
 std::string_view pageCommand(Command command) {
   switch (command) {
@@ -79,7 +79,7 @@ std::optional<List> listShownBy(ControlId id) {
 // The id of the list box that a list drops down.
 std::string entriesId(const WindowControl& c) { return std::string(c.name) + "-entries"; }
 
-// A pick-only list of the page's own (page.js keys it as the window's): a
+// A pick-only list of the page's own (view.js keys it as the window's): a
 // combo box that shows the chosen entry, closed, and the list box of its
 // entries that it drops down; nothing is chosen at first.
 std::string listTags(const WindowControl& c, const std::string& common, std::optional<List> list) {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
+#include "editor/Drop.h"
 #include "editor/WindowLayout.h"
 
 namespace mhe {
@@ -12,7 +14,7 @@ namespace {
 
 // The page's elements, by id. A list answers as a select element whose
 // first option stands for "nothing chosen" (a closed list shows it empty):
-// entry e is option e + 1 (page.js).
+// entry e is option e + 1 (view.js).
 // clang-format off
 EM_JS(void, setValue, (const char* id, const char* text), {
   document.getElementById(UTF8ToString(id)).value = UTF8ToString(text);
@@ -86,6 +88,12 @@ std::optional<List> listWithId(std::string_view id) {
   for (const List list : kLists)
     if (control(listBox(list)).name == id) return list;
   return std::nullopt;
+}
+
+void openDropped(Editor& editor, const char* items, int count) {
+  std::vector<std::string> dropped;
+  for (int i = 0; i < count; ++i) items += dropped.emplace_back(items).size() + 1;
+  if (const std::optional<std::string> path = fileToOpenOnDrop(editor, dropped)) editor.openPickedFile(*path);
 }
 
 }  // namespace mhe

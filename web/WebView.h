@@ -1,6 +1,6 @@
 // The editor's view over the web page: the page's form elements, made from
 // the layout by PageGenerator.cpp (each element's id is its control's name),
-// and the page's previews and message box (page.js). It holds nothing of its
+// and the page's previews and message box (view.js). It holds nothing of its
 // own; the editor core decides, this shows.
 //
 // A message box waits for the user's answer (Asyncify): the page runs one
@@ -11,6 +11,7 @@
 #include <optional>
 #include <string_view>
 
+#include "editor/Editor.h"
 #include "editor/EditorView.h"
 
 namespace mhe {
@@ -33,5 +34,10 @@ inline constexpr std::array<Answer, 3> kPageAnswers{Answer::Ok, Answer::Yes, Ans
 
 // The list whose element has that id; nothing for another id.
 std::optional<List> listWithId(std::string_view id);
+
+// A drop on the page: items holds count paths, each ended by a NUL, that the
+// page gave the dropped items ("" for one that is no file). The editor opens
+// the file the drop opens as Open does; a page has no current directory.
+void openDropped(Editor& editor, const char* items, int count);
 
 }  // namespace mhe

@@ -10,6 +10,7 @@
 
 #include "editor/Drop.h"
 #include "editor/WindowLayout.h"
+#include "platform/Process.h"
 #include "platform/WideText.h"
 #include "win32/Dpi.h"
 #include "win32/MessageBox.h"
@@ -218,7 +219,7 @@ void MainWindow::run(Command command) {
   switch (command) {
     case Command::Open: openFile(); return;
     case Command::Save: editor_.save(); return;
-    case Command::Reset: editor_.reload(); return;
+    case Command::Reset: editor_.reset(); return;
     case Command::Close: editor_.close(); return;
     // As the window's close box does.
     case Command::Quit: PostMessageW(window_, WM_CLOSE, 0, 0); return;
@@ -247,7 +248,9 @@ void MainWindow::centreOnScreen() {
 }
 
 // The dropped paths, in the order the drop gives them; the drop's memory is
-// given back before the file opens.
+// given back before the file opens. As after a pick in the open dialog, the
+// current directory becomes the file's folder first (a failure leaves it
+// where it was).
 void MainWindow::openDropped(HDROP drop) {
   std::vector<std::string> dropped;
   const UINT count = DragQueryFileW(drop, 0xFFFFFFFF, nullptr, 0);
@@ -257,7 +260,10 @@ void MainWindow::openDropped(HDROP drop) {
     dropped.push_back(toUtf8(path));
   }
   DragFinish(drop);
-  openDroppedFile(editor_, dropped);
+  const std::optional<std::string> path = fileToOpenOnDrop(editor_, dropped);
+  if (!path) return;
+  setCurrentDirectory(folderOf(*path));
+  editor_.openPickedFile(*path);
 }
 
 void MainWindow::openFile() {

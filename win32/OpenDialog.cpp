@@ -220,7 +220,7 @@ std::optional<std::string> pickHeaderFile(HWND owner) {
   const std::string pickedPath = toUtf8(withDefaultExtension(std::move(path)));
   // The dialog leaves the current directory where it was; after a pick it
   // is the picked file's folder. A failure leaves it where it was.
-  setCurrentDirectory(pickedPath.substr(0, pickedPath.size() - fileNameOf(pickedPath).size()));
+  setCurrentDirectory(folderOf(pickedPath));
   return pickedPath;
 }
 

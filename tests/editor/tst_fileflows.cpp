@@ -277,7 +277,7 @@ TEST_P(OpenFlows, Open) {
     ASSERT_TRUE(bytes.has_value());
     EXPECT_EQ(view_.settings, decodeHeader(fieldsOf(*bytes)));
     EXPECT_EQ(editor_.openPath(), utf8(path));
-    EXPECT_EQ(view_.shownName, utf8(path.filename()));
+    EXPECT_EQ(view_.fileName, utf8(path.filename()));
     // Both previews follow their list, the map texture's first.
     const LevelSettings& shown = view_.settings;
     EXPECT_EQ(view_.previewEvents,
@@ -286,7 +286,7 @@ TEST_P(OpenFlows, Open) {
   } else {
     EXPECT_EQ(view_.settings, earlierSettings());
     EXPECT_EQ(editor_.openPath(), "");
-    EXPECT_EQ(view_.shownName, "");
+    EXPECT_EQ(view_.fileName, "");
     EXPECT_EQ(view_.previewEvents, Texts{});
     editor_.save();  // with no file open: nothing
     EXPECT_EQ(view_.messageTexts(), flow.texts);
@@ -421,7 +421,7 @@ TEST_P(SaveFlows, Save) {
   if (flow.text == kSaved) expected["level.hdr"] = afterSave(expected["level.hdr"], kEditedFields);
   EXPECT_EQ(contentsOf(folder_.path()), expected);
   EXPECT_EQ(editor_.openPath(), utf8(file_));
-  EXPECT_EQ(view_.shownName, "level.hdr");
+  EXPECT_EQ(view_.fileName, "level.hdr");
 }
 
 INSTANTIATE_TEST_SUITE_P(FileFlows, SaveFlows, testing::ValuesIn(kSaveFlows),
@@ -593,22 +593,22 @@ TEST_F(FileFlows, OpenSaveResetClose) {
 
   view_.settings = earlierSettings();
   view_.previewEvents.clear();
-  editor_.reload();
+  editor_.reset();
   EXPECT_EQ(view_.settings, editedSettings());
   EXPECT_EQ(view_.previewEvents, (Texts{"t__ t23", "o__ o06"}));
-  editor_.reload();
+  editor_.reset();
   EXPECT_EQ(view_.previewEvents, (Texts{"t__ t23", "o__ o06", "t__ t23", "o__ o06"}));
 
   editor_.close();
   EXPECT_EQ(editor_.openPath(), "");
-  EXPECT_EQ(view_.shownName, "");
+  EXPECT_EQ(view_.fileName, "");
   EXPECT_EQ(view_.settings, LevelSettings{});
   EXPECT_EQ(view_.previewEvents.back(), "cleared");
   EXPECT_EQ(view_.previews, (std::array<const EmbeddedPicture*, 2>{}));
 
   view_.settings = earlierSettings();
   editor_.save();
-  editor_.reload();
+  editor_.reset();
   EXPECT_EQ(view_.messageTexts(), Texts{kSaved});
   EXPECT_EQ(view_.settings, earlierSettings());
   EXPECT_EQ(readBytes(file_), afterSave(before, kEditedFields));
@@ -617,7 +617,7 @@ TEST_F(FileFlows, OpenSaveResetClose) {
 // With no file ever opened, Save and Reset say nothing and touch nothing.
 TEST_F(FileFlows, SaveAndResetWithNoFileOpen) {
   editor_.save();
-  editor_.reload();
+  editor_.reset();
   EXPECT_EQ(view_.messageTexts(), Texts{});
   EXPECT_EQ(view_.settings, earlierSettings());
   EXPECT_TRUE(std::filesystem::is_empty(folder_.path()));
@@ -628,10 +628,10 @@ TEST_F(FileFlows, ResetOfAFileThatIsGone) {
   writeBytes(file_, headerFixture(616));
   editor_.openPickedFile(utf8(file_));
   std::filesystem::remove(file_);
-  editor_.reload();
+  editor_.reset();
   EXPECT_EQ(view_.messageTexts(), Texts{kCannotOpen});
   EXPECT_EQ(editor_.openPath(), "");
-  EXPECT_EQ(view_.shownName, "");
+  EXPECT_EQ(view_.fileName, "");
   editor_.save();
   EXPECT_FALSE(std::filesystem::exists(file_));
 }

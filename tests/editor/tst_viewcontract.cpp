@@ -1,6 +1,7 @@
 // The view contract (tests/support/ViewContract.h) for the plain view that the
 // tests, the benchmarks and the fuzzer use.
 #include <functional>
+#include <optional>
 #include <utility>
 
 #include "support/PlainEditorView.h"
@@ -25,7 +26,7 @@ class PlainProbe {
   mhe::Editor& editor() { return editor_; }
   mhe::EditorView& view() { return view_; }
 
-  std::string fileNameShown() { return view_.shownName; }
+  std::string fileNameShown() { return view_.fileName; }
   bool checkedShown(std::size_t tick) { return view_.isChecked(tick); }
   int selectionShown(mhe::List list) { return view_.selection(list); }
   const mhe::EmbeddedPicture* previewShown(mhe::List list) { return view_.previews.at(static_cast<std::size_t>(list)); }
@@ -36,7 +37,12 @@ class PlainProbe {
     view_.setSelection(list, entry);
     editor_.selectionChanged(list);
   }
-  void drop(const std::vector<std::string>& paths) { mhe::openDroppedFile(editor_, paths); }
+  // A front-end with no window of its own opens what the drop gives, and
+  // leaves the current directory alone.
+  static constexpr bool kDropEntersFolder = false;
+  void drop(const std::vector<std::string>& paths) {
+    if (const std::optional<std::string> path = mhe::fileToOpenOnDrop(editor_, paths)) editor_.openPickedFile(*path);
+  }
   // The plain view answers every question alike.
   void answerNextBox(mhe::Answer answer) {
     if (answer != mhe::Answer::Ok) view_.questionAnswer = answer;

@@ -70,7 +70,7 @@ class TestFileCommands : public QObject {
   void click(const char* button);
   QCheckBox* tick(const char* name) const;
   QComboBox* list(const char* name) const;
-  QString shownName() const;
+  QString fileNameShown() const;
   PreviewImage* preview(const char* name) const;
   QImage carried(const char* name);
   void openTyped(const QString& name);
@@ -135,7 +135,7 @@ void TestFileCommands::click(const char* button) {
 
 QCheckBox* TestFileCommands::tick(const char* name) const { return window->findChild<QCheckBox*>(name); }
 QComboBox* TestFileCommands::list(const char* name) const { return window->findChild<QComboBox*>(name); }
-QString TestFileCommands::shownName() const { return window->findChild<QLineEdit*>("edtFileName")->text(); }
+QString TestFileCommands::fileNameShown() const { return window->findChild<QLineEdit*>("edtFileName")->text(); }
 
 PreviewImage* TestFileCommands::preview(const char* name) const { return window->findChild<PreviewImage*>(name); }
 // A preview picture carried inside the program, decoded.
@@ -162,7 +162,7 @@ void TestFileCommands::openLoadsThePickedFile() {
   const QString path = writeHeader("first.hdr", sampleHeader());
   openTyped("first.hdr");
   QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
-  QCOMPARE(shownName(), QString("first.hdr"));
+  QCOMPARE(fileNameShown(), QString("first.hdr"));
   QVERIFY(tick("chkBlast")->isChecked());
   QVERIFY(tick("chkHut")->isChecked());
   QVERIFY(tick("chkFogOfWar")->isChecked());
@@ -186,7 +186,7 @@ void TestFileCommands::openThenCancelKeepsEverything() {
   click("btnOpen");
 
   QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
-  QCOMPARE(shownName(), QString("kept.hdr"));
+  QCOMPARE(fileNameShown(), QString("kept.hdr"));
   QVERIFY(tick("chkGodMode")->isChecked());
   QVERIFY(!tick("chkBlast")->isChecked());
   QCOMPARE(list("cbMapTexture")->currentText(), QString("A"));
@@ -208,7 +208,7 @@ void TestFileCommands::openingAMissingTypedNameReportsOnceAndLeavesNoFileOpen() 
   QCOMPARE(box.informativeText, QString("No such file."));
   QCOMPARE(box.icon, QMessageBox::Critical);
   QCOMPARE(window->editor().openPath(), std::string());
-  QCOMPARE(shownName(), QString());
+  QCOMPARE(fileNameShown(), QString());
   QVERIFY(!QFileInfo::exists(folder->filePath("missing.hdr")));
   QVERIFY(!QFileInfo::exists(folder->filePath("missing")));
 
@@ -223,7 +223,7 @@ void TestFileCommands::nameTypedWithoutExtensionGetsHdr() {
   writeHeader("level7", QByteArray(3, 'x'));  // a file without the extension is not the one meant
   openTyped("level7");
   QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
-  QCOMPARE(shownName(), QString("level7.hdr"));
+  QCOMPARE(fileNameShown(), QString("level7.hdr"));
   QVERIFY(tick("chkBlast")->isChecked());
   QVERIFY(answerer->boxes().isEmpty());
 }
@@ -262,7 +262,7 @@ void TestFileCommands::resetRestoresWhatTheFileHolds() {
   QVERIFY(tick("chkFogOfWar")->isChecked());
   QCOMPARE(list("cbMapTexture")->currentText(), QString("A"));
   QCOMPARE(list("cbObjectBank")->currentText(), QString("3"));
-  QCOMPARE(shownName(), QString("reset.hdr"));
+  QCOMPARE(fileNameShown(), QString("reset.hdr"));
   QVERIFY(answerer->boxes().isEmpty());
 }
 
@@ -276,7 +276,7 @@ void TestFileCommands::closeClearsEverythingAndTouchesNothing() {
   click("btnClose");
 
   QCOMPARE(window->editor().openPath(), std::string());
-  QCOMPARE(shownName(), QString());
+  QCOMPARE(fileNameShown(), QString());
   for (QCheckBox* box : window->findChildren<QCheckBox*>()) QVERIFY2(!box->isChecked(), qPrintable(box->objectName()));
   QCOMPARE(list("cbMapTexture")->currentIndex(), -1);
   QCOMPARE(list("cbObjectBank")->currentIndex(), -1);
@@ -317,12 +317,12 @@ void TestFileCommands::sizeWarningAsksBeforeLoading() {
 
   if (answer == QMessageBox::Yes) {
     QCOMPARE(QString::fromStdString(window->editor().openPath()), path);
-    QCOMPARE(shownName(), QString("short.hdr"));
+    QCOMPARE(fileNameShown(), QString("short.hdr"));
     QVERIFY(tick("chkBlast")->isChecked());
     QVERIFY(!tick("chkGodMode")->isChecked());
   } else {
     QCOMPARE(window->editor().openPath(), std::string());
-    QCOMPARE(shownName(), QString());
+    QCOMPARE(fileNameShown(), QString());
     QVERIFY(tick("chkGodMode")->isChecked());
     QVERIFY(!tick("chkBlast")->isChecked());
     QCOMPARE(list("cbMapTexture")->currentIndex(), -1);

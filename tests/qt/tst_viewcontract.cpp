@@ -64,6 +64,8 @@ class QtProbe {
     emit box->activated(entry);
   }
 
+  // A drop makes the dropped file's folder current, as the open dialog does.
+  static constexpr bool kDropEntersFolder = true;
   // Dropped on the file-name box of the shown window, through the window's
   // own routing of drag events to the control under the pointer, or its
   // nearest parent that takes drops; the drop comes only when the drag was

@@ -17,6 +17,10 @@
 //                                            window; "" an item that is no
 //                                            local file (a view with no such
 //                                            items leaves it out)
+//   static constexpr bool kDropEntersFolder;  whether a drop makes the
+//                                            dropped file's folder the current
+//                                            directory, as a desktop window
+//                                            does (a page has none)
 //   void answerNextBox(Answer answer);       how the next box is answered
 //   void whileNextBoxIsUp(std::function<void()> act);  the next box, once up,
 //                                            lets act run, as its event loop
@@ -117,7 +121,7 @@ inline void runOnEditor(mhe::Editor& editor, mhe::Command command) {
   switch (command) {
     case mhe::Command::Open: editor.openPickedFile("picked.hdr"); return;
     case mhe::Command::Save: editor.save(); return;
-    case mhe::Command::Reset: editor.reload(); return;
+    case mhe::Command::Reset: editor.reset(); return;
     case mhe::Command::Close: editor.close(); return;
     case mhe::Command::Quit: return;
   }
@@ -357,20 +361,20 @@ REGISTER_TYPED_TEST_SUITE_P(ViewContract, StartsWithNothingShown, OpenShowsTheFi
                             SaveWritesWhatTheControlsShow, TheSizeQuestion, AFailureSaysWhy, CloseClearsEverything,
                             AMessageBoxTakesNoShortcutOrPick);
 
-// Drops of paths from a file manager, for the windows (a probe with drop()).
-// The web page takes a drop in the browser, as a picked file.
+// Drops of paths from a file manager, or of the items a page was given.
 template <typename Probe>
 class DropContract : public ViewContract<Probe> {};
 
 TYPED_TEST_SUITE_P(DropContract);
 
 // A drop opens the first dropped file as Open does once it is picked: the
-// same size question, and the current directory follows to its folder.
-// Folders, and items that are no local file, are passed over.
+// same size question, and in a window the current directory follows to its
+// folder. Folders, and items that are no local file, are passed over.
 TYPED_TEST_P(DropContract, ADropOpensTheFirstFileAsOpenDoes) {
   using namespace view_contract;
   const CurrentDirectoryKept kept;
   auto& probe = this->probe_;
+  const std::filesystem::path before = std::filesystem::current_path();
   std::filesystem::create_directory(this->folder_ / "sub");
   const std::string first = this->header("sub/first.hdr", 615, kFields);
   const std::string second = this->header("second.hdr", 616, kFields);
@@ -382,7 +386,11 @@ TYPED_TEST_P(DropContract, ADropOpensTheFirstFileAsOpenDoes) {
   EXPECT_EQ(probe.selectionShown(mhe::List::MapTexture), 10);
   EXPECT_EQ(probe.boxes(), (std::vector<ShownBox>{{kTitle, "Warning: File Size Mismatch!\nDo you want continue?", "",
                                                    mhe::Icon::Warning, mhe::Answer::No}}));
-  EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), this->folder_ / "sub"));
+  if (TypeParam::kDropEntersFolder) {
+    EXPECT_TRUE(std::filesystem::equivalent(std::filesystem::current_path(), this->folder_ / "sub"));
+  } else {
+    EXPECT_EQ(std::filesystem::current_path(), before);
+  }
 }
 
 // A drop with nothing to open changes nothing: the open file stays open.

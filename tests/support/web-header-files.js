@@ -1,18 +1,23 @@
 // Under Node the tests stand in for the page that holds the picked files
-// (web/page.js): a path names a file of the program's own memory file
-// system, where the tests make their files, and a file's identity is that
-// file system's device and inode numbers. A test may make the next commits
-// fail with an error of its choice, as a browser's write fails, changing
-// nothing; commits counts those asked for.
+// (Module.headerFiles, platform/HeaderFile_web.js): a path names a file of
+// the program's own memory file system, where the tests make their files,
+// and a file's identity is that file system's device and inode numbers. A
+// failure throws an error named as the page names it. A test may make the
+// next commits fail with an error of its choice, as a browser's write fails,
+// changing nothing; commits counts those asked for.
 Module['headerFiles'] = {
   commits: 0,
   failCommitsWith: '',
+  kindOf(path) {
+    if (!FS.analyzePath(path).exists) return '';
+    const mode = FS.stat(path).mode;
+    return FS.isDir(mode) ? 'folder' : FS.isChrdev(mode) || FS.isBlkdev(mode) ? 'device' : 'file';
+  },
   open(path, forSave) {
-    const found = FS.analyzePath(path);
-    if (!found.exists) return {error: 'NotFound'};
+    const failure = {'': 'NotFoundError', folder: 'TypeMismatchError', device: 'NotRegularFile'}[this.kindOf(path)];
+    if (failure) throw {name: failure};
     const stat = FS.stat(path);
-    if (FS.isDir(stat.mode)) return {error: 'IsFolder'};
-    if (!FS.isFile(stat.mode)) return {error: 'NotRegularFile'};
+    if (!FS.isFile(stat.mode)) throw {name: 'NotRegularFile'};
     return {size: stat.size, volume: stat.dev, index: stat.ino};
   },
   read(path, offset, length) {
@@ -26,7 +31,7 @@ Module['headerFiles'] = {
   },
   commit(path, changes) {
     ++this.commits;
-    if (this.failCommitsWith) return this.failCommitsWith;
+    if (this.failCommitsWith) throw {name: this.failCommitsWith};
     const stream = FS.open(path, 'r+');
     try {
       for (const change of changes) {
@@ -39,6 +44,5 @@ Module['headerFiles'] = {
     } finally {
       FS.close(stream);
     }
-    return '';
   },
 };

@@ -3,7 +3,8 @@
 against the page served on 127.0.0.1 from the built folder, with real key and
 mouse input. Headers are opened through the file input and saved through the
 download; the in-place save runs on a file of the browser's private file
-system, opened as a dropped file handle would be.
+system, opened as a dropped file handle would be, and drops of folders
+likewise.
 
     edit_file.py SITE_FOLDER PICTURE_FOLDER
 """
@@ -429,7 +430,7 @@ class WebPage(unittest.TestCase):
                 await writable.write(Uint8Array.from(bytes));
                 await writable.close();
                 window.testHandle = handle;
-                Module.openHandle(handle);
+                Module.dropHandles([handle]);
                 done();
               });""", list(before))
         self.wait(lambda: self.element("edtFileName").get_attribute("value") == "inplace.hdr", "the file opens")
@@ -492,7 +493,7 @@ class WebPage(unittest.TestCase):
                         abort: () => writable.abort(), close: () => writable.close()};
               },
             };
-            Module.openHandle(window.handleChangedWhileWritten);
+            Module.dropHandles([window.handleChangedWhileWritten]);
             done();""")
         self.wait(lambda: self.element("edtFileName").get_attribute("value") == "between.hdr", "the file opens")
         self.click("chkTemple")
@@ -502,6 +503,53 @@ class WebPage(unittest.TestCase):
         self.message_closed()
         self.assertEqual(on_disk(), changed[:300] + b"\x09" + changed[301:])
         self.assertEqual(os.listdir(self.downloads), [])
+        self.assertNoRequestSinceLoad()
+
+    def test_drops(self):
+        """A drop opens its first file, in place where it comes with a handle;
+        folders and items that are no file are passed over, and a drop of
+        nothing else leaves the open file open."""
+        self.open_file(self.write_file("open.hdr", header(616, 8)))
+        shown = lambda: self.element("edtFileName").get_attribute("value")
+        self.wait(lambda: shown() == "open.hdr", "the file opens")
+        ticked = self.ticked()
+        self.driver.execute_async_script("""
+            const done = arguments[0];
+            navigator.storage.getDirectory()
+              .then((root) => root.getDirectoryHandle('Levels', {create: true}))
+              .then((folder) => { window.droppedFolder = folder; Module.dropHandles([folder, null]); done(); });""")
+        time.sleep(0.5)
+        self.assertEqual(shown(), "open.hdr")
+        self.assertEqual(self.ticked(), ticked)
+        self.assertIsNone(self.element("messageBox").get_attribute("open"))
+
+        # An address and a file dropped together: the file opens.
+        self.driver.execute_script("""
+            const [bytes] = arguments;
+            const data = new DataTransfer();
+            data.items.add('https://example.com/level.hdr', 'text/uri-list');
+            data.items.add(new File([Uint8Array.from(bytes)], 'behind.hdr'));
+            const target = document.elementFromPoint(innerWidth / 2, innerHeight / 2);
+            for (const type of ['dragenter', 'dragover', 'drop']) {
+              target.dispatchEvent(new DragEvent(type, {bubbles: true, cancelable: true, dataTransfer: data}));
+            }""", list(header(616, 9)))
+        self.wait(lambda: shown() == "behind.hdr", "the dropped file opens")
+        self.assertIn("download", self.element("saveWay").text)
+
+        # A folder, nothing, then a file with a handle: the file opens in place.
+        self.driver.execute_async_script("""
+            const [bytes, done] = arguments;
+            window.droppedFolder.getFileHandle('dropped.hdr', {create: true})
+              .then(async (handle) => {
+                const writable = await handle.createWritable();
+                await writable.write(Uint8Array.from(bytes));
+                await writable.close();
+                Module.dropHandles([window.droppedFolder, null, handle]);
+                done();
+              });""", list(header(616, 10)))
+        self.wait(lambda: shown() == "dropped.hdr", "the dropped handle opens")
+        self.assertIn("in place", self.element("saveWay").text)
+        self.assertIsNone(self.element("messageBox").get_attribute("open"))
         self.assertNoRequestSinceLoad()
 
     def test_picked_file_changed_on_disk(self):

@@ -1,5 +1,5 @@
 // Under Node the view contract stands in for the page around the web view
-// (web/page.js and the page the generator wrote): the elements are those of
+// (web/view.js and the page the generator wrote): the elements are those of
 // the generated page, named in MHE_WEB_PAGE, each a plain object that keeps
 // what is set on it; an id the page lacks has no element. The previews keep
 // the name of the picture they show; the message box records each box and

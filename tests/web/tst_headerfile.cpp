@@ -43,7 +43,7 @@ TEST(WebHeaderFile, AFailedCommitChangesNothingAndIsNotUndone) {
   const ReadResult read = readLevelHeader(utf8(file), [](std::uint64_t) { return true; });
   ASSERT_EQ(read.outcome, ReadOutcome::Read);
 
-  failCommitsWith("NoSpace");
+  failCommitsWith("QuotaExceededError");  // the browser's name for a full disk
   const int commitsBefore = commitsMade();
   const WriteResult result = writeLevelHeader(utf8(file), kEdited, read.file);
   failCommitsWith("");

@@ -2,13 +2,14 @@
 // under Node: web/WebView.cpp runs as it does in the page, over a stand-in
 // for the page (page-stand-in.js) whose elements are those of the generated
 // page. What the page shows is read from those elements, and the user's
-// clicks and picks are made on them as the browser makes them.
+// clicks, picks and drops are made on them as the browser makes them.
 #include <emscripten.h>
 
 #include <array>
 #include <functional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "tests/support/ViewContract.h"
 #include "web/WebView.h"
@@ -90,11 +91,22 @@ class WebProbe {
     setElementNumber(id.c_str(), "checked", elementNumber(id.c_str(), "checked") == 0);
   }
   // The browser selects the option, then the page calls the core with the
-  // list's id (page.js, main.cpp).
+  // list's id (view.js, binding.js, main.cpp).
   void pick(mhe::List list, int entry) {
     const std::string id = idOf(mhe::listBox(list));
     setElementNumber(id.c_str(), "selectedIndex", entry + 1);
     if (const std::optional<mhe::List> picked = mhe::listWithId(id)) editor_.selectionChanged(*picked);
+  }
+
+  // The page gives the core the paths of the picks it made of the dropped
+  // items, "" for an item that is no file (picking.js, main.cpp); here the
+  // paths name the tests' files, which the page's stand-in holds. A page
+  // has no current directory.
+  static constexpr bool kDropEntersFolder = false;
+  void drop(const std::vector<std::string>& paths) {
+    std::string items;
+    for (const std::string& path : paths) items += path + '\0';
+    mhe::openDropped(editor_, items.c_str(), static_cast<int>(paths.size()));
   }
 
   void answerNextBox(mhe::Answer answer) {
@@ -126,7 +138,6 @@ class WebProbe {
 };
 
 INSTANTIATE_TYPED_TEST_SUITE_P(Web, ViewContract, WebProbe);
-// The page takes drops in the browser (page.js), as picked files.
-GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(DropContract);
+INSTANTIATE_TYPED_TEST_SUITE_P(Web, DropContract, WebProbe);
 
 }  // namespace

@@ -158,6 +158,8 @@ class Win32Probe {
                  reinterpret_cast<LPARAM>(box));
   }
 
+  // A drop makes the dropped file's folder current, as the open dialog does.
+  static constexpr bool kDropEntersFolder = true;
   // WM_DROPFILES as the shell sends it: a DROPFILES header, then the wide
   // paths, each ended by a NUL, and one more NUL; the window frees it. A
   // drop from a file manager holds only file-system paths. It is sent even
