@@ -16,8 +16,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-deb}
 
-# dpkg-shlibdeps (in dpkg-dev) and file find the packages' dependencies.
-bash tools/deps.sh dpkg-dev file lintian
+bash tools/deps.sh deb
 
 source tools/lib/debian-buildflags.sh
 debian_buildflags "$build"

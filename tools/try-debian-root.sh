@@ -14,7 +14,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build-deb}
 folder=${2:-build-debian-root}
-bash tools/deps.sh debootstrap
+bash tools/deps.sh debian-root
 
 base=$folder/base
 if [ ! -f "$base/etc/debian_version" ]; then
