@@ -15,8 +15,8 @@
 #                                  [Linux build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-winbuild=${1:-build-windows}
-linbuild=${2:-build}
+winbuild=${1:-build-test/windows}
+linbuild=${2:-build-test/linux}
 # the baselines are built with the benchmarks
 if [ -f "$winbuild/CMakeCache.txt" ]; then
   cmake "$winbuild" -DMHE_BENCH=ON >/dev/null

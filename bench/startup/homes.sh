@@ -8,7 +8,7 @@
 # Usage: bench/startup/homes.sh [build folder, default build] [program...]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build}
+build=${1:-build-test/linux}
 shift || true
 cmake --build "$build" --target MorvaneHdrEdt firstframe with_home >/dev/null
 programs=()

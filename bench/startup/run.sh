@@ -5,7 +5,7 @@
 # the median peak memory, of each. Usage: bench/startup/run.sh [build folder, default build]
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build}
+build=${1:-build-test/linux}
 cmake --build "$build" --target MorvaneHdrEdt firstframe BareWindow BareTextWindow >/dev/null
 
 source tools/lib/private-xvfb.sh

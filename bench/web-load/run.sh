@@ -6,6 +6,6 @@
 # Builds the page first (tools/build-web.sh) when the folder has none.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-build=${1:-build-web}
+build=${1:-build-test/web}
 [ -f "$build/web/site/index.html" ] || bash tools/build-web.sh "$build"
 exec /usr/bin/python3 bench/web-load/measure.py "$build/web/site" "${2:-15}"
