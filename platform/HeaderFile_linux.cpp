@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/SmallFile.h"
+#include "platform/OpenRegularFile.h"
 
 namespace mhe {
 
