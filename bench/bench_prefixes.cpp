@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/Registry.h"
-#include "platform/WinePrefixes.h"
+#include "gamelocation/WinePrefixes.h"
 #include "tests/support/StartupHomes.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string_view>
 #include <utility>
 
-#include "platform/PathMapping.h"
+#include "gamelocation/PathMapping.h"
 #include "platform/Process.h"
 #include "platform/Registry.h"
 

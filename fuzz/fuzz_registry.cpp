@@ -8,9 +8,9 @@
 #include <string>
 
 #include "platform/Registry.h"
-#include "platform/PathMapping.h"
+#include "gamelocation/PathMapping.h"
 #include "platform/Process.h"
-#include "platform/WineRegistry.h"
+#include "gamelocation/WineRegistry.h"
 #include "tests/support/TempWinePrefix.h"
 
 using namespace mhe;

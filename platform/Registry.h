@@ -4,7 +4,7 @@
 // registry. On Linux, where the game runs under Wine, it is the system.reg of
 // a Wine prefix, of which a readable file is enough: $WINEPREFIX when it is
 // set, else the first of the prefixes that plain Wine and the game launchers
-// keep (see platform/WinePrefixes.h) whose key holds one of the values asked
+// keep (see gamelocation/WinePrefixes.h) whose key holds one of the values asked
 // for. Nothing is ever written.
 #pragma once
 

@@ -18,7 +18,7 @@
 #include <thread>
 
 #include "platform/HeaderFile.h"
-#include "platform/SmallFile.h"
+#include "gamelocation/SmallFile.h"
 #include "tests/support/TempFolder.h"
 
 using namespace mhe;

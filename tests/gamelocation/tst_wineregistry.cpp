@@ -7,7 +7,7 @@
 
 #include <array>
 
-#include "platform/WineRegistry.h"
+#include "gamelocation/WineRegistry.h"
 
 using namespace mhe;
 

@@ -3,7 +3,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/WinePrefixes.h"
+#include "gamelocation/WinePrefixes.h"
 
 namespace mhe {
 

@@ -1,4 +1,4 @@
-#include "platform/SmallFile.h"
+#include "gamelocation/SmallFile.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -4,7 +4,7 @@
 #include <QtTest>
 
 #include "editor/StartFolder.h"
-#include "platform/WinePrefixes.h"
+#include "gamelocation/WinePrefixes.h"
 #include "tests/support/TempHome.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include <QtTest>
 
-#include "platform/LauncherFiles.h"
-#include "platform/SmallFile.h"
+#include "gamelocation/LauncherFiles.h"
+#include "gamelocation/SmallFile.h"
 
 namespace {
 

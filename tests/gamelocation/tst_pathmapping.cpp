@@ -4,9 +4,9 @@
 
 #include <QtTest>
 
-#include "platform/PathMapping.h"
+#include "gamelocation/PathMapping.h"
 #include "platform/Process.h"
-#include "platform/WineRegistry.h"
+#include "gamelocation/WineRegistry.h"
 #include "tests/support/TempWinePrefix.h"
 
 using namespace mhe;
