@@ -1,8 +1,11 @@
 // The game's installation record as the 32-bit game sees it in the Wine
 // prefix: which key is opened, and what reading a value as text gives.
-#include <QtTest>
+#include <gtest/gtest.h>
 
 #include <array>
+#include <filesystem>
+#include <string>
+#include <vector>
 
 #include "platform/Registry.h"
 #include "tests/support/TempWinePrefix.h"
@@ -14,43 +17,36 @@ namespace {
 constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
 
 // What opening the key and reading "InstallPath" as text gives, as one line.
-QString readInstallPath() {
+std::string readInstallPath() {
   const std::array<std::string_view, 1> values{"InstallPath"};
   const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(kMorvane, values);
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
   const RegistryText read = key->readString("InstallPath");
-  if (read.error) return "error: " + QString::fromStdString(*read.error);
-  return "text: " + QString::fromStdString(read.text);
+  if (read.error) return "error: " + *read.error;
+  return "text: " + read.text;
 }
 
 }  // namespace
 
-class TestRegistry : public QObject {
-  Q_OBJECT
-
- private slots:
-  void readsInstallPath_data();
-  void readsInstallPath();
-  void unusableSystemRegIsNoKey();
-};
-
-void TestRegistry::readsInstallPath_data() {
-  QTest::addColumn<QByteArray>("body");
-  QTest::addColumn<QString>("expected");
-
-  const QByteArray key = "[Software\\\\Skarvel\\\\Morvane] 1\n";
-  const QByteArray key32 = "[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1\n";
-  const QByteArray win64 = "#arch=win64\n\n";
-  const auto row = [&](const char* name, const QByteArray& value, const char* expected) {
-    QTest::newRow(name) << key + "\"InstallPath\"=" + value + "\n" << QString(expected);
+TEST(Registry, ReadsInstallPath) {
+  struct Case {
+    const char* name;
+    std::string body;
+    std::string expected;
   };
-  const QString invalidType = "error: Invalid data type for 'InstallPath'";
-  const QString failedData = "error: Failed to get data for 'InstallPath'";
-
-  QTest::newRow("key missing") << QByteArray("[Software\\\\Skarvel] 1\n\"InstallPath\"=\"C:\\\\G\"\n") << "no key";
-  QTest::newRow("value missing") << key + "\"Install\"=\"C:\\\\G\"\n"
-                                 << "no value";
+  const std::string key = "[Software\\\\Skarvel\\\\Morvane] 1\n";
+  const std::string key32 = "[Software\\\\Wow6432Node\\\\Skarvel\\\\Morvane] 1\n";
+  const std::string win64 = "#arch=win64\n\n";
+  const std::string invalidType = "error: Invalid data type for 'InstallPath'";
+  const std::string failedData = "error: Failed to get data for 'InstallPath'";
+  std::vector<Case> cases = {
+      {"key missing", "[Software\\\\Skarvel] 1\n\"InstallPath\"=\"C:\\\\G\"\n", "no key"},
+      {"value missing", key + "\"Install\"=\"C:\\\\G\"\n", "no value"},
+  };
+  const auto row = [&](const char* name, const std::string& value, const std::string& expected) {
+    cases.push_back({name, key + "\"InstallPath\"=" + value + "\n", expected});
+  };
 
   row("string", "\"C:\\\\Games\\\\Morvane\"", "text: C:\\Games\\Morvane");
   row("expandable string taken literally", "str(2):\"%ProgramFiles%\\\\Morvane\"", "text: %ProgramFiles%\\Morvane");
@@ -65,53 +61,45 @@ void TestRegistry::readsInstallPath_data() {
   row("binary with no data", "hex:", "text: ");
   row("dword-typed with no data", "hex(4):", "text: ");
 
-  QTest::newRow("dword") << key + "\"InstallPath\"=dword:00000001\n" << invalidType;
-  QTest::newRow("multi-string") << key + "\"InstallPath\"=str(7):\"C:\\\\G\\0\"\n" << invalidType;
-  QTest::newRow("binary") << key + "\"InstallPath\"=hex:43,00\n" << invalidType;
+  row("dword", "dword:00000001", invalidType);
+  row("multi-string", "str(7):\"C:\\\\G\\0\"", invalidType);
+  row("binary", "hex:43,00", invalidType);
 
-  row("half a character", "hex(1):43,00,41", failedData.toUtf8().constData());
-  row("lone surrogate", "hex(1):00,d8,41,00,00,00", failedData.toUtf8().constData());
-  row("broken hex(1) string", "hex(1):43,00,zz", failedData.toUtf8().constData());
-  row("cut-off continuation", "hex(1):43,00,\\", failedData.toUtf8().constData());
-  row("string without closing quote", "\"C:\\\\Games", failedData.toUtf8().constData());
+  row("half a character", "hex(1):43,00,41", failedData);
+  row("lone surrogate", "hex(1):00,d8,41,00,00,00", failedData);
+  row("broken hex(1) string", "hex(1):43,00,zz", failedData);
+  row("cut-off continuation", "hex(1):43,00,\\", failedData);
+  row("string without closing quote", "\"C:\\\\Games", failedData);
 
   // The 32-bit view of a 64-bit prefix comes first.
-  QTest::newRow("win64: 32-bit view first")
-      << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"InstallPath\"=\"C:\\\\32\"\n"
-      << "text: C:\\32";
-  QTest::newRow("win64: key itself when no 32-bit view") << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n"
-                                                         << "text: C:\\64";
-  QTest::newRow("win64: 32-bit view without the value, the key itself read")
-      << win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"Other\"=\"x\"\n"
-      << "text: C:\\64";
-  QTest::newRow("win64: neither view with the value")
-      << win64 + key + "\"Other\"=\"y\"\n\n" + key32 + "\"Other\"=\"x\"\n"
-      << "no value";
-  QTest::newRow("win32: no 32-bit view apart from the key")
-      << key32 + "\"InstallPath\"=\"C:\\\\32\"\n\n" + key + "\"InstallPath\"=\"C:\\\\G\"\n"
-      << "text: C:\\G";
-  QTest::newRow("win32: only under Wow6432Node") << key32 + "\"InstallPath\"=\"C:\\\\32\"\n"
-                                                 << "no key";
+  cases.push_back({"win64: 32-bit view first",
+                   win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"InstallPath\"=\"C:\\\\32\"\n",
+                   "text: C:\\32"});
+  cases.push_back({"win64: key itself when no 32-bit view", win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n",
+                   "text: C:\\64"});
+  cases.push_back({"win64: 32-bit view without the value, the key itself read",
+                   win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"Other\"=\"x\"\n", "text: C:\\64"});
+  cases.push_back({"win64: neither view with the value",
+                   win64 + key + "\"Other\"=\"y\"\n\n" + key32 + "\"Other\"=\"x\"\n", "no value"});
+  cases.push_back({"win32: no 32-bit view apart from the key",
+                   key32 + "\"InstallPath\"=\"C:\\\\32\"\n\n" + key + "\"InstallPath\"=\"C:\\\\G\"\n", "text: C:\\G"});
+  cases.push_back({"win32: only under Wow6432Node", key32 + "\"InstallPath\"=\"C:\\\\32\"\n", "no key"});
+
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempWinePrefix prefix;
+    prefix.writeSystemReg(c.body);
+    EXPECT_EQ(readInstallPath(), c.expected);
+  }
 }
 
-void TestRegistry::readsInstallPath() {
-  QFETCH(QByteArray, body);
-  QFETCH(QString, expected);
+TEST(Registry, UnusableSystemRegIsNoKey) {
   TempWinePrefix prefix;
-  prefix.writeSystemReg(body.toStdString());
-  QCOMPARE(readInstallPath(), expected);
-}
-
-void TestRegistry::unusableSystemRegIsNoKey() {
-  TempWinePrefix prefix;
-  QCOMPARE(readInstallPath(), "no key");  // none at all
+  EXPECT_EQ(readInstallPath(), "no key");  // none at all
   writeBytes(prefix.systemReg(),
              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Skarvel\\Morvane]\n\"InstallPath\"=\"C:\\\\G\"\n");
-  QCOMPARE(readInstallPath(), "no key");  // another format
-  QVERIFY(std::filesystem::remove(prefix.systemReg()));
-  QVERIFY(std::filesystem::create_directory(prefix.systemReg()));
-  QCOMPARE(readInstallPath(), "no key");  // a folder in its place
+  EXPECT_EQ(readInstallPath(), "no key");  // another format
+  ASSERT_TRUE(std::filesystem::remove(prefix.systemReg()));
+  ASSERT_TRUE(std::filesystem::create_directory(prefix.systemReg()));
+  EXPECT_EQ(readInstallPath(), "no key");  // a folder in its place
 }
-
-QTEST_GUILESS_MAIN(TestRegistry)
-#include "tst_registry.moc"
