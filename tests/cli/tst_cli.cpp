@@ -935,7 +935,7 @@ void TestCli::backup_data() {
       << "";
   QTest::newRow("a backup that cannot be made: that file is not written")
       << volcano + QStringList{"--backup=simple"} << QByteArray() << "folder" << QString() << "b.hdr~"
-      << "morvane-hdr: a.hdr: not written: no backup can be made: Is a directory.\n";
+      << "morvane-hdr: a.hdr: not written: no backup can be made: It is a folder, not a file.\n";
 }
 
 // a.hdr and b.hdr hold Blast, Hut, "3" and "2" in random surroundings. A
@@ -1305,7 +1305,7 @@ void TestCli::applyRefusesAnInvalidDocument() {
 
   const Run missing = run(folder(), {"apply", "missing.json"});
   QCOMPARE(missing.exitCode, 2);
-  QCOMPARE(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file or directory.\n");
+  QCOMPARE(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file.\n");
 }
 
 void TestCli::applyRefusesAHostileDocument_data() {

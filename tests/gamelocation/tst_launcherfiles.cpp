@@ -84,7 +84,8 @@ TEST(LauncherFiles, SteamLibraryPaths) {
        "\t\t\"apps\"\n\t\t{\n\t\t}\n"
        "\t}\n}\n",
        {"/home/me/.local/share/Steam", "/mnt/games/SteamLibrary"}},
-      {"any case, bare strings, comments", "// written by hand\nlibraryfolders { 0 { PATH /mnt/a // the first\n } }",
+      {"any case, bare strings, comments",
+       "// written by hand\nlibraryfolders { 0 { PATH /mnt/a // the first\n } }",
        {"/mnt/a"}},
       {"escapes", R"("libraryfolders" { "0" { "path" "/mnt/a \"b\" c\\d" } })", {"/mnt/a \"b\" c\\d"}},
       {"a block named path is no path", R"("libraryfolders" { "path" { } })", {}},
@@ -152,7 +153,8 @@ TEST(LauncherFiles, HeroicWinePrefixes) {
            "}}";
   };
   const std::vector<ListCase> cases = {
-      {"as Heroic writes it", R"({
+      {"as Heroic writes it",
+       R"({
   "Morvane": {
     "autoInstallDxvk": true,
     "winePrefix": "/home/me/Games/Heroic/Prefixes/default/Morvane",

@@ -15,7 +15,6 @@
 
 namespace {
 
-
 std::string systemReg(const std::string& body) {
   return systemRegFile(";; All keys relative to \\\\Machine\n\n" + body);
 }
@@ -154,7 +153,9 @@ TEST(WinePrefixes, StartsInLevelsFolder) {
   const std::string compatData = ".local/share/Steam/steamapps/compatdata";
   std::vector<StartCase> cases;
   const auto row = [&cases](const char* name, const Home& home, const std::string& expected,
-                            const std::string& error = {}) { cases.push_back({name, home, {}, expected, error}); };
+                            const std::string& error = {}) {
+    cases.push_back({name, home, {}, expected, error});
+  };
 
   row("plain ~/.wine", {prefix(".wine", kRecord)}, ".wine");
   row("second Steam library",
@@ -201,7 +202,8 @@ TEST(WinePrefixes, StartsInLevelsFolder) {
        prefix("Games/cut", kRecord), file(".config/heroic/GamesConfig/deep.json", std::string(500000, '[')),
        prefix(".PlayOnLinux/wineprefix/Morvane", kRecord)},
       ".PlayOnLinux/wineprefix/Morvane");
-  cases.push_back({"WINEPREFIX alone", Home{prefix(".wine", kRecord), prefix("custom", kOtherKeys)}, "custom", "exe", ""});
+  cases.push_back(
+      {"WINEPREFIX alone", Home{prefix(".wine", kRecord), prefix("custom", kOtherKeys)}, "custom", "exe", ""});
 
   const std::filesystem::path exeFolder = std::filesystem::canonical("/proc/self/exe").parent_path();
   for (const StartCase& c : cases) {

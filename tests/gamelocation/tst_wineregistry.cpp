@@ -61,7 +61,9 @@ std::string dataText(const WineValue& value) {
   return text;
 }
 
-std::string typeAndData(const WineValue& value) { return "type " + std::to_string(value.type) + ": " + dataText(value); }
+std::string typeAndData(const WineValue& value) {
+  return "type " + std::to_string(value.type) + ": " + dataText(value);
+}
 
 // What a registry file says of one value, as one line of text.
 std::string outcome(const std::optional<WineRegistry>& registry, std::string_view valueName) {
@@ -150,27 +152,30 @@ TEST_F(WineRegistryFiles, ReadsValues) {
   row("value name in other case", "\"iNSTALLpATH\"=\"x\"\n", "type 1: x\\0");
   row("spaces around =", "  \"InstallPath\" =  \"x\"\n", "type 1: x\\0");
   cases.push_back({"key name in other case, doubled separator",
-                   registryFile("[sOFTWARE\\\\\\\\skarvel\\\\MORVANE\\\\] 1\n\"InstallPath\"=\"x\"\n"), "type 1: x\\0"});
+                   registryFile("[sOFTWARE\\\\\\\\skarvel\\\\MORVANE\\\\] 1\n\"InstallPath\"=\"x\"\n"),
+                   "type 1: x\\0"});
   cases.push_back({"escaped quote in a value name", registryFile(key + "\"Install\\\"Path\"=\"x\"\n"), "type 1: x\\0",
                    "Install\"Path"});
   cases.push_back({"default value", registryFile(key + "@=\"d\"\n"), "type 1: d\\0", ""});
   cases.push_back({"only a key below it",
-                   registryFile("[Software\\\\Skarvel\\\\Morvane\\\\Sub] 1\n\"InstallPath\"=\"x\"\n"), "value missing"});
+                   registryFile("[Software\\\\Skarvel\\\\Morvane\\\\Sub] 1\n\"InstallPath\"=\"x\"\n"),
+                   "value missing"});
   cases.push_back(
       {"other key", registryFile("[Software\\\\Skarvel\\\\Morvane2] 1\n\"InstallPath\"=\"x\"\n"), "key missing"});
   cases.push_back(
       {"key after other keys, after spaces",
-       registryFile("[Other] 1\n\"InstallPath\"=\"no\"\n \t[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"x\"\n"),
+       registryFile(
+           "[Other] 1\n\"InstallPath\"=\"no\"\n \t[Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"x\"\n"),
        "type 1: x\\0"});
   cases.push_back({"key's name in another key's value",
                    registryFile("[Other] 1\n@=\"[Software\\\\Skarvel\\\\Morvane]\"\n\"InstallPath\"=\"x\"\n"),
                    "key missing"});
   cases.push_back({"key name starting with a separator",
                    registryFile("[\\\\Software\\\\Skarvel\\\\Morvane] 1\n\"InstallPath\"=\"x\"\n"), "key missing"});
-  cases.push_back({"key in two blocks",
-                   registryFile(key + "\"A\"=\"a\"\n\n[Other] 1\n\"InstallPath\"=\"no\"\n\n" + key +
-                                "\"InstallPath\"=\"x\"\n"),
-                   "type 1: x\\0"});
+  cases.push_back(
+      {"key in two blocks",
+       registryFile(key + "\"A\"=\"a\"\n\n[Other] 1\n\"InstallPath\"=\"no\"\n\n" + key + "\"InstallPath\"=\"x\"\n"),
+       "type 1: x\\0"});
   row("later line replaces earlier", "\"InstallPath\"=\"x\"\n\"installpath\"=dword:1\n", "type 4: 01 00 00 00");
 
   // Lines Wine cannot parse.

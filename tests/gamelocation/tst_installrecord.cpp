@@ -2,12 +2,12 @@
 // prefix: which key is opened, and what reading a value as text gives.
 #include <gtest/gtest.h>
 
-#include <array>
 #include <filesystem>
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
+#include "editor/Messages.h"
+#include "gamelocation/InstallRecord.h"
 #include "tests/support/TempWinePrefix.h"
 
 using namespace mhe;
@@ -16,20 +16,17 @@ namespace {
 
 constexpr std::string_view kMorvane = "Software\\Skarvel\\Morvane";
 
-// What opening the key and reading "InstallPath" as text gives, as one line.
+// What reading "InstallPath" as text gives, as one line.
 std::string readInstallPath() {
-  const std::array<std::string_view, 1> values{"InstallPath"};
-  const std::optional<RegistryKey> key = RegistryKey::openLocalMachineReadOnly(kMorvane, values);
-  if (!key) return "no key";
-  if (!key->valueExists("InstallPath")) return "no value";
-  const RegistryText read = key->readString("InstallPath");
-  if (read.error) return "error: " + *read.error;
-  return "text: " + read.text;
+  const std::optional<InstallRecord> record = readInstallRecord(kMorvane, "InstallPath");
+  if (!record) return "none";
+  if (record->value.error != FileError::None) return "error: " + reasonText(record->value.error, "InstallPath");
+  return "text: " + record->value.text;
 }
 
 }  // namespace
 
-TEST(Registry, ReadsInstallPath) {
+TEST(InstallRecord, ReadsInstallPath) {
   struct Case {
     const char* name;
     std::string body;
@@ -41,8 +38,8 @@ TEST(Registry, ReadsInstallPath) {
   const std::string invalidType = "error: Invalid data type for 'InstallPath'";
   const std::string failedData = "error: Failed to get data for 'InstallPath'";
   std::vector<Case> cases = {
-      {"key missing", "[Software\\\\Skarvel] 1\n\"InstallPath\"=\"C:\\\\G\"\n", "no key"},
-      {"value missing", key + "\"Install\"=\"C:\\\\G\"\n", "no value"},
+      {"key missing", "[Software\\\\Skarvel] 1\n\"InstallPath\"=\"C:\\\\G\"\n", "none"},
+      {"value missing", key + "\"Install\"=\"C:\\\\G\"\n", "none"},
   };
   const auto row = [&](const char* name, const std::string& value, const std::string& expected) {
     cases.push_back({name, key + "\"InstallPath\"=" + value + "\n", expected});
@@ -75,31 +72,36 @@ TEST(Registry, ReadsInstallPath) {
   cases.push_back({"win64: 32-bit view first",
                    win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"InstallPath\"=\"C:\\\\32\"\n",
                    "text: C:\\32"});
-  cases.push_back({"win64: key itself when no 32-bit view", win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n",
-                   "text: C:\\64"});
+  cases.push_back(
+      {"win64: key itself when no 32-bit view", win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n", "text: C:\\64"});
   cases.push_back({"win64: 32-bit view without the value, the key itself read",
                    win64 + key + "\"InstallPath\"=\"C:\\\\64\"\n\n" + key32 + "\"Other\"=\"x\"\n", "text: C:\\64"});
   cases.push_back({"win64: neither view with the value",
-                   win64 + key + "\"Other\"=\"y\"\n\n" + key32 + "\"Other\"=\"x\"\n", "no value"});
+                   win64 + key + "\"Other\"=\"y\"\n\n" + key32 + "\"Other\"=\"x\"\n", "none"});
   cases.push_back({"win32: no 32-bit view apart from the key",
                    key32 + "\"InstallPath\"=\"C:\\\\32\"\n\n" + key + "\"InstallPath\"=\"C:\\\\G\"\n", "text: C:\\G"});
-  cases.push_back({"win32: only under Wow6432Node", key32 + "\"InstallPath\"=\"C:\\\\32\"\n", "no key"});
+  cases.push_back({"win32: only under Wow6432Node", key32 + "\"InstallPath\"=\"C:\\\\32\"\n", "none"});
 
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempWinePrefix prefix;
     prefix.writeSystemReg(c.body);
     EXPECT_EQ(readInstallPath(), c.expected);
+    // A path in the record names the drives of the prefix it was read from.
+    const std::optional<InstallRecord> record = readInstallRecord(kMorvane, "InstallPath");
+    if (record) {
+      EXPECT_EQ(record->origin, std::filesystem::canonical(prefix.prefix()).string());
+    }
   }
 }
 
-TEST(Registry, UnusableSystemRegIsNoKey) {
+TEST(InstallRecord, UnusableSystemRegHoldsNone) {
   TempWinePrefix prefix;
-  EXPECT_EQ(readInstallPath(), "no key");  // none at all
+  EXPECT_EQ(readInstallPath(), "none");  // none at all
   writeBytes(prefix.systemReg(),
              "REGEDIT4\n\n[HKEY_LOCAL_MACHINE\\Software\\Skarvel\\Morvane]\n\"InstallPath\"=\"C:\\\\G\"\n");
-  EXPECT_EQ(readInstallPath(), "no key");  // another format
+  EXPECT_EQ(readInstallPath(), "none");  // another format
   ASSERT_TRUE(std::filesystem::remove(prefix.systemReg()));
   ASSERT_TRUE(std::filesystem::create_directory(prefix.systemReg()));
-  EXPECT_EQ(readInstallPath(), "no key");  // a folder in its place
+  EXPECT_EQ(readInstallPath(), "none");  // a folder in its place
 }
