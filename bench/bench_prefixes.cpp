@@ -11,13 +11,12 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-#include "platform/Registry.h"
-#include "platform/WinePrefixes.h"
+#include "gamelocation/InstallRecord.h"
+#include "gamelocation/WinePrefixes.h"
 #include "tests/support/StartupHomes.h"
 
 namespace {
@@ -44,9 +43,7 @@ const Homes& homes() {
 bool searchFindsRecord(const std::string& home) {
   setenv("HOME", home.c_str(), 1);
   unsetenv("WINEPREFIX");
-  const std::array<std::string_view, 1> values{"InstallPath"};
-  const auto record = mhe::RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane", values);
-  return record && record->valueExists("InstallPath");
+  return mhe::readInstallRecord("Software\\Skarvel\\Morvane", "InstallPath").has_value();
 }
 
 void searchHome(benchmark::State& run, const std::string& home, std::size_t expectedPrefixes) {

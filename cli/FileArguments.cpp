@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "cli/Patterns.h"
+#include "editor/Messages.h"
 #include "platform/Folder.h"
 #include "platform/Text.h"
 
@@ -50,9 +51,9 @@ class Walk {
 
   // The folder's header files, then, going down, its folders.
   void folder(const std::string& path) {
-    std::error_code error;
+    FileError error = FileError::None;
     std::optional<std::vector<FolderEntry>> entries = listFolder(path, error);
-    if (!entries) return failed(path, "Cannot Open Folder", systemReason(error));
+    if (!entries) return failed(path, "Cannot Open Folder", reasonText(error));
     std::ranges::sort(*entries, inNameOrder);
     for (const FolderEntry& entry : *entries)
       if (!entry.isFolder && !isHidden(entry.name) && isHeaderName(entry.name))
@@ -66,7 +67,7 @@ class Walk {
 
  private:
   void pattern(const std::string& argument, PatternMatches& matches) {
-    if (matches.error) return failed(argument, "Cannot Open Folder", systemReason(matches.error));
+    if (matches.error != FileError::None) return failed(argument, "Cannot Open Folder", reasonText(matches.error));
     const std::size_t before = files_.size();
     std::ranges::sort(matches.entries, inNameOrder);
     for (const FolderEntry& entry : matches.entries) {

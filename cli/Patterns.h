@@ -5,7 +5,6 @@
 
 #include <optional>
 #include <string>
-#include <system_error>
 #include <vector>
 
 #include "platform/Folder.h"
@@ -13,9 +12,9 @@
 namespace mhe {
 
 struct PatternMatches {
-  std::string folder;                // the pattern's folder part as written: empty, or ending in a separator
-  std::vector<FolderEntry> entries;  // the entries of that folder that match, in no order
-  std::error_code error;             // why the folder could not be listed
+  std::string folder;                 // the pattern's folder part as written: empty, or ending in a separator
+  std::vector<FolderEntry> entries;   // the entries of that folder that match, in no order
+  FileError error = FileError::None;  // why the folder could not be listed
 };
 
 // Nothing when argument is no pattern: always on Linux; on Windows when the

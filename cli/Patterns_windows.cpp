@@ -54,7 +54,7 @@ std::optional<PatternMatches> expandPattern(const std::string& argument) {
   const std::size_t nameStart = lastSeparator == std::string::npos ? 0 : lastSeparator + 1;
   if (argument.find_first_of("*?", nameStart) == std::string::npos) return std::nullopt;
 
-  PatternMatches found{.folder = argument.substr(0, nameStart), .entries = {}, .error = {}};
+  PatternMatches found{.folder = argument.substr(0, nameStart), .entries = {}, .error = FileError::None};
   const std::optional<std::vector<FolderEntry>> entries =
       listFolder(found.folder.empty() ? "." : found.folder, found.error);
   if (!entries) return found;

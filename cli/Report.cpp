@@ -141,12 +141,6 @@ Failure writeFailure(const WriteResult& result) {
   return {told.message.text, told.reason};
 }
 
-std::string systemReason(const std::error_code& error) {
-  std::string reason = error.message();
-  while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == ' ')) reason.pop_back();
-  return withFullStop(reason);
-}
-
 std::string failureLine(const std::string& path, const Failure& failure) {
   return errorLine(shownName(path) + ": " + failure.text + ": " + failure.reason);
 }

@@ -8,7 +8,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "editor/Messages.h"
@@ -61,9 +60,6 @@ struct Failure {
 };
 Failure readFailure(const ReadResult& result);
 Failure writeFailure(const WriteResult& result);
-
-// The system's reason for a failed call as a sentence: "Permission denied."
-std::string systemReason(const std::error_code& error);
 
 // The line on stderr for a file that could not be read or written, its name
 // printed as shownName prints it:

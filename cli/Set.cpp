@@ -56,8 +56,8 @@ class Backups {
     const CopiedAside copied = copyFileAside(
         path, loaded.size, [&file](std::uint64_t offset, std::span<std::byte> piece) { return file.readAt(offset, piece); },
         *save_.backup, save_.backupSuffix);
-    if (copied.error) {
-      failure = "not written: no backup can be made: " + systemReason(copied.error);
+    if (copied.error != FileError::None) {
+      failure = "not written: no backup can be made: " + reasonText(copied.error);
       return {};
     }
     done_.insert({loaded.identity.volume, loaded.identity.index});
@@ -215,7 +215,7 @@ std::optional<Document> readDocumentNamed(const std::string& name, std::istream&
   if (name != "-") {
     file.open(std::filesystem::path(std::u8string(name.begin(), name.end())), std::ios::binary);
     if (!file) {
-      why = systemReason({errno, std::generic_category()});
+      why = reasonText(errorOf(errno));
       return std::nullopt;
     }
   }

@@ -32,7 +32,7 @@ ShownMessage shownMessage(const Message& message, std::string_view subject, std:
   return {std::move(text), std::move(detail), message.buttons, message.icon, message.defaultAnswer};
 }
 
-std::string reasonText(FileError error) {
+std::string reasonText(FileError error, std::string_view valueName) {
   switch (error) {
     case FileError::None: return {};
     case FileError::NotFound: return "No such file.";
@@ -47,6 +47,9 @@ std::string reasonText(FileError error) {
     case FileError::NoSpace: return "No space left on the disk.";
     case FileError::InputOutput: return "Input/output error.";
     case FileError::ShortWrite: return "Not all of the bytes could be written.";
+    case FileError::AlreadyExists: return "A file of that name exists already.";
+    case FileError::InvalidDataType: return "Invalid data type for '" + std::string(valueName) + "'";
+    case FileError::UnreadableData: return "Failed to get data for '" + std::string(valueName) + "'";
     case FileError::ChangedDuringSave: return kChangedReason;
     case FileError::ChangedSincePicked: return "The file was changed since it was picked; open it again.";
     case FileError::Other: break;

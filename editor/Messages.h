@@ -45,8 +45,8 @@ inline constexpr Message kSizeMismatch{"Warning: File Size Mismatch!\nDo you wan
                                        Buttons::YesNo, Icon::Warning, Answer::No};
 inline constexpr Message kSaved{"Saved!", Subject::None, Buttons::Ok, Icon::Information, Answer::Ok};
 // At start, when the game's installation record holds its folder in a value
-// that cannot be read: the reason is the whole text ("Invalid data type for
-// 'InstallPath'").
+// that cannot be read: the reason is the whole text (reasonText's "Invalid
+// data type for 'InstallPath'").
 inline constexpr Message kUnreadableRecord{"", Subject::Reason, Buttons::Ok, Icon::Error, Answer::Ok};
 
 // A message as a box shows it: the text, and beneath it the detail when that
@@ -71,8 +71,10 @@ ShownMessage shownMessage(const Message& message, std::string_view subject = {},
 // sorts after '.', so "Access denied" gets one and "'InstallPath'" does not.
 std::string withFullStop(std::string_view reason);
 
-// The sentence shown beneath a failure's main text, saying why.
-std::string reasonText(FileError error);
+// Why something failed, in the words every front-end shows: a sentence for a
+// file or a folder ("No such file."), and for a registry value that cannot be
+// read as text a phrase naming it ("Invalid data type for 'InstallPath'").
+std::string reasonText(FileError error, std::string_view valueName = {});
 
 // Why a save found that the file is no longer as it was loaded, in the
 // window's words, which name its Reset button, and in the words of the

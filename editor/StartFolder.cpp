@@ -1,12 +1,10 @@
 #include "editor/StartFolder.h"
 
-#include <array>
 #include <string_view>
-#include <utility>
 
-#include "platform/PathMapping.h"
+#include "gamelocation/InstallRecord.h"
+#include "gamelocation/PathMapping.h"
 #include "platform/Process.h"
-#include "platform/Registry.h"
 
 namespace mhe {
 namespace {
@@ -15,21 +13,6 @@ namespace {
 constexpr std::string_view kRecordKey = "Software\\Skarvel\\Morvane";
 constexpr std::string_view kInstallPath = "InstallPath";
 constexpr std::string_view kLevelsFolder = "\\Levels";
-
-struct InstallRecord {
-  std::string installPath;           // a Windows path
-  std::string origin;                // where the record was read (see RegistryKey::origin)
-  std::optional<std::string> error;  // why the value could not be read as text
-};
-
-// The record's InstallPath; nothing when no record holds one.
-std::optional<InstallRecord> readInstallRecord() {
-  const std::array<std::string_view, 1> values{kInstallPath};
-  const std::optional<RegistryKey> record = RegistryKey::openLocalMachineReadOnly(kRecordKey, values);
-  if (!record || !record->valueExists(kInstallPath)) return std::nullopt;
-  RegistryText installPath = record->readString(kInstallPath);
-  return InstallRecord{std::move(installPath.text), record->origin(), std::move(installPath.error)};
-}
 
 // Neither "C:..." nor "\..." nor "/...".
 bool isRelative(std::string_view windowsPath) {
@@ -49,10 +32,11 @@ std::optional<std::string> levelsFolderOf(const std::string& installPath, const 
 
 StartFolder chooseStartFolder() {
   const std::string ownFolder = executableFolder();
-  const std::optional<InstallRecord> record = readInstallRecord();
+  const std::optional<InstallRecord> record = readInstallRecord(kRecordKey, kInstallPath);
   if (!record) return {ownFolder, std::nullopt};
-  if (record->error) return {ownFolder, shownMessage(kUnreadableRecord, *record->error)};
-  const std::optional<std::string> levels = levelsFolderOf(record->installPath, record->origin, ownFolder);
+  if (record->value.error != FileError::None)
+    return {ownFolder, shownMessage(kUnreadableRecord, reasonText(record->value.error, kInstallPath))};
+  const std::optional<std::string> levels = levelsFolderOf(record->value.text, record->origin, ownFolder);
   if (levels && canEnterFolder(*levels)) return {*levels, std::nullopt};
   return {ownFolder, std::nullopt};
 }

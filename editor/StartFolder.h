@@ -18,10 +18,10 @@ struct StartFolder {
   std::optional<ShownMessage> message;
 };
 
-// The record is the one in the first Wine prefix whose record holds
-// InstallPath, searched in the order of mhe::winePrefixes(); on Windows the
-// registry's. The folder is the record's path with "\Levels" added, mapped
-// by levelsFolderOf, when it can be made current; else the executable's.
+// The record is InstallPath of the game's key (see readInstallRecord): on
+// Linux the one in the first Wine prefix whose record holds it, searched in
+// the order of mhe::winePrefixes(); on Windows the registry's. The folder is the record's path with "\Levels" added,
+// mapped by levelsFolderOf, when it can be made current; else the executable's.
 StartFolder chooseStartFolder();
 
 // The local path of the Levels folder below installPath, a Windows path read

@@ -7,10 +7,10 @@
 #include <fstream>
 #include <string>
 
-#include "platform/Registry.h"
-#include "platform/PathMapping.h"
+#include "gamelocation/InstallRecord.h"
+#include "gamelocation/PathMapping.h"
+#include "gamelocation/WineRegistry.h"
 #include "platform/Process.h"
-#include "platform/WineRegistry.h"
 #include "tests/support/TempWinePrefix.h"
 
 using namespace mhe;
@@ -65,12 +65,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (fromFile && (fromFile->keys[0].exists != fromText->keys[0].exists ||
                    fromFile->keys[0].values.size() != fromText->keys[0].values.size()))
     std::abort();
-  const auto record = RegistryKey::openLocalMachineReadOnly("Software\\Skarvel\\Morvane", values);
-  if (record && record->valueExists("InstallPath")) {
-    // When the value is not text, the program shows the message and carries on.
-    const RegistryText installPath = record->readString("InstallPath");
-    if (!installPath.error) mapLevelsFolder(installPath.text);
-  }
+  const auto record = readInstallRecord("Software\\Skarvel\\Morvane", "InstallPath");
+  // When the value is not text, the program shows the message and carries on.
+  if (record && record->value.error == FileError::None) mapLevelsFolder(record->value.text);
 
   // The input as InstallPath's text.
   mapLevelsFolder(text);

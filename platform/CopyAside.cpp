@@ -30,16 +30,16 @@ std::uint64_t backupNumber(std::string_view entry, std::string_view name) {
 
 namespace aside {
 
-std::error_code forEachPiece(std::uint64_t size, const ReadPiece& read,
-                             const std::function<std::error_code(std::span<const std::byte>)>& put) {
+FileError forEachPiece(std::uint64_t size, const ReadPiece& read,
+                       const std::function<FileError(std::span<const std::byte>)>& put) {
   std::vector<std::byte> buffer(static_cast<std::size_t>(std::min(size, kPieceSize)));
   for (std::uint64_t offset = 0; offset < size;) {
     const std::span piece = std::span(buffer).first(static_cast<std::size_t>(std::min(size - offset, kPieceSize)));
-    if (!read(offset, piece)) return std::make_error_code(std::errc::io_error);
-    if (const std::error_code error = put(piece)) return error;
+    if (!read(offset, piece)) return FileError::InputOutput;
+    if (const FileError error = put(piece); error != FileError::None) return error;
     offset += piece.size();
   }
-  return {};
+  return FileError::None;
 }
 
 }  // namespace aside
@@ -49,14 +49,14 @@ CopiedAside copyFileAside(const std::string& path, std::uint64_t size, const Rea
   const aside::PathParts parts = aside::splitPath(path);
   std::uint64_t highest = 0;
   if (naming != BackupNaming::Simple) {
-    std::error_code error;
+    FileError error = FileError::None;
     const std::optional<std::vector<FolderEntry>> entries = listFolder(parts.folder, error);
     if (!entries) return {{}, error};
     for (const FolderEntry& entry : *entries) highest = std::max(highest, backupNumber(entry.name, parts.name));
   }
-  std::error_code error;
+  FileError error = FileError::None;
   const std::string copy = aside::writeCopy(path, parts.folder, size, read, error);
-  if (error) return {{}, error};
+  if (error != FileError::None) return {{}, error};
   std::string to;
   if (naming == BackupNaming::Simple || (naming == BackupNaming::Existing && highest == 0)) {
     to = path + suffix;
@@ -65,14 +65,14 @@ CopiedAside copyFileAside(const std::string& path, std::uint64_t size, const Rea
     for (int tries = 0; tries < kNumberTries; ++tries) {
       to = path + ".~" + std::to_string(highest + 1 + static_cast<std::uint64_t>(tries)) + "~";
       error = aside::placeCopy(copy, to, false);
-      if (error != std::errc::file_exists) break;
+      if (error != FileError::AlreadyExists) break;
     }
   }
-  if (error) {
+  if (error != FileError::None) {
     aside::removeCopy(copy);
     return {{}, error};
   }
-  return {to, {}};
+  return {to, FileError::None};
 }
 
 }  // namespace mhe

@@ -6,7 +6,6 @@
 #include <functional>
 #include <span>
 #include <string>
-#include <system_error>
 
 #include "platform/Folder.h"
 
@@ -21,19 +20,19 @@ PathParts splitPath(const std::string& path);
 
 // Calls put with the file's size bytes, read through read a piece at a time
 // into one buffer of its own; the reason when a read or put fails.
-std::error_code forEachPiece(std::uint64_t size, const ReadPiece& read,
-                             const std::function<std::error_code(std::span<const std::byte>)>& put);
+FileError forEachPiece(std::uint64_t size, const ReadPiece& read,
+                       const std::function<FileError(std::span<const std::byte>)>& put);
 
 // A new file in folder with a short name of its own, holding the size bytes
 // that read gives, with the permissions (attributes) and times of the file
 // at path, flushed to disk; its path, or nothing left and the reason.
 std::string writeCopy(const std::string& path, const std::string& folder, std::uint64_t size, const ReadPiece& read,
-                      std::error_code& error);
+                      FileError& error);
 
 // Gives copy the name to, on disk once this returns, either replacing any
-// file there or, when replace is false, failing with errc::file_exists when
+// file there or, when replace is false, failing with AlreadyExists when
 // there is one.
-std::error_code placeCopy(const std::string& copy, const std::string& to, bool replace);
+FileError placeCopy(const std::string& copy, const std::string& to, bool replace);
 
 // Removes a copy that took no name.
 void removeCopy(const std::string& copy);

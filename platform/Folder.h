@@ -10,8 +10,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
+
+#include "platform/FileError.h"
 
 namespace mhe {
 
@@ -26,7 +27,7 @@ struct FolderEntry {
 
 // The entries of folder in the order the system gives them, without "." and
 // "..". Nothing, with the system's reason in error, when it cannot be listed.
-std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, std::error_code& error);
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, FileError& error);
 
 // The path of name in folder: "Levels/a.hdr" ("Levels\a.hdr" on Windows),
 // with no second separator after one that folder already ends in.
@@ -45,7 +46,7 @@ using ReadPiece = std::function<bool(std::uint64_t offset, std::span<std::byte> 
 // The backup made, or why none was.
 struct CopiedAside {
   std::string path;
-  std::error_code error;
+  FileError error = FileError::None;
 };
 
 // Copies the file at path, size bytes read through read (the caller's own

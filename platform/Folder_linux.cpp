@@ -14,18 +14,18 @@
 namespace mhe {
 namespace {
 
-std::error_code lastError() { return {errno, std::generic_category()}; }
+FileError lastError() { return errorOf(errno); }
 
 // Writes all of bytes to out; the reason when a call fails.
-std::error_code writeAll(int out, std::span<const std::byte> bytes) {
+FileError writeAll(int out, std::span<const std::byte> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     const ssize_t put = write(out, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
     if (put < 0) return lastError();
-    if (put == 0) return std::make_error_code(std::errc::io_error);
+    if (put == 0) return FileError::InputOutput;
     done += static_cast<std::size_t>(put);
   }
-  return {};
+  return FileError::None;
 }
 
 // A rename is on disk once its folder is.
@@ -38,7 +38,7 @@ void syncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, std::error_code& error) {
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, FileError& error) {
   DIR* const dir = opendir(folder.c_str());
   if (dir == nullptr) {
     error = lastError();
@@ -65,7 +65,7 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, st
   const int readError = errno;
   closedir(dir);
   if (readError != 0) {
-    error = {readError, std::generic_category()};
+    error = errorOf(readError);
     return std::nullopt;
   }
   return entries;
@@ -85,7 +85,7 @@ PathParts splitPath(const std::string& path) {
 }
 
 std::string writeCopy(const std::string& path, const std::string& folder, std::uint64_t size, const ReadPiece& read,
-                      std::error_code& error) {
+                      FileError& error) {
   struct stat status {};
   if (stat(path.c_str(), &status) != 0) {
     error = lastError();
@@ -101,15 +101,16 @@ std::string writeCopy(const std::string& path, const std::string& folder, std::u
   }
   const timespec times[2] = {status.st_atim, status.st_mtim};
   error = forEachPiece(size, read, [out](std::span<const std::byte> piece) { return writeAll(out, piece); });
-  if (!error && (fchmod(out, status.st_mode & 0777) != 0 || futimens(out, times) != 0 || fsync(out) != 0))
+  if (error == FileError::None &&
+      (fchmod(out, status.st_mode & 0777) != 0 || futimens(out, times) != 0 || fsync(out) != 0))
     error = lastError();
-  if (close(out) != 0 && !error) error = lastError();
-  if (!error) return copy;
+  if (close(out) != 0 && error == FileError::None) error = lastError();
+  if (error == FileError::None) return copy;
   unlink(copy.c_str());
   return {};
 }
 
-std::error_code placeCopy(const std::string& copy, const std::string& to, bool replace) {
+FileError placeCopy(const std::string& copy, const std::string& to, bool replace) {
   if (replace) {
     if (rename(copy.c_str(), to.c_str()) != 0) return lastError();
   } else if (renameat2(AT_FDCWD, copy.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
@@ -121,7 +122,7 @@ std::error_code placeCopy(const std::string& copy, const std::string& to, bool r
   // Best effort: not every file system can flush a folder, and the rename
   // itself is all or nothing.
   syncFolder(splitPath(to).folder);
-  return {};
+  return FileError::None;
 }
 
 void removeCopy(const std::string& copy) { unlink(copy.c_str()); }

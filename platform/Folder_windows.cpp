@@ -12,7 +12,7 @@
 namespace mhe {
 namespace {
 
-std::error_code lastError() { return {static_cast<int>(GetLastError()), std::system_category()}; }
+FileError lastError() { return errorOfSystemCode(GetLastError()); }
 
 bool endsInSeparator(std::string_view path) {
   return !path.empty() && (path.back() == '\\' || path.back() == '/' || path.back() == ':');
@@ -27,15 +27,15 @@ struct OwnedHandle {
 };
 
 // Writes all of bytes to out; the reason when a call fails.
-std::error_code writeAll(HANDLE out, std::span<const std::byte> bytes) {
+FileError writeAll(HANDLE out, std::span<const std::byte> bytes) {
   for (std::size_t done = 0; done < bytes.size();) {
     DWORD put = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - done, 1 << 20));
     if (!WriteFile(out, bytes.data() + done, chunk, &put, nullptr)) return lastError();
-    if (put == 0) return std::make_error_code(std::errc::io_error);
+    if (put == 0) return FileError::InputOutput;
     done += put;
   }
-  return {};
+  return FileError::None;
 }
 
 // A short name that no file in the folder has yet: the process id and a count.
@@ -49,7 +49,7 @@ constexpr DWORD kKeptAttributes = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM 
 
 }  // namespace
 
-std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, std::error_code& error) {
+std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, FileError& error) {
   const std::wstring pattern = toWide(endsInSeparator(folder) ? folder + "*" : folder + "\\*");
   WIN32_FIND_DATAW found{};
   const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr,
@@ -71,7 +71,7 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, st
   const DWORD stopped = GetLastError();
   FindClose(search);
   if (stopped != ERROR_NO_MORE_FILES) {
-    error = {static_cast<int>(stopped), std::system_category()};
+    error = errorOfSystemCode(stopped);
     return std::nullopt;
   }
   return entries;
@@ -91,7 +91,7 @@ PathParts splitPath(const std::string& path) {
 }
 
 std::string writeCopy(const std::string& path, const std::string& folder, std::uint64_t size, const ReadPiece& read,
-                      std::error_code& error) {
+                      FileError& error) {
   // The times and attributes by name: the file itself is held without
   // sharing.
   WIN32_FILE_ATTRIBUTE_DATA original{};
@@ -111,22 +111,20 @@ std::string writeCopy(const std::string& path, const std::string& folder, std::u
       return {};
     }
     error = forEachPiece(size, read, [&out](std::span<const std::byte> piece) { return writeAll(out.handle, piece); });
-    if (!error && (!SetFileTime(out.handle, &original.ftCreationTime, &original.ftLastAccessTime,
-                                &original.ftLastWriteTime) ||
-                   !FlushFileBuffers(out.handle)))
+    if (error == FileError::None &&
+        (!SetFileTime(out.handle, &original.ftCreationTime, &original.ftLastAccessTime, &original.ftLastWriteTime) ||
+         !FlushFileBuffers(out.handle)))
       error = lastError();
   }
-  if (!error) return copy;
+  if (error == FileError::None) return copy;
   DeleteFileW(wideCopy.c_str());
   return {};
 }
 
-std::error_code placeCopy(const std::string& copy, const std::string& to, bool replace) {
+FileError placeCopy(const std::string& copy, const std::string& to, bool replace) {
   const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  if (MoveFileExW(toWide(copy).c_str(), toWide(to).c_str(), flags)) return {};
-  const DWORD error = GetLastError();
-  if (error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS) return std::make_error_code(std::errc::file_exists);
-  return {static_cast<int>(error), std::system_category()};
+  if (MoveFileExW(toWide(copy).c_str(), toWide(to).c_str(), flags)) return FileError::None;
+  return lastError();
 }
 
 void removeCopy(const std::string& copy) { DeleteFileW(toWide(copy).c_str()); }

@@ -39,31 +39,9 @@
 #include <string>
 #include <utility>
 
-namespace mhe {
+#include "platform/FileError.h"
 
-// Why a file could not be opened, read or written, as the system said.
-enum class FileError {
-  None,
-  NotFound,      // no such file or folder
-  AccessDenied,  // permission denied
-  ReadOnlyFile,  // opened for saving, a file with no write permission or the read-only attribute
-  Locked,        // another program holds the file
-  IsFolder,
-  NotRegularFile,      // a FIFO, device or socket
-  LinkLoop,            // symbolic links that lead round in a circle
-  NameTooLong,         // the path or one of its names is longer than allowed
-  ReadOnlyFileSystem,  // opened for saving on a read-only file system
-  NoSpace,             // the disk or the user's quota is full
-  InputOutput,         // the device failed
-  ShortWrite,          // a write took only part of the bytes
-  // In a web page: another program changed the file while a save was
-  // writing it, and the browser put nothing in its place.
-  ChangedDuringSave,
-  // In a web page: the file the user picked changed on disk, and the
-  // browser no longer reads it; only a new pick does.
-  ChangedSincePicked,
-  Other,
-};
+namespace mhe {
 
 // Which file an open handle refers to, whatever path led to it: the device
 // and inode on Linux, the volume serial number and file index on Windows.

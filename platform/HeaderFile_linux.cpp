@@ -8,33 +8,11 @@
 #include <cerrno>
 #include <utility>
 
-#include "platform/SmallFile.h"
+#include "platform/OpenRegularFile.h"
 
 namespace mhe {
 
 namespace {
-
-// The reason for a failed call, from errno.
-FileError errorOf(int code) {
-  switch (code) {
-    case ENOENT:
-    case ENOTDIR: return FileError::NotFound;
-    case ELOOP: return FileError::LinkLoop;
-    case ENAMETOOLONG: return FileError::NameTooLong;
-    case EACCES:
-    case EPERM: return FileError::AccessDenied;
-    case EROFS: return FileError::ReadOnlyFileSystem;
-    case EISDIR: return FileError::IsFolder;
-    case ENXIO:
-    case ENODEV: return FileError::NotRegularFile;
-    case ETXTBSY:
-    case EAGAIN: return FileError::Locked;  // EAGAIN: another program holds a lease on the file
-    case ENOSPC:
-    case EDQUOT: return FileError::NoSpace;
-    case EIO: return FileError::InputOutput;
-    default: return FileError::Other;
-  }
-}
 
 // Takes a lock of lockType (F_RDLCK or F_WRLCK) over the whole file, failing
 // at once when another holder is in the way.

@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <array>
 #include <utility>
 
 #include "platform/WideText.h"
@@ -14,42 +13,6 @@ namespace mhe {
 WindowsFileCalls windowsFileCalls;
 
 namespace {
-
-struct ErrorReason {
-  DWORD code;
-  FileError reason;
-};
-
-// The reason for a failed call, from the system's error code; any code not
-// listed is Other.
-constexpr std::array kErrorReasons{
-    ErrorReason{ERROR_FILE_NOT_FOUND, FileError::NotFound},
-    ErrorReason{ERROR_PATH_NOT_FOUND, FileError::NotFound},
-    ErrorReason{ERROR_INVALID_NAME, FileError::NotFound},
-    ErrorReason{ERROR_INVALID_DRIVE, FileError::NotFound},
-    ErrorReason{ERROR_BAD_NETPATH, FileError::NotFound},
-    ErrorReason{ERROR_BAD_NET_NAME, FileError::NotFound},
-    ErrorReason{ERROR_FILENAME_EXCED_RANGE, FileError::NameTooLong},
-    ErrorReason{ERROR_CANT_RESOLVE_FILENAME, FileError::LinkLoop},
-    ErrorReason{ERROR_ACCESS_DENIED, FileError::AccessDenied},
-    ErrorReason{ERROR_WRITE_PROTECT, FileError::ReadOnlyFileSystem},
-    ErrorReason{ERROR_SHARING_VIOLATION, FileError::Locked},
-    ErrorReason{ERROR_LOCK_VIOLATION, FileError::Locked},
-    ErrorReason{ERROR_DISK_FULL, FileError::NoSpace},
-    ErrorReason{ERROR_HANDLE_DISK_FULL, FileError::NoSpace},
-    ErrorReason{ERROR_CRC, FileError::InputOutput},
-    ErrorReason{ERROR_IO_DEVICE, FileError::InputOutput},
-    ErrorReason{ERROR_READ_FAULT, FileError::InputOutput},
-    ErrorReason{ERROR_WRITE_FAULT, FileError::InputOutput},
-    ErrorReason{ERROR_SECTOR_NOT_FOUND, FileError::InputOutput},
-    ErrorReason{ERROR_NOT_READY, FileError::InputOutput},
-    ErrorReason{ERROR_GEN_FAILURE, FileError::InputOutput},
-};
-
-FileError errorOf(DWORD code) {
-  const auto found = std::ranges::find(kErrorReasons, code, &ErrorReason::code);
-  return found == kErrorReasons.end() ? FileError::Other : found->reason;
-}
 
 // A folder cannot be opened as a file, nor a read-only file for saving: the
 // system says "access denied" to both.
@@ -63,7 +26,7 @@ FileError openError(const std::wstring& path, bool save, DWORD code) {
       return FileError::ReadOnlyFile;
     }
   }
-  return errorOf(code);
+  return errorOfSystemCode(code);
 }
 
 // An OVERLAPPED that places a transfer at an absolute offset; on a handle
@@ -105,7 +68,7 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
   }
   BY_HANDLE_FILE_INFORMATION information{};
   if (!GetFileInformationByHandle(handle, &information)) {
-    error = errorOf(GetLastError());
+    error = errorOfSystemCode(GetLastError());
     return std::nullopt;
   }
   if ((information.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) {
@@ -142,7 +105,7 @@ std::optional<std::size_t> HeaderFile::readAt(std::uint64_t offset, std::span<st
     if (!windowsFileCalls.readFile(handle_, buffer.data() + done, chunk(buffer.size() - done), &got, &place)) {
       const DWORD code = GetLastError();
       if (code == ERROR_HANDLE_EOF) break;  // the end of the file
-      lastError_ = errorOf(code);
+      lastError_ = errorOfSystemCode(code);
       return std::nullopt;
     }
     if (got == 0) break;  // the end of the file
@@ -156,7 +119,7 @@ bool HeaderFile::writeAt(std::uint64_t offset, std::span<const std::byte> bytes)
   OVERLAPPED place = at(offset);
   DWORD put = 0;
   if (!windowsFileCalls.writeFile(handle_, bytes.data(), chunk(bytes.size()), &put, &place)) {
-    lastError_ = errorOf(GetLastError());
+    lastError_ = errorOfSystemCode(GetLastError());
     return false;
   }
   if (put != bytes.size()) {
@@ -170,13 +133,13 @@ bool HeaderFile::truncate(std::uint64_t length) {
   FILE_END_OF_FILE_INFO end{};
   end.EndOfFile.QuadPart = static_cast<LONGLONG>(length);
   if (SetFileInformationByHandle(handle_, FileEndOfFileInfo, &end, sizeof end)) return true;
-  lastError_ = errorOf(GetLastError());
+  lastError_ = errorOfSystemCode(GetLastError());
   return false;
 }
 
 bool HeaderFile::flush() {
   if (windowsFileCalls.flushFileBuffers(handle_)) return true;
-  lastError_ = errorOf(GetLastError());
+  lastError_ = errorOfSystemCode(GetLastError());
   return false;
 }
 
@@ -184,7 +147,7 @@ bool HeaderFile::close() {
   // The handle is gone after CloseHandle whatever it returns, so it is never
   // closed twice.
   if (windowsFileCalls.closeHandle(std::exchange(handle_, kClosed))) return true;
-  lastError_ = errorOf(GetLastError());
+  lastError_ = errorOfSystemCode(GetLastError());
   return false;
 }
 

@@ -13,20 +13,12 @@ constexpr std::uint32_t kExpandableString = 2;  // REG_EXPAND_SZ
 
 }  // namespace
 
-RegistryText RegistryText::invalidDataType(std::string_view name) {
-  return {{}, "Invalid data type for '" + std::string(name) + "'"};
-}
-
-RegistryText RegistryText::failedToGetData(std::string_view name) {
-  return {{}, "Failed to get data for '" + std::string(name) + "'"};
-}
-
-RegistryText textOfValue(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data) {
+RegistryText textOfValue(std::uint32_t type, std::span<const std::uint8_t> data) {
   if (data.empty()) return {};
-  if (type != kString && type != kExpandableString) return RegistryText::invalidDataType(name);
+  if (type != kString && type != kExpandableString) return {{}, FileError::InvalidDataType};
   std::optional<std::string> text = registryText(data);
-  if (!text) return RegistryText::failedToGetData(name);
-  return {std::move(*text), std::nullopt};
+  if (!text) return {{}, FileError::UnreadableData};
+  return {std::move(*text), FileError::None};
 }
 
 }  // namespace mhe

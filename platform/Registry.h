@@ -1,11 +1,8 @@
-// Read-only keys of HKEY_LOCAL_MACHINE, in the 32-bit view the 32-bit game
-// sees first, then in the 64-bit view, the first that holds one of the
-// values asked for. On Windows that is the system
-// registry. On Linux, where the game runs under Wine, it is the system.reg of
-// a Wine prefix, of which a readable file is enough: $WINEPREFIX when it is
-// set, else the first of the prefixes that plain Wine and the game launchers
-// keep (see platform/WinePrefixes.h) whose key holds one of the values asked
-// for. Nothing is ever written.
+// The registry: what a value's data says as text, and on Windows read-only
+// keys of HKEY_LOCAL_MACHINE in the system registry, in the 32-bit view the
+// 32-bit game sees first, then in the 64-bit view, the first that holds one
+// of the values asked for. Nothing is ever written. (Under Wine the registry
+// is in a prefix's files: see gamelocation/.)
 #pragma once
 
 #include <cstdint>
@@ -15,23 +12,24 @@
 #include <string>
 #include <string_view>
 
+#include "platform/FileError.h"
+
 namespace mhe {
 
-// What reading a value as text gave: its text, or why it cannot be read, in
-// a message for the user ("Invalid data type for 'InstallPath'").
+// What reading a value as text gave: its text, or why it cannot be read.
 struct RegistryText {
-  std::string text;                  // when there is no error
-  std::optional<std::string> error;  // the message
-
-  // The two errors.
-  static RegistryText invalidDataType(std::string_view name);
-  static RegistryText failedToGetData(std::string_view name);
+  std::string text;                   // when there is no error
+  FileError error = FileError::None;  // InvalidDataType or UnreadableData
 };
 
 // A value of the given type and data (as the registry hands them out) read
-// as text, by the rules of RegistryKey::readString.
-RegistryText textOfValue(std::string_view name, std::uint32_t type, std::span<const std::uint8_t> data);
+// as text: empty when there is no data, whatever the type; else a string
+// (REG_SZ, or REG_EXPAND_SZ taken literally) up to its first NUL, in UTF-8.
+// InvalidDataType for any other type, UnreadableData when the data is no
+// UTF-16 text.
+RegistryText textOfValue(std::uint32_t type, std::span<const std::uint8_t> data);
 
+#ifdef _WIN32
 class RegistryKey {
  public:
   // Opens HKEY_LOCAL_MACHINE\<path> (a path under "Software", ASCII) for
@@ -47,24 +45,18 @@ class RegistryKey {
   RegistryKey& operator=(RegistryKey&&) noexcept;
   ~RegistryKey();
 
-  // Where the key was read: on Linux the folder of its Wine prefix, whose
-  // drives a path stored in the key names (see localPathOf); empty on Windows.
-  const std::string& origin() const;
-
   bool valueExists(std::string_view name) const;
 
-  // The value's text: empty when it is missing or has no data, whatever its
-  // type; else a string (REG_SZ, or REG_EXPAND_SZ taken literally) up to its
-  // first NUL, in UTF-8. The error "Invalid data type for '<name>'" for any
-  // other type, and "Failed to get data for '<name>'" when its data cannot be
-  // read.
+  // The value's text: empty when it is missing; else as textOfValue reads
+  // its type and data, and UnreadableData when its data cannot be read.
   RegistryText readString(std::string_view name) const;
 
  private:
-  struct Open;  // the platform's open key
+  struct Open;  // the open key
   explicit RegistryKey(std::unique_ptr<Open> key);
 
   std::unique_ptr<Open> key_;
 };
+#endif
 
 }  // namespace mhe

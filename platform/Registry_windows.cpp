@@ -73,11 +73,6 @@ std::optional<RegistryKey> RegistryKey::openLocalMachineReadOnly(std::string_vie
   return withoutValues;
 }
 
-const std::string& RegistryKey::origin() const {
-  static const std::string none;  // paths in the registry need no mapping
-  return none;
-}
-
 bool RegistryKey::valueExists(std::string_view name) const {
   if (holdsNul(name)) return false;
   return RegQueryValueExW(key_->key, toWide(name).c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_SUCCESS;
@@ -88,8 +83,8 @@ RegistryText RegistryKey::readString(std::string_view name) const {
   RawValue value;
   const LSTATUS status = queryValue(key_->key, toWide(name), value);
   if (status == ERROR_FILE_NOT_FOUND) return {};
-  if (status != ERROR_SUCCESS) return RegistryText::failedToGetData(name);
-  return textOfValue(name, value.type, value.data);
+  if (status != ERROR_SUCCESS) return {{}, FileError::UnreadableData};
+  return textOfValue(value.type, value.data);
 }
 
 }  // namespace mhe

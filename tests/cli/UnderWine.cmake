@@ -2,7 +2,7 @@
 # Greek, which the ANSI code page cannot hold, is read and its name printed
 # as it is; the program expands
 # the patterns that Windows shells pass on as they are, ignoring case, as a
-# table of cases; set --backup copies a file aside before changing it, run
+# table of cases, and words a missing folder as a missing file; set --backup copies a file aside before changing it, run
 # after run, keeping its times, under a name as long as a name may be;
 # show --json applied as it is changes nothing; and show --csv ends its
 # records in CR LF.
@@ -69,6 +69,13 @@ expect(0 ./a.hdr ./LEVEL05.HDR ./επίπεδο.hdr ./sub/c.hdr ARGUMENTS -r .)
 # A pattern that matches no file is told of; a run that finds no file fails.
 expect(0 a.hdr ARGUMENTS a.hdr nothing*.hdr)
 expect(1 ARGUMENTS nothing*.hdr)
+# A missing folder is worded as a missing file is.
+execute_process(COMMAND ${EMULATOR} ${PROGRAM} show missing.hdr missing/*.hdr WORKING_DIRECTORY "${folder}"
+  RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE errors)
+if(NOT result EQUAL 1 OR NOT errors MATCHES "missing\\.hdr: Cannot Open File: No such file\\."
+   OR NOT errors MATCHES "missing[/\\\\]\\*\\.hdr: Cannot Open Folder: No such file\\.")
+  string(APPEND failures "a missing file and a missing folder gave ${result}:\n${errors}\n")
+endif()
 
 # Two runs: the first run's backup, the original, survives the second. The
 # long name's backups are as long as a name may be (255 characters).

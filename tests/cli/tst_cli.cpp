@@ -1044,7 +1044,7 @@ const BackupRow kBackupRows[] = {
      "b.hdr.~1~",
      ""},
     {"a backup that cannot be made: that file is not written", kVolcano + Texts{"--backup=simple"}, "", Before::Folder,
-     "", "b.hdr~", "morvane-hdr: a.hdr: not written: no backup can be made: Is a directory.\n"},
+     "", "b.hdr~", "morvane-hdr: a.hdr: not written: no backup can be made: It is a folder, not a file.\n"},
 };
 
 using Backup = CliRows<BackupRow>;
@@ -1467,7 +1467,7 @@ TEST_P(ApplyRefusesAnInvalidDocument, WritesNothing) {
 
   const RunResult missing = run({"apply", "missing.json"});
   EXPECT_EQ(missing.exitCode, 2);
-  EXPECT_EQ(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file or directory.\n");
+  EXPECT_EQ(missing.errors, "morvane-hdr: missing.json: cannot be read: No such file.\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Cli, ApplyRefusesAnInvalidDocument, testing::ValuesIn(kInvalidDocuments),

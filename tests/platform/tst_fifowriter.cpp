@@ -17,8 +17,8 @@
 #include <string>
 #include <thread>
 
+#include "gamelocation/SmallFile.h"
 #include "platform/HeaderFile.h"
-#include "platform/SmallFile.h"
 #include "tests/support/TempFolder.h"
 
 using namespace mhe;

@@ -5,7 +5,7 @@
 
 #include <filesystem>
 
-#include "platform/PathMapping.h"
+#include "gamelocation/PathMapping.h"
 #include "platform/Process.h"
 #include "tests/support/TempFolder.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "editor/Messages.h"
 #include "platform/Registry.h"
 #include "platform/WideText.h"
 
@@ -64,7 +65,7 @@ std::string readInstallPath(const std::wstring& keyPath) {
   if (!key) return "no key";
   if (!key->valueExists("InstallPath")) return "no value";
   const RegistryText read = key->readString("InstallPath");
-  if (read.error) return "error: " + *read.error;
+  if (read.error != FileError::None) return "error: " + reasonText(read.error, "InstallPath");
   return "text: " + read.text;
 }
 

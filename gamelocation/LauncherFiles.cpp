@@ -1,4 +1,4 @@
-#include "platform/LauncherFiles.h"
+#include "gamelocation/LauncherFiles.h"
 
 #include <algorithm>
 #include <array>

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/WinePrefixes.h"
+#include "gamelocation/WinePrefixes.h"
 #include "tests/support/TempHome.h"
 
 using namespace mhe;

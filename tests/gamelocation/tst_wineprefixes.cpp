@@ -1,10 +1,16 @@
 // The Wine prefixes searched for the game, built as home folders in a
 // temporary folder: which are searched and in what order, and the folder the
 // editor starts in when the game's installation record is in one of them.
-#include <QtTest>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "editor/StartFolder.h"
-#include "platform/WinePrefixes.h"
+#include "gamelocation/WinePrefixes.h"
 #include "tests/support/TempHome.h"
 
 namespace {
@@ -35,46 +41,46 @@ std::string heroicGame(const std::string& winePrefix) {
 // The text without its last `n` characters.
 std::string chopped(std::string text, std::size_t n) { return text.substr(0, text.size() - n); }
 
-QString toQt(const std::string& path) { return QString::fromStdString(path); }
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+  for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
 
 // Restores an environment variable when it goes out of scope.
 class SavedVariable {
  public:
-  explicit SavedVariable(const char* name)
-      : name_(name), had_(qEnvironmentVariableIsSet(name)), value_(qgetenv(name)) {}
-  ~SavedVariable() { had_ ? qputenv(name_, value_) : qunsetenv(name_); }
+  explicit SavedVariable(const char* name) : name_(name) {
+    if (const char* value = std::getenv(name)) value_ = value;
+  }
+  ~SavedVariable() { value_ ? setenv(name_, value_->c_str(), 1) : unsetenv(name_); }
   SavedVariable(const SavedVariable&) = delete;
   SavedVariable& operator=(const SavedVariable&) = delete;
 
  private:
   const char* name_;
-  bool had_;
-  QByteArray value_;
+  std::optional<std::string> value_;
+};
+
+struct ListCase {
+  const char* name;
+  Home home;
+  std::string homeVariable;  // "<home>" for the home folder
+  std::string winePrefixVariable;
+  std::vector<std::string> expected;  // below the home folder
+};
+
+struct StartCase {
+  const char* name;
+  Home home;
+  std::string winePrefixVariable;  // below the home folder; empty for none
+  std::string expectedPrefix;      // whose Levels folder becomes current; "exe" for none
+  std::string expectedError;
 };
 
 }  // namespace
 
-Q_DECLARE_METATYPE(Home)
-
-class TestWinePrefixes : public QObject {
-  Q_OBJECT
-
- private slots:
-  void listsPrefixes_data();
-  void listsPrefixes();
-  void startsInLevelsFolder_data();
-  void startsInLevelsFolder();
-
- private:
-  QString exeFolder_ = QDir(QCoreApplication::applicationDirPath()).canonicalPath();
-};
-
-void TestWinePrefixes::listsPrefixes_data() {
-  QTest::addColumn<Home>("home");
-  QTest::addColumn<QString>("homeVariable");  // "<home>" for the home folder
-  QTest::addColumn<QString>("winePrefixVariable");
-  QTest::addColumn<QStringList>("expected");  // below the home folder
-
+TEST(WinePrefixes, ListsPrefixes) {
   const Home everyLauncher{
       prefix(".wine"),
       // Steam: the root's own library, a second one, the root linked from ~/.steam/steam, the Flatpak root
@@ -104,61 +110,51 @@ void TestWinePrefixes::listsPrefixes_data() {
       prefix(".PlayOnLinux/wineprefix/Morvane"),
       prefix(".PlayOnLinux/wineprefix/.hidden"),
   };
-  QTest::newRow("every launcher, in order")
-      << everyLauncher << "<home>"
-      << ""
-      << QStringList{
-             ".wine",
-             ".local/share/Steam/steamapps/compatdata/100/pfx",
-             ".local/share/Steam/steamapps/compatdata/20/pfx",
-             ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/3/pfx",
-             "Games/SteamLibrary/steamapps/compatdata/7/pfx",
-             "Games/morvane",
-             "Games/old",
-             "Games/Heroic/Elsewhere",
-             "Games/Heroic/Prefixes/default/Morvane",
-             "Games/Heroic/Prefixes/default/Proton/pfx",
-             ".local/share/bottles/bottles/Morvane",
-             ".var/app/com.usebottles.bottles/data/bottles/bottles/Games",
-             ".PlayOnLinux/wineprefix/Morvane",
-         };
-
   const Home plain{prefix(".wine"), prefix("custom")};
-  QTest::newRow("WINEPREFIX alone") << plain << "<home>"
-                                    << "<home>/custom" << QStringList{"custom"};
-  QTest::newRow("WINEPREFIX names no folder") << plain << "<home>"
-                                              << "<home>/missing" << QStringList{};
-  QTest::newRow("relative WINEPREFIX is not used") << plain << "<home>"
-                                                   << "custom" << QStringList{".wine"};
-  QTest::newRow("no HOME") << plain << ""
-                           << "" << QStringList{};
-  QTest::newRow("relative HOME") << plain << "home"
-                                 << "" << QStringList{};
+  const std::vector<ListCase> cases = {
+      {"every launcher, in order",
+       everyLauncher,
+       "<home>",
+       "",
+       {
+           ".wine",
+           ".local/share/Steam/steamapps/compatdata/100/pfx",
+           ".local/share/Steam/steamapps/compatdata/20/pfx",
+           ".var/app/com.valvesoftware.Steam/.local/share/Steam/steamapps/compatdata/3/pfx",
+           "Games/SteamLibrary/steamapps/compatdata/7/pfx",
+           "Games/morvane",
+           "Games/old",
+           "Games/Heroic/Elsewhere",
+           "Games/Heroic/Prefixes/default/Morvane",
+           "Games/Heroic/Prefixes/default/Proton/pfx",
+           ".local/share/bottles/bottles/Morvane",
+           ".var/app/com.usebottles.bottles/data/bottles/bottles/Games",
+           ".PlayOnLinux/wineprefix/Morvane",
+       }},
+      {"WINEPREFIX alone", plain, "<home>", "<home>/custom", {"custom"}},
+      {"WINEPREFIX names no folder", plain, "<home>", "<home>/missing", {}},
+      {"relative WINEPREFIX is not used", plain, "<home>", "custom", {".wine"}},
+      {"no HOME", plain, "", "", {}},
+      {"relative HOME", plain, "home", "", {}},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempHome made(c.home);
+    const std::string& home = made.path();
+    const mhe::PrefixEnvironment environment{replaced(c.homeVariable, "<home>", home),
+                                             replaced(c.winePrefixVariable, "<home>", home)};
+    std::vector<std::string> found;
+    for (const std::string& folder : mhe::winePrefixes(environment)) found.push_back(replaced(folder, home + "/", ""));
+    EXPECT_EQ(found, c.expected);
+  }
 }
 
-void TestWinePrefixes::listsPrefixes() {
-  QFETCH(Home, home);
-  QFETCH(QString, homeVariable);
-  QFETCH(QString, winePrefixVariable);
-  QFETCH(QStringList, expected);
-  const TempHome made(home);
-  const QString homePath = toQt(made.path());
-  const mhe::PrefixEnvironment environment{homeVariable.replace("<home>", homePath).toStdString(),
-                                           winePrefixVariable.replace("<home>", homePath).toStdString()};
-  QStringList found;
-  for (const std::string& folder : mhe::winePrefixes(environment)) found << toQt(folder).remove(homePath + "/");
-  QCOMPARE(found, expected);
-}
-
-void TestWinePrefixes::startsInLevelsFolder_data() {
-  QTest::addColumn<Home>("home");
-  QTest::addColumn<QString>("winePrefixVariable");  // below the home folder; empty for none
-  QTest::addColumn<QString>("expectedPrefix");      // whose Levels folder becomes current; "exe" for none
-  QTest::addColumn<QString>("expectedError");
-
+TEST(WinePrefixes, StartsInLevelsFolder) {
   const std::string compatData = ".local/share/Steam/steamapps/compatdata";
-  const auto row = [](const char* name, const Home& home, const std::string& expected, const QString& error = {}) {
-    QTest::newRow(name) << home << QString() << toQt(expected) << error;
+  std::vector<StartCase> cases;
+  const auto row = [&cases](const char* name, const Home& home, const std::string& expected,
+                            const std::string& error = {}) {
+    cases.push_back({name, home, {}, expected, error});
   };
 
   row("plain ~/.wine", {prefix(".wine", kRecord)}, ".wine");
@@ -206,32 +202,27 @@ void TestWinePrefixes::startsInLevelsFolder_data() {
        prefix("Games/cut", kRecord), file(".config/heroic/GamesConfig/deep.json", std::string(500000, '[')),
        prefix(".PlayOnLinux/wineprefix/Morvane", kRecord)},
       ".PlayOnLinux/wineprefix/Morvane");
-  QTest::newRow("WINEPREFIX alone") << Home{prefix(".wine", kRecord), prefix("custom", kOtherKeys)} << "custom"
-                                    << "exe" << QString();
+  cases.push_back(
+      {"WINEPREFIX alone", Home{prefix(".wine", kRecord), prefix("custom", kOtherKeys)}, "custom", "exe", ""});
+
+  const std::filesystem::path exeFolder = std::filesystem::canonical("/proc/self/exe").parent_path();
+  for (const StartCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempHome made(c.home);
+    const SavedVariable savedHome("HOME");
+    const SavedVariable savedPrefix("WINEPREFIX");
+    setenv("HOME", made.path().c_str(), 1);
+    if (c.winePrefixVariable.empty()) {
+      unsetenv("WINEPREFIX");
+    } else {
+      setenv("WINEPREFIX", made.below(c.winePrefixVariable).c_str(), 1);
+    }
+    const mhe::StartFolder start = mhe::chooseStartFolder();
+    EXPECT_EQ(start.message ? start.message->text : std::string(), c.expectedError);
+    const std::filesystem::path expected =
+        c.expectedPrefix == "exe"
+            ? exeFolder
+            : std::filesystem::weakly_canonical(made.below(c.expectedPrefix) + "/drive_c/Games/Morvane/Levels");
+    EXPECT_EQ(std::filesystem::weakly_canonical(start.folder), expected);
+  }
 }
-
-void TestWinePrefixes::startsInLevelsFolder() {
-  QFETCH(Home, home);
-  QFETCH(QString, winePrefixVariable);
-  QFETCH(QString, expectedPrefix);
-  QFETCH(QString, expectedError);
-  const TempHome made(home);
-  const SavedVariable savedHome("HOME");
-  const SavedVariable savedPrefix("WINEPREFIX");
-  qputenv("HOME", QByteArray::fromStdString(made.path()));
-  winePrefixVariable.isEmpty()
-      ? qunsetenv("WINEPREFIX")
-      : qputenv("WINEPREFIX", QByteArray::fromStdString(made.below(winePrefixVariable.toStdString())));
-  const mhe::StartFolder start = mhe::chooseStartFolder();
-  const QString current = QDir(QString::fromStdString(start.folder)).canonicalPath();
-
-  QCOMPARE(start.message ? QString::fromStdString(start.message->text) : QString(), expectedError);
-  QCOMPARE(
-      current,
-      expectedPrefix == "exe"
-          ? exeFolder_
-          : QDir(toQt(made.below(expectedPrefix.toStdString())) + "/drive_c/Games/Morvane/Levels").canonicalPath());
-}
-
-QTEST_GUILESS_MAIN(TestWinePrefixes)
-#include "tst_wineprefixes.moc"

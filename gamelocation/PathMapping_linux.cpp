@@ -1,4 +1,4 @@
-#include "platform/PathMapping.h"
+#include "gamelocation/PathMapping.h"
 
 #include <dirent.h>
 #include <fcntl.h>

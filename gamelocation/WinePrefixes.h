@@ -13,8 +13,8 @@
 #include <unordered_set>
 #include <vector>
 
-#include "platform/SearchBudget.h"
-#include "platform/WineRegistry.h"
+#include "gamelocation/SearchBudget.h"
+#include "gamelocation/WineRegistry.h"
 
 namespace mhe {
 
@@ -42,7 +42,7 @@ PrefixEnvironment processEnvironment();
 // the desktop runs. Nothing is written.
 //
 // The whole search, every listing and every file read, runs under one
-// budget (see platform/SearchBudget.h) whose time starts when the search is
+// budget (see gamelocation/SearchBudget.h) whose time starts when the search is
 // made; once it runs out the search ends, as if no prefix followed.
 class PrefixSearch {
  public:
@@ -82,7 +82,7 @@ struct PrefixKey {
 // the 32-bit view (under Software\Wow6432Node, in a 64-bit prefix) when that
 // is there and holds one of the values, else from the key itself, the 64-bit
 // view, when that holds one, else from the view that has the key. Of a
-// system.reg only the key's own lines are read (see platform/WineRegistry.h);
+// system.reg only the key's own lines are read (see gamelocation/WineRegistry.h);
 // a file larger than kMaxRegistryFileBytes is passed over.
 std::optional<PrefixKey> findKeyInPrefixes(PrefixSearch& search, std::string_view path,
                                            std::span<const std::string_view> valueNames);

@@ -1,9 +1,9 @@
 // The quick scan of a registry file for the key lines that may start an
-// asked key (see KeyLineFinder in platform/WineRegistryText.h).
+// asked key (see KeyLineFinder in gamelocation/WineRegistryText.h).
 #include <algorithm>
 
 #include "platform/Text.h"
-#include "platform/WineRegistryText.h"
+#include "gamelocation/WineRegistryText.h"
 
 namespace mhe {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/WineRegistryBytes.h"
+#include "gamelocation/WineRegistryBytes.h"
 
 #include <unistd.h>
 
@@ -7,7 +7,7 @@
 #include <cstring>
 #include <utility>
 
-#include "platform/WineRegistry.h"
+#include "gamelocation/WineRegistry.h"
 
 namespace mhe {
 namespace {

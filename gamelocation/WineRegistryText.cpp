@@ -1,4 +1,4 @@
-#include "platform/WineRegistryText.h"
+#include "gamelocation/WineRegistryText.h"
 
 #include <algorithm>
 #include <array>

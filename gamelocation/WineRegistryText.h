@@ -1,4 +1,4 @@
-// The text rules of Wine's registry files (see platform/WineRegistry.h), as
+// The text rules of Wine's registry files (see gamelocation/WineRegistry.h), as
 // pure functions of a line's text: escaped names and strings, hex numbers,
 // key paths, and telling from a key line's text whether it may name an asked
 // key. The scan and the loader of a file both follow them.

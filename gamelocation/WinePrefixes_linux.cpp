@@ -1,4 +1,4 @@
-#include "platform/WinePrefixes.h"
+#include "gamelocation/WinePrefixes.h"
 
 #include <algorithm>
 #include <array>
@@ -7,8 +7,8 @@
 #include <set>
 #include <utility>
 
-#include "platform/LauncherFiles.h"
-#include "platform/SmallFile.h"
+#include "gamelocation/LauncherFiles.h"
+#include "gamelocation/SmallFile.h"
 
 namespace mhe {
 namespace {

@@ -1,6 +1,6 @@
 // The loader of a registry file: its lines read as Wine reads them, keeping
 // the asked values of the asked keys.
-#include "platform/WineRegistry.h"
+#include "gamelocation/WineRegistry.h"
 
 #include <array>
 #include <cstdlib>
@@ -8,8 +8,8 @@
 #include <utility>
 
 #include "platform/Text.h"
-#include "platform/WineRegistryBytes.h"
-#include "platform/WineRegistryText.h"
+#include "gamelocation/WineRegistryBytes.h"
+#include "gamelocation/WineRegistryText.h"
 
 namespace mhe {
 namespace {

@@ -1,5 +1,5 @@
 // The bytes of a registry file, or of a text that stands for one, a block at
-// a time, for the loader of platform/WineRegistry.h. Here alone the bounds on
+// a time, for the loader of gamelocation/WineRegistry.h. Here alone the bounds on
 // what is read are kept: no registry file or text is read past
 // kMaxRegistryFileBytes, and a file read for a search takes what it reads
 // from the search's budget.
@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SearchBudget.h"
-#include "platform/SmallFile.h"
+#include "gamelocation/SearchBudget.h"
+#include "gamelocation/SmallFile.h"
 
 namespace mhe {
 

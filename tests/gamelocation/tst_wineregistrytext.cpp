@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/WineRegistryText.h"
+#include "gamelocation/WineRegistryText.h"
 
 using namespace mhe;
 using namespace std::string_view_literals;

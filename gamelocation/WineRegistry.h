@@ -28,7 +28,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/SearchBudget.h"
+#include "gamelocation/SearchBudget.h"
 
 namespace mhe {
 

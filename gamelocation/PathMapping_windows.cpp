@@ -1,4 +1,4 @@
-#include "platform/PathMapping.h"
+#include "gamelocation/PathMapping.h"
 
 namespace mhe {
 

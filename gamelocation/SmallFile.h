@@ -1,9 +1,7 @@
-// Opening a regular file without being held up or flooded by whatever stands
-// at the path instead (a header file, a registry file, a launcher's
-// settings), and reading a small one whole. Linux only.
+// Reading a small regular file whole (a launcher's settings, a registry
+// file), without being held up or flooded by whatever stands at the path
+// instead. Linux only.
 #pragma once
-
-#include <sys/stat.h>
 
 #include <cstddef>
 #include <cstdint>
@@ -11,24 +9,6 @@
 #include <string>
 
 namespace mhe {
-
-// Opens the regular file at `path` (a link to one is followed) with `flags`
-// (O_RDONLY or O_RDWR, with O_CLOEXEC, O_NOCTTY and O_NONBLOCK added, which
-// last changes nothing for a regular file), after looking at what stands at
-// the path: a folder, a FIFO, a device or a socket is not opened, so nothing
-// blocks and a program waiting to write into a FIFO stays waiting. `looked`
-// gets what was looked at. Returns the descriptor, or -1 with errno set:
-// EISDIR for a folder, ENXIO for any other file that is not a regular one.
-// Something else may be put at the path in the moment between the look and
-// the open (and a FIFO's writer is then let through, though nothing waits):
-// the caller checks with isFileLookedAt() that the file opened is the one
-// looked at before using it.
-int openRegularFile(const std::string& path, int flags, struct stat& looked);
-
-// Whether the open file `fd` is the file that was `looked` at (the same
-// device and inode); `status` gets its facts now. When it is not, errno is
-// ENXIO (or the error of fstat).
-bool isFileLookedAt(int fd, const struct stat& looked, struct stat& status);
 
 // A regular file open for reading only, closed when this goes.
 class RegularFile {
