@@ -70,11 +70,11 @@ std::string takeTick(Edits& edits, const std::string& name, bool on) {
   return {};
 }
 
-std::string takeListEntry(std::optional<int>& slot, const char* list, const std::string& label,
-                          std::optional<int> entry, const std::string& labels) {
-  const std::string shown = shownName(label);
-  if (!entry) return "'" + shown + "' is no " + list + "; the " + list + "s are: " + labels;
-  if (!setOnce(slot, *entry)) return std::string("two different ") + list + "s are asked for";
+std::string takeListEntry(Edits& edits, const ListDescriptor& list, const std::string& label) {
+  const std::optional<int> entry = entryLabelled(list, label);
+  if (!entry) return noEntryLabelled(list, label);
+  if (!setOnce(edits.selections[static_cast<std::size_t>(list.list)], *entry))
+    return std::string("two different ").append(pluralName(list)).append(" are asked for");
   return {};
 }
 
@@ -193,7 +193,31 @@ std::string takeFormat(Reading& reading, const std::string&) {
   return {};
 }
 
-const std::array kOptions{
+// Each list's option, "--map-texture LABEL", taking an entry of the list.
+template <std::size_t list>
+std::string takeListOption(Reading& reading, const std::string& label) {
+  return takeListEntry(reading.edits, kListDescriptors[list], label);
+}
+
+template <std::size_t... lists>
+constexpr std::array<OptionSpec, kListCount> listOptions(std::index_sequence<lists...>) {
+  return {OptionSpec{kListDescriptors[lists].option, 0, " LABEL", kSet, InSynopsis::Once,
+                     kListDescriptors[lists].optionHelp, takeListOption<lists>}...};
+}
+
+// The rows of before, then those of the lists, then those of after.
+template <std::size_t kBefore, std::size_t kAfter>
+constexpr std::array<OptionSpec, kBefore + kListCount + kAfter> withListOptions(
+    const std::array<OptionSpec, kBefore>& before, const std::array<OptionSpec, kAfter>& after) {
+  std::array<OptionSpec, kBefore + kListCount + kAfter> rows{};
+  auto next = std::ranges::copy(before, rows.begin()).out;
+  next = std::ranges::copy(listOptions(std::make_index_sequence<kListCount>()), next).out;
+  std::ranges::copy(after, next);
+  return rows;
+}
+
+// The options before the lists' own, and those after them.
+const std::array kOptionsBeforeLists{
     OptionSpec{"--json", 0, "", kShow, InSynopsis::OneOf, "one JSON object per file, in one array",
                takeFormat<ShowFormat::Json>},
     OptionSpec{"--table", 0, "", kShow, InSynopsis::OneOf, "one line per file in aligned columns, under a header",
@@ -206,16 +230,8 @@ const std::array kOptions{
                [](Reading& r, const std::string& name) { return takeTick(r.edits, name, true); }},
     OptionSpec{"--off", 0, " NAME", kSet, InSynopsis::Repeated, "untick one",
                [](Reading& r, const std::string& name) { return takeTick(r.edits, name, false); }},
-    OptionSpec{"--map-texture", 0, " LABEL", kSet, InSynopsis::Once, "pick a map texture: 0 to 9 or A to Z",
-               [](Reading& r, const std::string& label) {
-                 return takeListEntry(r.edits.mapTexture, "map texture", label, mapTextureEntryLabelled(label),
-                                      mapTextureLabels());
-               }},
-    OptionSpec{"--object-bank", 0, " LABEL", kSet, InSynopsis::Once, "pick an object bank: 1 to 5",
-               [](Reading& r, const std::string& label) {
-                 return takeListEntry(r.edits.objectBank, "object bank", label, objectBankEntryLabelled(label),
-                                      objectBankLabels());
-               }},
+};
+const std::array kOptionsAfterLists{
     OptionSpec{"--from", 0, " FILE", kSet, InSynopsis::Once,
                "give each file every tick and pick of FILE (a 616-byte header); the options above change them "
                "further",
@@ -263,6 +279,7 @@ const std::array kOptions{
                  return {};
                }},
 };
+const auto kOptions = withListOptions(kOptionsBeforeLists, kOptionsAfterLists);
 
 std::vector<std::string> alternatives(Commands command) {
   std::vector<std::string> names;

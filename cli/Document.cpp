@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "cli/DocumentKeys.h"
 #include "cli/FileNames.h"
 #include "cli/Names.h"
 
@@ -29,36 +30,6 @@ enum class Kind { Null, Boolean, Number, String, Array, Object };
 std::string aType(Kind kind) {
   constexpr std::array<const char*, 6> kNames{"null", "a boolean", "a number", "a string", "an array", "an object"};
   return kNames[static_cast<std::size_t>(kind)];
-}
-
-// The keys of an object. show writes "size", "fields", "saving" and "error"
-// to describe the file as it was read; they are allowed and not read.
-enum class Key { File, FileBytes, Group, MapTexture, ObjectBank, Described };
-
-struct KeyName {
-  std::string_view name;
-  Key key;
-  const TickGroup* group = nullptr;
-};
-
-constexpr std::array<KeyName, 11> kKeys{{
-    {"file", Key::File},
-    {"fileBytes", Key::FileBytes},
-    {kSpellGroup.name, Key::Group, &kSpellGroup},
-    {kBuildingGroup.name, Key::Group, &kBuildingGroup},
-    {kSwitchGroup.name, Key::Group, &kSwitchGroup},
-    {"mapTexture", Key::MapTexture},
-    {"objectBank", Key::ObjectBank},
-    {"size", Key::Described},
-    {"fields", Key::Described},
-    {"saving", Key::Described},
-    {"error", Key::Described},
-}};
-
-// The key of that name, none for an unknown one.
-const KeyName* keyNamed(std::string_view name) {
-  const auto key = std::ranges::find(kKeys, name, &KeyName::name);
-  return key == kKeys.end() ? nullptr : &*key;
 }
 
 bool inGroup(std::size_t tick, const TickGroup& group) {
@@ -172,7 +143,7 @@ struct FileObject {
   std::optional<std::string> fileBytes;
   std::optional<std::string> shownFile;  // the "file" string, for the faults
   bool named = false;                    // "file" or "fileBytes" is given
-  std::vector<const KeyName*> keys;      // the known keys given so far
+  std::vector<const DocumentKey*> keys;  // the known keys given so far
   Edits edits;
   std::vector<std::string> faults;  // each after the key it is about
 };
@@ -200,7 +171,7 @@ class Reader {
   bool key(std::string& name) {
     if (open_.back() != Role::File) return true;
     inValue_ = false;
-    key_ = keyNamed(name);
+    key_ = documentKey(name);
     keyText_ = "\"" + shownName(name) + "\": ";
     if (!key_) {
       fault("unknown key \"" + shownName(name) + "\"");
@@ -210,7 +181,7 @@ class Reader {
       key_ = nullptr;
     } else {
       object_->keys.push_back(key_);
-      object_->named |= key_->key == Key::File || key_->key == Key::FileBytes;
+      object_->named |= key_->role == KeyRole::File || key_->role == KeyRole::FileBytes;
     }
     inValue_ = true;
     return !stopped_;
@@ -304,13 +275,13 @@ class Reader {
 
   Role keyValue(Kind kind, const std::string* text) {
     if (!key_) return Role::Other;  // unknown, or given twice
-    switch (key_->key) {
-      case Key::File:
+    switch (key_->role) {
+      case KeyRole::File:
         if (kind == Kind::String) object_->shownFile = shownName(*text);
         object_->file = path(kind, text, false);
         break;
-      case Key::FileBytes: object_->fileBytes = path(kind, text, true); break;
-      case Key::Group:
+      case KeyRole::FileBytes: object_->fileBytes = path(kind, text, true); break;
+      case KeyRole::Group:
         if (kind != Kind::Array) {
           fault("expected an array of names, found " + aType(kind));
           break;
@@ -319,13 +290,14 @@ class Reader {
           object_->edits.ticks[static_cast<std::size_t>(&tick - kTicks.data())] = false;
         groupItems_ = 0;
         return Role::Group;
-      case Key::MapTexture:
-        object_->edits.mapTexture = entry(kind, text, "map texture", mapTextureEntryLabelled, mapTextureLabels);
+      case KeyRole::List:
+        object_->edits.selections[static_cast<std::size_t>(key_->list->list)] = entry(kind, text, *key_->list);
         break;
-      case Key::ObjectBank:
-        object_->edits.objectBank = entry(kind, text, "object bank", objectBankEntryLabelled, objectBankLabels);
-        break;
-      case Key::Described: break;
+      // what describes the file as it was read is not read
+      case KeyRole::Size:
+      case KeyRole::Fields:
+      case KeyRole::Saving:
+      case KeyRole::Error: break;
     }
     return Role::Other;
   }
@@ -360,14 +332,13 @@ class Reader {
       object_->edits.ticks[tick] = true;
   }
 
-  std::optional<int> entry(Kind kind, const std::string* text, const char* list,
-                           std::optional<int> (*entryLabelled)(std::string_view), std::string (*labels)()) {
+  std::optional<int> entry(Kind kind, const std::string* text, const ListDescriptor& list) {
     if (kind != Kind::String) {
       fault("expected a label, found " + aType(kind));
       return std::nullopt;
     }
-    const std::optional<int> found = entryLabelled(*text);
-    if (!found) fault("'" + shownName(*text) + "' is no " + list + "; the " + list + "s are: " + labels());
+    const std::optional<int> found = entryLabelled(list, *text);
+    if (!found) fault(noEntryLabelled(list, *text));
     return found;
   }
 
@@ -433,7 +404,7 @@ class Reader {
   std::size_t items_ = 0;   // items of the document so far
   std::size_t item_ = 0;    // the item being read, 1 for the first; 0 between items
   std::optional<FileObject> object_;
-  const KeyName* key_ = nullptr;  // the key being read, when it is read
+  const DocumentKey* key_ = nullptr;  // the key being read, when it is read
   std::string keyText_;           // the key being read, as the faults name it
   bool inValue_ = false;          // in the value of a key of a file's object
   std::size_t groupItems_ = 0;

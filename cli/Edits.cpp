@@ -1,27 +1,27 @@
 #include "cli/Edits.h"
 
+#include <algorithm>
+
 namespace mhe {
 
 LevelSettings applyEdits(LevelSettings view, const Edits& edits) {
   for (std::size_t i = 0; i < kTickCount; ++i) view.ticks[i] = edits.ticks[i].value_or(view.ticks[i]);
-  view.mapTexture = edits.mapTexture.value_or(view.mapTexture);
-  view.objectBank = edits.objectBank.value_or(view.objectBank);
+  for (std::size_t i = 0; i < kListCount; ++i) view.selections[i] = edits.selections[i].value_or(view.selections[i]);
   return view;
 }
 
 Edits editsShowing(const LevelSettings& view) {
   Edits edits;
   for (std::size_t i = 0; i < kTickCount; ++i) edits.ticks[i] = view.ticks[i];
-  edits.mapTexture = view.mapTexture;
-  edits.objectBank = view.objectBank;
+  for (std::size_t i = 0; i < kListCount; ++i) edits.selections[i] = view.selections[i];
   return edits;
 }
 
 Edits overlay(Edits base, const Edits& top) {
   for (std::size_t i = 0; i < kTickCount; ++i)
     if (top.ticks[i]) base.ticks[i] = top.ticks[i];
-  if (top.mapTexture) base.mapTexture = top.mapTexture;
-  if (top.objectBank) base.objectBank = top.objectBank;
+  for (std::size_t i = 0; i < kListCount; ++i)
+    if (top.selections[i]) base.selections[i] = top.selections[i];
   return base;
 }
 
@@ -29,15 +29,14 @@ Edits differingFrom(const Edits& edits, const LevelSettings& view) {
   Edits differing;
   for (std::size_t i = 0; i < kTickCount; ++i)
     if (edits.ticks[i] != view.ticks[i]) differing.ticks[i] = edits.ticks[i];
-  if (edits.mapTexture != view.mapTexture) differing.mapTexture = edits.mapTexture;
-  if (edits.objectBank != view.objectBank) differing.objectBank = edits.objectBank;
+  for (std::size_t i = 0; i < kListCount; ++i)
+    if (edits.selections[i] != view.selections[i]) differing.selections[i] = edits.selections[i];
   return differing;
 }
 
 bool isEmpty(const Edits& edits) {
-  for (const std::optional<bool>& tick : edits.ticks)
-    if (tick) return false;
-  return !edits.mapTexture && !edits.objectBank;
+  return std::ranges::none_of(edits.ticks, [](const std::optional<bool>& tick) { return tick.has_value(); }) &&
+         std::ranges::none_of(edits.selections, [](const std::optional<int>& entry) { return entry.has_value(); });
 }
 
 LevelHeader savedByWindow(const LevelHeader& read, const Edits& edits) {
@@ -51,8 +50,9 @@ LevelHeader savedOnlyNamed(LevelHeader read, const Edits& edits) {
     const std::uint32_t value = fieldValue(read, tick.field);
     setFieldValue(read, tick.field, *edits.ticks[i] ? value | tick.writeBit : value & ~tick.readMask);
   }
-  if (edits.mapTexture) read.mapTexture = static_cast<std::uint8_t>(*edits.mapTexture);
-  if (edits.objectBank) read.objectBank = kObjectBanks.at(static_cast<std::size_t>(*edits.objectBank)).code;
+  for (const ListDescriptor& list : kListDescriptors)
+    if (const std::optional<int> entry = edits.selections[static_cast<std::size_t>(list.list)])
+      setFieldValue(read, list.field, list.entries[static_cast<std::size_t>(*entry)].code);
   return read;
 }
 

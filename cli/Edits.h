@@ -12,14 +12,13 @@ namespace mhe {
 
 struct Edits {
   std::array<std::optional<bool>, kTickCount> ticks{};  // nothing: left as loaded
-  std::optional<int> mapTexture;
-  std::optional<int> objectBank;
+  std::array<std::optional<int>, kListCount> selections{};  // by List; nothing: left as loaded
 };
 
 // The window's ticks and selections after the edits.
 LevelSettings applyEdits(LevelSettings view, const Edits& edits);
 
-// Edits that give every tick and both lists as view shows them: --from.
+// Edits that give every tick and every list as view shows them: --from.
 Edits editsShowing(const LevelSettings& view);
 
 // base, with every edit that top makes made as top makes it.

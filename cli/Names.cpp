@@ -4,7 +4,7 @@
 #include <array>
 #include <unordered_map>
 
-#include "levelheader/LevelHeader.h"
+#include "cli/FileNames.h"
 #include "platform/Text.h"
 
 namespace mhe {
@@ -95,26 +95,6 @@ std::optional<std::size_t> closestIndex(const std::string& wanted, std::size_t c
   return best && closeEnough(bestDistance, wanted) ? best : std::nullopt;
 }
 
-template <typename Labels>
-std::optional<int> entryLabelled(std::string_view label, std::size_t count, Labels labelOf) {
-  for (std::size_t entry = 0; entry < count; ++entry)
-    if (equalsIgnoringAsciiCase(label, labelOf(entry))) return static_cast<int>(entry);
-  return std::nullopt;
-}
-
-template <typename Labels>
-std::string labels(std::size_t count, Labels labelOf) {
-  std::string text;
-  for (std::size_t entry = 0; entry < count; ++entry) {
-    if (entry > 0) text += ' ';
-    text += labelOf(entry);
-  }
-  return text;
-}
-
-std::string mapTextureLabelOf(std::size_t entry) { return mapTextureLabel(static_cast<int>(entry)); }
-std::string objectBankLabelOf(std::size_t entry) { return kObjectBanks[entry].label; }
-
 }  // namespace
 
 std::vector<std::size_t> ticksNamed(std::string_view name) {
@@ -148,15 +128,23 @@ std::string tickNames(std::size_t tick) {
   return names + kTicks[tick].caption;
 }
 
-std::optional<int> mapTextureEntryLabelled(std::string_view label) {
-  return entryLabelled(label, kMapTextureCount, mapTextureLabelOf);
+std::optional<int> entryLabelled(const ListDescriptor& list, std::string_view label) {
+  for (std::size_t entry = 0; entry < list.entries.size(); ++entry)
+    if (equalsIgnoringAsciiCase(label, list.entries[entry].label)) return static_cast<int>(entry);
+  return std::nullopt;
 }
 
-std::optional<int> objectBankEntryLabelled(std::string_view label) {
-  return entryLabelled(label, kObjectBanks.size(), objectBankLabelOf);
+std::string labelsOf(const ListDescriptor& list) {
+  std::string text;
+  for (const ListEntry& entry : list.entries) (text += text.empty() ? "" : " ") += entry.label;
+  return text;
 }
 
-std::string mapTextureLabels() { return labels(kMapTextureCount, mapTextureLabelOf); }
-std::string objectBankLabels() { return labels(kObjectBanks.size(), objectBankLabelOf); }
+std::string pluralName(const ListDescriptor& list) { return std::string(list.name) + "s"; }
+std::string pluralKey(const ListDescriptor& list) { return std::string(list.key) + "s"; }
+
+std::string noEntryLabelled(const ListDescriptor& list, std::string_view label) {
+  return "'" + shownName(label) + "' is no " + list.name + "; the " + pluralName(list) + " are: " + labelsOf(list);
+}
 
 }  // namespace mhe

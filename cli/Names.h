@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "levelheader/LevelHeader.h"
+
 namespace mhe {
 
 // The check boxes a name stands for, as indices into kTicks. A name is a
@@ -29,13 +31,20 @@ std::optional<std::string_view> closestOf(std::string_view typed, const std::vec
 // "chkFireStorm               Fire Storm".
 std::string tickNames(std::size_t tick);
 
-// The list entry with this label, ignoring case ("z" is "Z"); none for a
+// The entry of list with this label, ignoring case ("z" is "Z"); none for a
 // label the list does not have.
-std::optional<int> mapTextureEntryLabelled(std::string_view label);
-std::optional<int> objectBankEntryLabelled(std::string_view label);
+std::optional<int> entryLabelled(const ListDescriptor& list, std::string_view label);
 
 // Every label of a list, separated by blanks: "0 1 ... Z", "1 2 3 4 5".
-std::string mapTextureLabels();
-std::string objectBankLabels();
+std::string labelsOf(const ListDescriptor& list);
+
+// What a list is called for all its entries: "map textures", and in JSON
+// "mapTextures".
+std::string pluralName(const ListDescriptor& list);
+std::string pluralKey(const ListDescriptor& list);
+
+// Why a label names no entry of list: "'Q' is no object bank; the object
+// banks are: 1 2 3 4 5".
+std::string noEntryLabelled(const ListDescriptor& list, std::string_view label);
 
 }  // namespace mhe

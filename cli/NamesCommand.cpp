@@ -19,8 +19,7 @@ std::string namesText() {
     for (const TickBit& tick : group.ticks)
       appendLine(text, "  ", {tickNames(static_cast<std::size_t>(&tick - kTicks.data()))});
   }
-  appendLine(text, "", {"map textures: ", mapTextureLabels()});
-  appendLine(text, "", {"object banks: ", objectBankLabels()});
+  for (const ListDescriptor& list : kListDescriptors) appendLine(text, "", {pluralName(list), ": ", labelsOf(list)});
   return text;
 }
 
@@ -33,10 +32,10 @@ std::string namesJson() {
   for (const TickGroup& group : kTickGroups)
     for (const TickBit& tick : group.ticks)
       ticks.push_back({{"group", group.name}, {"control", tick.control}, {"caption", tick.caption}});
-  Json& mapTextures = names["mapTextures"] = Json::array();
-  for (int entry = 0; entry < kMapTextureCount; ++entry) mapTextures.push_back(mapTextureLabel(entry));
-  Json& objectBanks = names["objectBanks"] = Json::array();
-  for (const ObjectBankEntry& bank : kObjectBanks) objectBanks.push_back(bank.label);
+  for (const ListDescriptor& list : kListDescriptors) {
+    Json& labels = names[pluralKey(list)] = Json::array();
+    for (const ListEntry& entry : list.entries) labels.push_back(entry.label);
+  }
   return names.dump(2) + "\n";
 }
 

@@ -19,6 +19,15 @@ std::string hex(std::uint32_t value, int digits) {
   return text;
 }
 
+// "map texture 40" but "object bank code 7"; "saving writes 1" but "saving
+// writes code 0".
+std::string codeWordAfterName(const ListDescriptor& list) {
+  return list.codeIsNumber ? "" : " " + std::string(list.codeWord);
+}
+std::string codeWordBeforeCode(const ListDescriptor& list) {
+  return list.codeIsNumber ? "" : std::string(list.codeWord) + " ";
+}
+
 // "bit 14", "bits 14, 16".
 std::string bitNumbers(std::uint32_t bits) {
   std::string text = std::popcount(bits) == 1 ? "bit " : "bits ";
@@ -43,10 +52,8 @@ std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const Ti
   return captions;
 }
 
-std::string mapTextureText(const LevelSettings& view) { return mapTextureLabel(view.mapTexture); }
-
-std::string objectBankText(const LevelSettings& view) {
-  return kObjectBanks.at(static_cast<std::size_t>(view.objectBank)).label;
+std::string_view selectedLabel(const LevelSettings& view, const ListDescriptor& list) {
+  return list.entries[static_cast<std::size_t>(view.selection(list.list))].label;
 }
 
 void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,
@@ -64,14 +71,14 @@ void appendSaveNotes(std::string& text, std::string_view indent, const LevelHead
                  {tick.caption, " is read from ", bitNumbers(bits), "; saving clears it and sets ",
                   bitNumbers(tick.writeBit)});
   // A list the edits picked from is already told as a change.
-  if (!mapTextureEntry(read.mapTexture) && saved.mapTexture == shown.mapTexture)
+  for (const ListDescriptor& list : kListDescriptors) {
+    const std::uint8_t code = storedCode(read, list);
+    if (entryOf(list, code) || saved.selection(list.list) != shown.selection(list.list)) continue;
     appendLine(text, indent,
-               {"map texture ", std::to_string(read.mapTexture), " has no entry; it shows as \"", mapTextureText(shown),
-                "\" and saving writes ", std::to_string(written.mapTexture)});
-  if (!objectBankEntry(read.objectBank) && saved.objectBank == shown.objectBank)
-    appendLine(text, indent,
-               {"object bank code ", std::to_string(read.objectBank), " has no entry; it shows as \"",
-                objectBankText(shown), "\" and saving writes code ", std::to_string(written.objectBank)});
+               {list.name, codeWordAfterName(list), " ", std::to_string(code), " has no entry; it shows as \"",
+                selectedLabel(shown, list), "\" and saving writes ", codeWordBeforeCode(list),
+                std::to_string(storedCode(written, list))});
+  }
   appendSizeNotes(text, indent, size);
 }
 
@@ -93,13 +100,12 @@ std::string tickState(std::uint32_t bits, const TickBit& tick) {
   return bits == tick.writeBit ? "on" : "on (" + bitNumbers(bits) + ")";
 }
 
-// A list's value: its entry's label, or the value and that it has none.
-std::string mapTextureValue(std::uint8_t value) {
-  return mapTextureEntry(value) ? mapTextureLabel(*mapTextureEntry(value)) : "value " + std::to_string(value) + " (no entry)";
-}
-std::string objectBankValue(std::uint8_t code) {
-  return objectBankEntry(code) ? kObjectBanks.at(static_cast<std::size_t>(*objectBankEntry(code))).label
-                               : "code " + std::to_string(code) + " (no entry)";
+// A list's code: its entry's label, or the code and that it has none:
+// "value 40 (no entry)", "code 7 (no entry)".
+std::string listValue(const ListDescriptor& list, std::uint8_t code) {
+  if (const std::optional<int> entry = entryOf(list, code))
+    return std::string(list.entries[static_cast<std::size_t>(*entry)].label);
+  return list.codeWord + (" " + std::to_string(code)) + " (no entry)";
 }
 
 }  // namespace
@@ -119,10 +125,9 @@ std::vector<Change> changesBetween(const LevelHeader& before, const LevelHeader&
       changes.push_back({std::string(group.bitsOf) + " bits of no check box", hex(was & ~owned, group.hexDigits),
                          hex(is & ~owned, group.hexDigits)});
   }
-  if (before.mapTexture != after.mapTexture)
-    changes.push_back({"map texture", mapTextureValue(before.mapTexture), mapTextureValue(after.mapTexture)});
-  if (before.objectBank != after.objectBank)
-    changes.push_back({"object bank", objectBankValue(before.objectBank), objectBankValue(after.objectBank)});
+  for (const ListDescriptor& list : kListDescriptors)
+    if (const std::uint8_t was = storedCode(before, list), is = storedCode(after, list); was != is)
+      changes.push_back({list.name, listValue(list, was), listValue(list, is)});
   if (size < kFieldsEnd)
     changes.push_back({"size", std::to_string(size) + " bytes", std::to_string(kFieldsEnd) + " bytes"});
   return changes;

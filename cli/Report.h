@@ -19,9 +19,8 @@ namespace mhe {
 // The captions of the ticked boxes of group, top to bottom.
 std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const TickGroup& group);
 
-// The labels of the lists' selected entries.
-std::string mapTextureText(const LevelSettings& view);
-std::string objectBankText(const LevelSettings& view);
+// The label of the list's selected entry.
+std::string_view selectedLabel(const LevelSettings& view, const ListDescriptor& list);
 
 // Lines are appended to text, each after indent and ending in a line end:
 // show writes thousands, so they go straight into each file's text.

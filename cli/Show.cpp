@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "cli/Commands.h"
+#include "cli/DocumentKeys.h"
 #include "cli/FileArguments.h"
 #include "cli/FileNames.h"
 #include "cli/Report.h"
@@ -25,8 +26,8 @@ void appendPlainBlock(std::string& text, const std::string& path, const ReadResu
   appendLine(text, "", {shownName(path)});
   appendLine(text, "  ", {"size: ", std::to_string(result.file.size), " bytes"});
   for (const TickGroup& group : kTickGroups) appendLine(text, "  ", {group.name, ": ", captionList(view, group)});
-  appendLine(text, "  ", {"map texture: ", mapTextureText(view)});
-  appendLine(text, "  ", {"object bank: ", objectBankText(view)});
+  for (const ListDescriptor& list : kListDescriptors)
+    appendLine(text, "  ", {list.name, ": ", selectedLabel(view, list)});
   std::string notes;
   appendSaveNotes(notes, "    ", result.header, view, result.file.size);
   appendLine(text, "  ", {notes.empty() ? "saving in the window changes nothing" : "saving in the window:"});
@@ -40,7 +41,7 @@ using SurveyRow = std::vector<std::string>;
 SurveyRow surveyHeader() {
   SurveyRow header{"file", "size"};
   for (const TickGroup& group : kTickGroups) header.emplace_back(group.name);
-  header.insert(header.end(), {"map texture", "object bank"});
+  for (const ListDescriptor& list : kListDescriptors) header.emplace_back(list.name);
   return header;
 }
 
@@ -48,7 +49,7 @@ SurveyRow surveyRow(const std::string& path, const ReadResult& result) {
   const LevelSettings view = decodeHeader(result.header);
   SurveyRow row{shownName(path), std::to_string(result.file.size)};
   for (const TickGroup& group : kTickGroups) row.push_back(captionList(view, group));
-  row.insert(row.end(), {mapTextureText(view), objectBankText(view)});
+  for (const ListDescriptor& list : kListDescriptors) row.emplace_back(selectedLabel(view, list));
   return row;
 }
 
@@ -128,41 +129,30 @@ class JsonObject {
     }
     json_ += ']';
   }
-  // A file's name exactly: "file", and when the name is not UTF-8 (which a
-  // JSON string must be) its bytes in base64 too.
-  void fileName(const std::string& path) {
-    string("file", path);
-    if (!isUtf8(path)) (key("fileBytes") += '"') += toBase64(path) + '"';
-  }
+  void base64(std::string_view name, std::string_view bytes) { (key(name) += '"') += toBase64(bytes) + '"'; }
 
  private:
   std::string& json_;
   bool first_ = true;
 };
 
-// The keys stay as they are, so that scripts can rely on them.
-void appendJson(std::string& json, const std::string& path, const ReadResult& result) {
-  const LevelHeader& read = result.header;
-  const std::uint64_t size = result.file.size;
-  const LevelSettings view = decodeHeader(read);
-  JsonObject object(json);
-  object.fileName(path);
-  object.number("size", size);
-  for (const TickGroup& group : kTickGroups) object.strings(group.name, tickedCaptions(view, group));
-  object.string("mapTexture", mapTextureText(view));
-  object.string("objectBank", objectBankText(view));
-  {
-    object.key("fields");
-    JsonObject fields(json);
-    fields.number("spells", read.spells);
-    fields.number("buildings", read.buildings);
-    fields.number("mapTexture", read.mapTexture);
-    fields.number("objectBank", read.objectBank);
-    fields.number("miscFlags", read.miscFlags);
-  }
-  object.key("saving");
+// A file's name exactly: "file", and when the name is not UTF-8 (which a
+// JSON string must be) "fileBytes", its bytes in base64.
+void appendFileName(JsonObject& object, const DocumentKey& key, const std::string& path) {
+  if (key.role == KeyRole::File) object.string(key.name, path);
+  if (key.role == KeyRole::FileBytes && !isUtf8(path)) object.base64(key.name, path);
+}
+
+// The fields as the file stores them.
+void appendFields(std::string& json, const LevelHeader& read) {
+  JsonObject fields(json);
+  for (const FieldPlace& place : kFieldPlaces) fields.number(place.name, fieldValue(read, place.field));
+}
+
+// What a save in the window would change.
+void appendSaving(std::string& json, const LevelHeader& read, std::uint64_t size, const LevelSettings& settings) {
   JsonObject saving(json);
-  saving.boolean("changesFields", encodeHeader(view) != read);
+  saving.boolean("changesFields", encodeHeader(settings) != read);
   {
     saving.key("unownedBits");
     JsonObject unowned(json);
@@ -172,19 +162,49 @@ void appendJson(std::string& json, const std::string& path, const ReadResult& re
   for (const TickBit& tick : kTicks)
     if (bitsReadNotWritten(read, tick) != 0) secondBit.emplace_back(tick.caption);
   saving.strings("readFromSecondBit", secondBit);
-  saving.boolean("mapTextureWithoutEntry", !mapTextureEntry(read.mapTexture));
-  saving.boolean("objectBankWithoutEntry", !objectBankEntry(read.objectBank));
+  for (const ListDescriptor& list : kListDescriptors)
+    saving.boolean(std::string(list.key) + "WithoutEntry", !entryOf(list, storedCode(read, list)));
   saving.boolean("sizeNot616", size != kLevelHeaderSize);
   saving.number("sizeAfter", std::max(size, kFieldsEnd));
 }
 
+// The keys stay as they are, so that scripts can rely on them.
+void appendJson(std::string& json, const std::string& path, const ReadResult& result) {
+  const LevelHeader& read = result.header;
+  const std::uint64_t size = result.file.size;
+  const LevelSettings settings = decodeHeader(read);
+  JsonObject object(json);
+  for (const DocumentKey& key : kDocumentKeys) {
+    switch (key.role) {
+      case KeyRole::File:
+      case KeyRole::FileBytes: appendFileName(object, key, path); break;
+      case KeyRole::Size: object.number(key.name, size); break;
+      case KeyRole::Group: object.strings(key.name, tickedCaptions(settings, *key.group)); break;
+      case KeyRole::List: object.string(key.name, selectedLabel(settings, *key.list)); break;
+      case KeyRole::Fields:
+        object.key(key.name);
+        appendFields(json, read);
+        break;
+      case KeyRole::Saving:
+        object.key(key.name);
+        appendSaving(json, read, size, settings);
+        break;
+      case KeyRole::Error: break;  // a file that was read has none
+    }
+  }
+}
+
+// A file that cannot be read: its name and the error.
 void appendJsonFailure(std::string& json, const std::string& path, const Failure& failure) {
   JsonObject object(json);
-  object.fileName(path);
-  object.key("error");
-  JsonObject error(json);
-  error.string("text", failure.text);
-  error.string("reason", failure.reason);
+  for (const DocumentKey& key : kDocumentKeys) {
+    appendFileName(object, key, path);
+    if (key.role != KeyRole::Error) continue;
+    object.key(key.name);
+    JsonObject error(json);
+    error.string("text", failure.text);
+    error.string("reason", failure.reason);
+  }
 }
 
 // A file that the file layer found to be a folder.

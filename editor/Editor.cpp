@@ -35,8 +35,7 @@ void Editor::close() {
   if (showingMessage_) return;
   open_.reset();
   view_.showFileName({});
-  view_.setSelection(List::ObjectBank, -1);
-  view_.setSelection(List::MapTexture, -1);
+  for (const List list : kLists) view_.setSelection(list, -1);
   view_.clearPreviews();
   for (std::size_t i = 0; i < kTickCount; ++i) view_.setChecked(i, false);
 }
@@ -79,17 +78,16 @@ void Editor::load(Loading loading) {
 // same so that the preview follows.
 void Editor::showSettings(const LevelSettings& settings) {
   for (std::size_t i = 0; i < kTickCount; ++i) view_.setChecked(i, settings.ticks[i]);
-  view_.setSelection(List::MapTexture, settings.mapTexture);
-  showPreviewOf(List::MapTexture);
-  view_.setSelection(List::ObjectBank, settings.objectBank);
-  showPreviewOf(List::ObjectBank);
+  for (const List list : kLists) {
+    view_.setSelection(list, settings.selection(list));
+    showPreviewOf(list);
+  }
 }
 
 LevelSettings Editor::shownSettings() const {
   LevelSettings settings;
   for (std::size_t i = 0; i < kTickCount; ++i) settings.ticks[i] = view_.isChecked(i);
-  settings.mapTexture = view_.selection(List::MapTexture);
-  settings.objectBank = view_.selection(List::ObjectBank);
+  for (const List list : kLists) settings.selection(list) = view_.selection(list);
   return settings;
 }
 

@@ -3,42 +3,34 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "levelheader/LevelHeader.h"
-
 namespace mhe {
 namespace {
 
 bool isEntry(List list, int entry) { return entry >= 0 && entry < entryCount(list); }
 
-// The code an entry stands for in the file: the map texture's number, the
-// object bank's code.
-unsigned fileValue(List list, int entry) {
-  if (list == List::MapTexture) return static_cast<unsigned>(entry);
-  return kObjectBanks[static_cast<std::size_t>(entry)].code;
-}
+const ListEntry& entryOf(List list, int entry) { return descriptor(list).entries[static_cast<std::size_t>(entry)]; }
 
 }  // namespace
 
-int entryCount(List list) {
-  return list == List::MapTexture ? kMapTextureCount : static_cast<int>(kObjectBanks.size());
-}
+int entryCount(List list) { return static_cast<int>(descriptor(list).entries.size()); }
 
 std::string entryLabel(List list, int entry) {
   if (!isEntry(list, entry)) return {};
-  if (list == List::MapTexture) return mapTextureLabel(entry);
-  return kObjectBanks[static_cast<std::size_t>(entry)].label;
+  return std::string(entryOf(list, entry).label);
 }
 
 const EmbeddedPicture* previewPicture(List list, int entry) {
   if (!isEntry(list, entry)) return nullptr;
   char name[8];
-  std::snprintf(name, sizeof name, "%c%02x", list == List::MapTexture ? 't' : 'o', fileValue(list, entry));
+  std::snprintf(name, sizeof name, "%c%02x", descriptor(list).pictureLetter, unsigned{entryOf(list, entry).code});
   return findPicture(name);
 }
 
 std::string previewDescription(List list, int entry) {
   if (!isEntry(list, entry)) return {};
-  return (list == List::MapTexture ? "Map texture " : "Object bank ") + entryLabel(list, entry);
+  std::string description = descriptor(list).name;
+  description[0] = static_cast<char>(description[0] - 'a' + 'A');
+  return description + " " + entryLabel(list, entry);
 }
 
 }  // namespace mhe

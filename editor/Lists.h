@@ -1,26 +1,23 @@
-// The window's two pick-only lists, cbObjectBank and cbMapTexture: their
-// entries, and the picture each entry shows in the list's preview.
+// The window's pick-only lists (kListDescriptors): their entries, and the
+// picture each entry shows in the list's preview.
 #pragma once
 
 #include <string>
 
+#include "levelheader/LevelHeader.h"
 #include "resources/Pictures.h"
 
 namespace mhe {
-
-enum class List { ObjectBank, MapTexture };
-
-inline constexpr List kLists[] = {List::ObjectBank, List::MapTexture};
 
 // The list's entries, top to bottom: the map textures labelled "0" to "Z",
 // the object banks "1" to "5".
 int entryCount(List list);
 std::string entryLabel(List list, int entry);
 
-// The picture the list's preview shows for an entry: "t" and the map
-// texture's number, "o" and the object bank's code in the file, each as two
-// hexadecimal digits (entry "A" of the map textures shows t0a, entry "2" of
-// the object banks o03). Nothing for no entry (-1).
+// The picture the list's preview shows for an entry: the list's picture
+// letter and the entry's code in the file as two hexadecimal digits (entry
+// "A" of the map textures shows t0a, entry "2" of the object banks o03).
+// Nothing for no entry (-1).
 const EmbeddedPicture* previewPicture(List list, int entry);
 
 // What the preview shows, for screen readers: "Map texture 7", "Object bank

@@ -210,12 +210,18 @@ constexpr std::array<WindowControl, kControlCount> expanded() {
 // order: each of kControls, a group box's check boxes right after it.
 inline constexpr std::array<WindowControl, kControlCount> kWindowControls = layout::expanded();
 
-// The control of that name; a name the layout does not have does not compile.
-consteval ControlId controlNamed(std::string_view name) {
+namespace layout {
+
+constexpr ControlId controlOfName(std::string_view name) {
   for (std::size_t i = 0; i < kWindowControls.size(); ++i)
     if (kWindowControls[i].name == name) return ControlId{i};
   throw std::logic_error("no control of that name");
 }
+
+}  // namespace layout
+
+// The control of that name; a name the layout does not have does not compile.
+consteval ControlId controlNamed(std::string_view name) { return layout::controlOfName(name); }
 
 inline constexpr ControlId kFileNameBox = controlNamed("edtFileName");
 inline constexpr ControlId kOpenButton = controlNamed("btnOpen");
@@ -233,12 +239,16 @@ constexpr ControlId tickBox(std::size_t tick) {
 }
 
 // A list, and the preview beside it that shows its entry's picture.
-constexpr ControlId listBox(List list) {
-  return list == List::MapTexture ? controlNamed("cbMapTexture") : controlNamed("cbObjectBank");
-}
-constexpr ControlId previewOf(List list) {
-  return list == List::MapTexture ? controlNamed("t__") : controlNamed("o__");
-}
+constexpr ControlId listBox(List list) { return layout::controlOfName(descriptor(list).listBox); }
+constexpr ControlId previewOf(List list) { return layout::controlOfName(descriptor(list).preview); }
+
+// The layout has each list's controls, the list and its preview.
+static_assert([] {
+  for (const List list : kLists)
+    if (control(listBox(list)).kind != ControlKind::List || control(previewOf(list)).kind != ControlKind::Preview)
+      return false;
+  return true;
+}());
 
 // Where a control that fits its text stands, given where it was designed to
 // stand and its text's size: as wide as the text, at least as high as

@@ -34,29 +34,22 @@ void setFieldValue(LevelHeader& header, Field field, std::uint32_t value) {
   }
 }
 
-std::string mapTextureLabel(int entry) {
-  constexpr const char* kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-  if (entry < 0 || entry >= kMapTextureCount) return {};
-  return std::string(1, kDigits[entry]);
-}
-
-std::optional<int> mapTextureEntry(std::uint8_t value) {
-  if (value >= kMapTextureCount) return std::nullopt;
-  return value;
-}
-
-std::optional<int> objectBankEntry(std::uint8_t code) {
-  for (std::size_t entry = 0; entry < kObjectBanks.size(); ++entry)
-    if (kObjectBanks[entry].code == code) return static_cast<int>(entry);
+std::optional<int> entryOf(const ListDescriptor& list, std::uint8_t code) {
+  for (std::size_t entry = 0; entry < list.entries.size(); ++entry)
+    if (list.entries[entry].code == code) return static_cast<int>(entry);
   return std::nullopt;
+}
+
+std::uint8_t storedCode(const LevelHeader& header, const ListDescriptor& list) {
+  return static_cast<std::uint8_t>(fieldValue(header, list.field));
 }
 
 LevelSettings decodeHeader(const LevelHeader& header) {
   LevelSettings settings;
   for (std::size_t i = 0; i < kTickCount; ++i)
     settings.ticks[i] = (fieldValue(header, kTicks[i].field) & kTicks[i].readMask) != 0;
-  settings.mapTexture = mapTextureEntry(header.mapTexture).value_or(1);
-  settings.objectBank = objectBankEntry(header.objectBank).value_or(0);
+  for (const ListDescriptor& list : kListDescriptors)
+    settings.selection(list.list) = entryOf(list, storedCode(header, list)).value_or(list.entryWithoutCode);
   return settings;
 }
 
@@ -67,10 +60,11 @@ LevelHeader encodeHeader(const LevelSettings& settings) {
     const Field field = kTicks[i].field;
     setFieldValue(header, field, fieldValue(header, field) | kTicks[i].writeBit);
   }
-  if (settings.mapTexture >= 0 && settings.mapTexture < kMapTextureCount)
-    header.mapTexture = static_cast<std::uint8_t>(settings.mapTexture);
-  if (settings.objectBank >= 0 && settings.objectBank < static_cast<int>(kObjectBanks.size()))
-    header.objectBank = kObjectBanks[static_cast<std::size_t>(settings.objectBank)].code;
+  for (const ListDescriptor& list : kListDescriptors) {
+    const int selected = settings.selection(list.list);
+    const bool isEntry = selected >= 0 && static_cast<std::size_t>(selected) < list.entries.size();
+    setFieldValue(header, list.field, list.entries[isEntry ? static_cast<std::size_t>(selected) : 0].code);
+  }
   return header;
 }
 

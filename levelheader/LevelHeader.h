@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <string>
 #include <string_view>
 
 namespace mhe {
@@ -31,11 +30,12 @@ struct LevelHeader {
 
 enum class Field { Spells, Buildings, MiscFlags, MapTexture, ObjectBank };
 
-// Where a field lives in the file.
+// Where a field lives in the file, and its name as a field of the file.
 struct FieldPlace {
   Field field;
   std::uint32_t offset;
   std::uint32_t width;  // bytes
+  const char* name;     // "spells"
 };
 
 // A field's value as it stands in the file, and setting it from that value
@@ -45,11 +45,11 @@ void setFieldValue(LevelHeader& header, Field field, std::uint32_t value);
 
 // The fields in the order they are read on load and written on save.
 inline constexpr std::array<FieldPlace, 5> kFieldPlaces{{
-    {Field::Spells, 0, 4},
-    {Field::Buildings, 4, 4},
-    {Field::MiscFlags, 98, 2},
-    {Field::MapTexture, 96, 1},
-    {Field::ObjectBank, 97, 1},
+    {Field::Spells, 0, 4, "spells"},
+    {Field::Buildings, 4, 4, "buildings"},
+    {Field::MiscFlags, 98, 2, "miscFlags"},
+    {Field::MapTexture, 96, 1, "mapTexture"},
+    {Field::ObjectBank, 97, 1, "objectBank"},
 }};
 
 // A save writes up to here, so a shorter file grows to this length.
@@ -152,41 +152,123 @@ static_assert([] {
   return next == kTicks.size();
 }());
 
-// The map texture list: entry v stands for map texture v and is labelled
-// with v as one base-36 digit, "0" to "9" then "A" to "Z".
-inline constexpr int kMapTextureCount = 36;
-std::string mapTextureLabel(int entry);
-// The entry that stands for a map texture value of the file; none above 35.
-std::optional<int> mapTextureEntry(std::uint8_t value);
+// The window's pick-only lists, each the entries of one byte of the file.
+// Each is described once, in kListDescriptors, in this order: the order of
+// their bytes, in which a load shows them.
+enum class List { MapTexture, ObjectBank };
 
-// The object bank list: five entries, each standing for one code in the file.
-struct ObjectBankEntry {
-  const char* label;
+// An entry of a list: its label, and the code that stands for it in the file.
+struct ListEntry {
+  std::string_view label;
   std::uint8_t code;
 };
-inline constexpr std::array<ObjectBankEntry, 5> kObjectBanks{{
+
+// The map textures: entry v stands for map texture v and is labelled with v
+// as one base-36 digit, "0" to "9" then "A" to "Z".
+inline constexpr std::array<ListEntry, 36> kMapTextures = [] {
+  constexpr std::string_view kDigits = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  std::array<ListEntry, 36> entries{};
+  for (std::size_t v = 0; v < entries.size(); ++v) entries[v] = {kDigits.substr(v, 1), static_cast<std::uint8_t>(v)};
+  return entries;
+}();
+
+// The object banks: five entries, each standing for one code in the file.
+inline constexpr std::array<ListEntry, 5> kObjectBanks{{
     {"1", 0},
     {"2", 3},
     {"3", 4},
     {"4", 5},
     {"5", 6},
 }};
-// The entry that stands for an object bank code of the file; none for a code
-// that no entry is written as (1, 2, 7 to 255).
-std::optional<int> objectBankEntry(std::uint8_t code);
+
+// Everything the program knows of a list: where it is stored, its entries,
+// the pictures of its preview, its controls, and how the command line names
+// it.
+struct ListDescriptor {
+  List list;
+  Field field;
+  std::span<const ListEntry> entries;
+  // The entry shown for a code that no entry stands for, which a save then
+  // writes.
+  int entryWithoutCode;
+  const char* name;  // "map texture", in reports and messages; "map textures" for all of them
+  // What the file stores of it, "value" or "code", and whether that is the
+  // thing's own number, so that "map texture 40" needs no word between.
+  const char* codeWord;
+  bool codeIsNumber;
+  const char* option;      // "--map-texture", which takes a label
+  const char* optionHelp;  // what --help says of it
+  const char* key;         // "mapTexture" in JSON; "mapTextures" for all of them
+  char pictureLetter;      // the pictures of the entries: "t" and the code as two hexadecimal digits
+  const char* listBox;     // the window's controls: the list,
+  const char* preview;     // and the preview beside it that shows its entry's picture
+};
+
+inline constexpr std::array<ListDescriptor, 2> kListDescriptors{{
+    // a map texture above 35 shows as 1
+    {List::MapTexture, Field::MapTexture, kMapTextures, 1, "map texture", "value", true, "--map-texture",
+     "pick a map texture: 0 to 9 or A to Z", "mapTexture", 't', "cbMapTexture", "t__"},
+    {List::ObjectBank, Field::ObjectBank, kObjectBanks, 0, "object bank", "code", false, "--object-bank",
+     "pick an object bank: 1 to 5", "objectBank", 'o', "cbObjectBank", "o__"},
+}};
+
+inline constexpr std::size_t kListCount = kListDescriptors.size();
+
+constexpr const ListDescriptor& descriptor(List list) { return kListDescriptors[static_cast<std::size_t>(list)]; }
+
+// Every list, in the order of kListDescriptors.
+inline constexpr std::array<List, kListCount> kLists = [] {
+  std::array<List, kListCount> lists{};
+  for (std::size_t i = 0; i < kListCount; ++i) lists[i] = kListDescriptors[i].list;
+  return lists;
+}();
+
+// Each list is described at its own place, stored in a one-byte field of its
+// own, and its entries stand for different codes, the one shown for an
+// unknown code among them.
+static_assert([] {
+  for (std::size_t i = 0; i < kListCount; ++i) {
+    const ListDescriptor& list = kListDescriptors[i];
+    if (static_cast<std::size_t>(list.list) != i) return false;
+    for (const FieldPlace& place : kFieldPlaces)
+      if (place.field == list.field && place.width != 1) return false;
+    for (const TickGroup& group : kTickGroups)
+      if (group.field == list.field) return false;
+    if (list.entryWithoutCode < 0 || static_cast<std::size_t>(list.entryWithoutCode) >= list.entries.size())
+      return false;
+    for (std::size_t a = 0; a < list.entries.size(); ++a)
+      for (std::size_t b = a + 1; b < list.entries.size(); ++b)
+        if (list.entries[a].code == list.entries[b].code) return false;
+  }
+  return true;
+}());
+
+// The entry of list that stands for a code of the file; none for a code that
+// no entry stands for (a map texture above 35, an object bank code 1, 2 or 7
+// to 255).
+std::optional<int> entryOf(const ListDescriptor& list, std::uint8_t code);
+
+// The code a header stores for list.
+std::uint8_t storedCode(const LevelHeader& header, const ListDescriptor& list);
 
 // What a level offers, as the window shows it and a save writes it: one tick
-// per entry of kTicks and the selected entries of the two lists (-1 for none).
+// per entry of kTicks and the selected entry of each list (-1 for none).
 struct LevelSettings {
   std::array<bool, kTickCount> ticks{};
-  int mapTexture = -1;
-  int objectBank = -1;
+  std::array<int, kListCount> selections = [] {
+    std::array<int, kListCount> none{};
+    none.fill(-1);
+    return none;
+  }();
+
+  int& selection(List list) { return selections[static_cast<std::size_t>(list)]; }
+  int selection(List list) const { return selections[static_cast<std::size_t>(list)]; }
 
   friend bool operator==(const LevelSettings&, const LevelSettings&) = default;
 };
 
-// Every tick is set or cleared and both lists get a selection: a map texture
-// above 35 selects entry 1, an unknown object bank code selects entry 0.
+// Every tick is set or cleared and every list gets a selection: a code
+// without an entry selects the list's entryWithoutCode.
 LevelSettings decodeHeader(const LevelHeader& header);
 
 // Bits without a check box are written as 0. A list without a selection
@@ -194,8 +276,8 @@ LevelSettings decodeHeader(const LevelHeader& header);
 LevelHeader encodeHeader(const LevelSettings& settings);
 
 // What a save changes in a header that was loaded and saved with no tick or
-// selection changed. Besides these, a map texture without an entry is written
-// as 1 and an object bank code without an entry as 0; nothing else changes.
+// selection changed. Besides these, a list's code without an entry is written
+// as the code of its entryWithoutCode; nothing else changes.
 
 // The bits of field that no check box reads; a save writes them as 0.
 std::uint32_t unownedBits(const LevelHeader& header, Field field);

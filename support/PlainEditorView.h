@@ -17,7 +17,7 @@ class PlainEditorView : public mhe::EditorView {
   std::string fileName;  // what edtFileName was last told to show
   mhe::LevelSettings settings;
   // What each preview shows, by List; nullptr for nothing.
-  std::array<const mhe::EmbeddedPicture*, 2> previews{};
+  std::array<const mhe::EmbeddedPicture*, mhe::kListCount> previews{};
 
   // The answer to a Yes/No question; a box with only OK answers Ok.
   mhe::Answer questionAnswer = mhe::Answer::No;
@@ -31,12 +31,8 @@ class PlainEditorView : public mhe::EditorView {
   bool isChecked(std::size_t tick) const override { return settings.ticks.at(tick); }
   void setChecked(std::size_t tick, bool checked) override { settings.ticks.at(tick) = checked; }
 
-  int selection(mhe::List list) const override {
-    return list == mhe::List::MapTexture ? settings.mapTexture : settings.objectBank;
-  }
-  void setSelection(mhe::List list, int entry) override {
-    (list == mhe::List::MapTexture ? settings.mapTexture : settings.objectBank) = entry;
-  }
+  int selection(mhe::List list) const override { return settings.selection(list); }
+  void setSelection(mhe::List list, int entry) override { settings.selection(list) = entry; }
 
   void showPreview(mhe::List list, const mhe::EmbeddedPicture& picture, const std::string&) override {
     previews.at(static_cast<std::size_t>(list)) = &picture;

@@ -759,9 +759,10 @@ TEST_P(SetAsTheWindow, WritesWhatTheWindowWrites) {
   Texts options{"set", "--normalise"};
   for (const std::string& control : row.on) options = options + Texts{"--on", mhe::kTicks[tickIndex(control)].caption};
   for (const std::string& control : row.off) options = options + Texts{"--off", control};
-  if (row.mapTexture >= 0) options = options + Texts{"--map-texture", mhe::mapTextureLabel(row.mapTexture)};
+  if (row.mapTexture >= 0)
+    options = options + Texts{"--map-texture", mhe::entryLabel(mhe::List::MapTexture, row.mapTexture)};
   if (row.objectBank >= 0)
-    options = options + Texts{"--object-bank", mhe::kObjectBanks[static_cast<std::size_t>(row.objectBank)].label};
+    options = options + Texts{"--object-bank", mhe::entryLabel(mhe::List::ObjectBank, row.objectBank)};
   const RunResult result = run(options + Texts{"cli.hdr"});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
 

@@ -84,7 +84,7 @@ int main(int argc, char* argv[]) {
   for (const std::string& event : view.previewEvents) std::printf("preview: %s\n", event.c_str());
   std::printf("open: %s\n", editor.openPath().c_str());
   if (open)
-    std::printf("settings: %s %d %d\n", ticksOf(view.settings).c_str(), view.settings.mapTexture,
-                view.settings.objectBank);
+    std::printf("settings: %s %d %d\n", ticksOf(view.settings).c_str(), view.settings.selection(List::MapTexture),
+                view.settings.selection(List::ObjectBank));
   return 0;
 }

@@ -281,8 +281,8 @@ TEST_P(OpenFlows, Open) {
     // Both previews follow their list, the map texture's first.
     const LevelSettings& shown = view_.settings;
     EXPECT_EQ(view_.previewEvents,
-              (Texts{std::string("t__ ") + previewPicture(List::MapTexture, shown.mapTexture)->name,
-                     std::string("o__ ") + previewPicture(List::ObjectBank, shown.objectBank)->name}));
+              (Texts{std::string("t__ ") + previewPicture(List::MapTexture, shown.selection(List::MapTexture))->name,
+                     std::string("o__ ") + previewPicture(List::ObjectBank, shown.selection(List::ObjectBank))->name}));
   } else {
     EXPECT_EQ(view_.settings, earlierSettings());
     EXPECT_EQ(editor_.openPath(), "");
@@ -584,8 +584,8 @@ TEST_F(FileFlows, OpenSaveResetClose) {
   writeBytes(file_, before);
   editor_.openPickedFile(utf8(file_));
   ASSERT_EQ(view_.messageTexts(), Texts{});
-  EXPECT_EQ(view_.settings.mapTexture, 35);
-  EXPECT_EQ(view_.settings.objectBank, 4);
+  EXPECT_EQ(view_.settings.selection(List::MapTexture), 35);
+  EXPECT_EQ(view_.settings.selection(List::ObjectBank), 4);
 
   view_.settings = editedSettings();
   editor_.save();

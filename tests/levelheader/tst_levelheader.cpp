@@ -171,8 +171,8 @@ TEST_P(DecodeAndEncode, Row) {
   const CodingRow& row = GetParam();
   const LevelSettings view = decodeHeader(row.file);
   EXPECT_EQ(tickedControls(view), row.ticked);
-  EXPECT_EQ(view.mapTexture, row.mapTexture);
-  EXPECT_EQ(view.objectBank, row.objectBank);
+  EXPECT_EQ(view.selection(List::MapTexture), row.mapTexture);
+  EXPECT_EQ(view.selection(List::ObjectBank), row.objectBank);
   EXPECT_EQ(encodeHeader(view), row.written);
 }
 
@@ -185,8 +185,7 @@ INSTANTIATE_TEST_SUITE_P(LevelHeader, DecodeAndEncode, testing::ValuesIn(codingR
 TEST(LevelHeader, DecodeGivesBackEveryEncodedState) {
   const auto survives = [](const LevelSettings& view) { return decodeHeader(encodeHeader(view)) == view; };
   LevelSettings view;
-  view.mapTexture = 0;
-  view.objectBank = 0;
+  view.selections.fill(0);
   for (std::uint32_t pattern = 0; pattern < (1u << kSpellGroup.ticks.size()); ++pattern) {
     for (std::size_t i = 0; i < kSpellGroup.ticks.size(); ++i) view.ticks[i] = (pattern >> i & 1) != 0;
     ASSERT_TRUE(survives(view)) << "spell pattern 0x" << std::hex << pattern;
@@ -196,16 +195,18 @@ TEST(LevelHeader, DecodeGivesBackEveryEncodedState) {
   const std::size_t otherTicks = kBuildingGroup.ticks.size() + kSwitchGroup.ticks.size();
   for (std::uint32_t pattern = 0; pattern < (1u << otherTicks); ++pattern) {
     for (std::size_t i = 0; i < otherTicks; ++i) view.ticks[firstBuilding + i] = (pattern >> i & 1) != 0;
-    for (view.mapTexture = 0; view.mapTexture < kMapTextureCount; ++view.mapTexture)
-      for (view.objectBank = 0; view.objectBank < static_cast<int>(kObjectBanks.size()); ++view.objectBank)
+    int& map = view.selection(List::MapTexture);
+    int& bank = view.selection(List::ObjectBank);
+    for (map = 0; map < static_cast<int>(kMapTextures.size()); ++map)
+      for (bank = 0; bank < static_cast<int>(kObjectBanks.size()); ++bank)
         ASSERT_TRUE(survives(view)) << "building and misc pattern 0x" << std::hex << pattern << std::dec << ", map "
-                                    << view.mapTexture << ", bank " << view.objectBank;
+                                    << map << ", bank " << bank;
   }
 }
 
 TEST(LevelHeader, MapTextureLabels) {
   std::string labels;
-  for (int entry = 0; entry < kMapTextureCount; ++entry) labels += mapTextureLabel(entry);
+  for (const ListEntry& entry : kMapTextures) labels += entry.label;
   EXPECT_EQ(labels, "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ");
 }
 
@@ -231,8 +232,8 @@ TEST_P(WhatASaveChanges, Row) {
   for (const TickBit& tick : kTicks)
     if (bitsReadNotWritten(row.file, tick) != 0) moved.emplace_back(tick.control);
   EXPECT_EQ(moved, row.readNotWritten);
-  EXPECT_EQ(mapTextureEntry(row.file.mapTexture).has_value(), row.mapTextureHasEntry);
-  EXPECT_EQ(objectBankEntry(row.file.objectBank).has_value(), row.objectBankHasEntry);
+  EXPECT_EQ(entryOf(descriptor(List::MapTexture), row.file.mapTexture).has_value(), row.mapTextureHasEntry);
+  EXPECT_EQ(entryOf(descriptor(List::ObjectBank), row.file.objectBank).has_value(), row.objectBankHasEntry);
 }
 
 const SaveChangeRow kSaveChangeRows[] = {
@@ -282,8 +283,9 @@ TEST(LevelHeader, ASaveChangesNothingExactlyWhenNothingIsReported) {
         fields(bits(0x000BFFFC), bits(0x0001E1F2), static_cast<std::uint16_t>(bits(0x3)),
                static_cast<std::uint8_t>(random() % 40), static_cast<std::uint8_t>(random() % 9));
     bool reported = unownedBits(header, Field::Spells) != 0 || unownedBits(header, Field::Buildings) != 0 ||
-                    unownedBits(header, Field::MiscFlags) != 0 || !mapTextureEntry(header.mapTexture) ||
-                    !objectBankEntry(header.objectBank);
+                    unownedBits(header, Field::MiscFlags) != 0 ||
+                    !entryOf(descriptor(List::MapTexture), header.mapTexture) ||
+                    !entryOf(descriptor(List::ObjectBank), header.objectBank);
     for (const TickBit& tick : kTicks) reported = reported || bitsReadNotWritten(header, tick) != 0;
     const bool savedUnchanged = encodeHeader(decodeHeader(header)) == header;
     ASSERT_NE(savedUnchanged, reported) << testing::PrintToString(header);

@@ -88,9 +88,9 @@ TEST(PictureSet, Format) {
     const char* jfif;
   };
   std::vector<Row> rows;
-  for (int v = 0; v < kMapTextureCount; ++v) rows.push_back({mapTextureHolder(v), 135, 120, "1.01 1 96 96"});
-  for (const ObjectBankEntry& bank : kObjectBanks)
-    rows.push_back({objectBankHolder(bank.code), 132, 64, "1.01 1 97 97"});
+  for (const ListEntry& texture : kMapTextures)
+    rows.push_back({mapTextureHolder(texture.code), 135, 120, "1.01 1 96 96"});
+  for (const ListEntry& bank : kObjectBanks) rows.push_back({objectBankHolder(bank.code), 132, 64, "1.01 1 97 97"});
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     const EmbeddedPicture* picture = findPicture(row.name);
@@ -112,8 +112,8 @@ TEST(PictureSet, HoldsOnePicturePerHolder) {
   std::vector<std::string> names;
   for (const EmbeddedPicture& picture : embeddedPictures()) names.emplace_back(picture.name);
   std::vector<std::string> expected;
-  for (int v = 0; v < kMapTextureCount; ++v) expected.push_back(mapTextureHolder(v));
-  for (const ObjectBankEntry& bank : kObjectBanks) expected.push_back(objectBankHolder(bank.code));
+  for (const ListEntry& texture : kMapTextures) expected.push_back(mapTextureHolder(texture.code));
+  for (const ListEntry& bank : kObjectBanks) expected.push_back(objectBankHolder(bank.code));
   EXPECT_EQ(names, expected);
 }
 

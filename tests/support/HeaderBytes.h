@@ -74,8 +74,8 @@ inline std::string headerFixture(std::size_t size) {
 inline mhe::LevelSettings earlierSettings() {
   mhe::LevelSettings settings;
   settings.ticks.fill(true);
-  settings.mapTexture = 7;
-  settings.objectBank = 2;
+  settings.selection(mhe::List::MapTexture) = 7;
+  settings.selection(mhe::List::ObjectBank) = 2;
   return settings;
 }
 
@@ -84,8 +84,8 @@ inline mhe::LevelSettings earlierSettings() {
 inline mhe::LevelSettings editedSettings() {
   mhe::LevelSettings settings;
   for (std::size_t i = 0; i < mhe::kTickCount; i += 2) settings.ticks[i] = true;
-  settings.mapTexture = 35;
-  settings.objectBank = 4;
+  settings.selection(mhe::List::MapTexture) = 35;
+  settings.selection(mhe::List::ObjectBank) = 4;
   return settings;
 }
 
