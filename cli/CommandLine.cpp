@@ -58,11 +58,12 @@ std::string takeTick(Edits& edits, const std::string& name, bool on) {
   const std::vector<std::size_t> ticks = ticksNamed(name);
   const std::string shown = shownName(name);
   if (ticks.empty()) {
+    const std::string noTick = "no " + tickKinds() + " is named '" + shown + "'";
     if (const std::optional<std::size_t> close = tickCloseTo(name))
-      return "no spell, building or switch is named '" + shown + "'; did you mean '" + kTicks[*close].caption + "'?";
+      return noTick + "; did you mean '" + kTicks[*close].caption + "'?";
     std::vector<std::size_t> all(kTickCount);
     for (std::size_t i = 0; i < kTickCount; ++i) all[i] = i;
-    return "no spell, building or switch is named '" + shown + "'; the names are:" + listOfTicks(all);
+    return noTick + "; the names are:" + listOfTicks(all);
   }
   if (ticks.size() > 1) return "'" + shown + "' could name any of:" + listOfTicks(ticks);
   if (!setOnce(edits.ticks[ticks[0]], on))

@@ -4,16 +4,17 @@
 
 namespace mhe {
 
-LevelSettings applyEdits(LevelSettings view, const Edits& edits) {
-  for (std::size_t i = 0; i < kTickCount; ++i) view.ticks[i] = edits.ticks[i].value_or(view.ticks[i]);
-  for (std::size_t i = 0; i < kListCount; ++i) view.selections[i] = edits.selections[i].value_or(view.selections[i]);
-  return view;
+LevelSettings applyEdits(LevelSettings settings, const Edits& edits) {
+  for (std::size_t i = 0; i < kTickCount; ++i) settings.ticks[i] = edits.ticks[i].value_or(settings.ticks[i]);
+  for (std::size_t i = 0; i < kListCount; ++i)
+    settings.selections[i] = edits.selections[i].value_or(settings.selections[i]);
+  return settings;
 }
 
-Edits editsShowing(const LevelSettings& view) {
+Edits editsShowing(const LevelSettings& settings) {
   Edits edits;
-  for (std::size_t i = 0; i < kTickCount; ++i) edits.ticks[i] = view.ticks[i];
-  for (std::size_t i = 0; i < kListCount; ++i) edits.selections[i] = view.selections[i];
+  for (std::size_t i = 0; i < kTickCount; ++i) edits.ticks[i] = settings.ticks[i];
+  for (std::size_t i = 0; i < kListCount; ++i) edits.selections[i] = settings.selections[i];
   return edits;
 }
 
@@ -25,12 +26,12 @@ Edits overlay(Edits base, const Edits& top) {
   return base;
 }
 
-Edits differingFrom(const Edits& edits, const LevelSettings& view) {
+Edits differingFrom(const Edits& edits, const LevelSettings& settings) {
   Edits differing;
   for (std::size_t i = 0; i < kTickCount; ++i)
-    if (edits.ticks[i] != view.ticks[i]) differing.ticks[i] = edits.ticks[i];
+    if (edits.ticks[i] != settings.ticks[i]) differing.ticks[i] = edits.ticks[i];
   for (std::size_t i = 0; i < kListCount; ++i)
-    if (edits.selections[i] != view.selections[i]) differing.selections[i] = edits.selections[i];
+    if (edits.selections[i] != settings.selections[i]) differing.selections[i] = edits.selections[i];
   return differing;
 }
 

@@ -16,17 +16,17 @@ struct Edits {
 };
 
 // The window's ticks and selections after the edits.
-LevelSettings applyEdits(LevelSettings view, const Edits& edits);
+LevelSettings applyEdits(LevelSettings settings, const Edits& edits);
 
-// Edits that give every tick and every list as view shows them: --from.
-Edits editsShowing(const LevelSettings& view);
+// Edits that give every tick and every list as settings has them: --from.
+Edits editsShowing(const LevelSettings& settings);
 
 // base, with every edit that top makes made as top makes it.
 Edits overlay(Edits base, const Edits& top);
 
-// The edits that change something of view; none at all when view already
-// shows what they ask for.
-Edits differingFrom(const Edits& edits, const LevelSettings& view);
+// The edits that change something of settings; none at all when settings
+// already have what they ask for.
+Edits differingFrom(const Edits& edits, const LevelSettings& settings);
 bool isEmpty(const Edits& edits);
 
 // The header a save writes for the edits by the window's rules: read as the

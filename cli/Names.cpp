@@ -120,6 +120,13 @@ std::optional<std::string_view> closestOf(std::string_view typed, const std::vec
   return candidates[*closest];
 }
 
+std::string tickKinds() {
+  std::string kinds;
+  for (std::size_t i = 0; i < kTickGroups.size(); ++i)
+    (kinds += i == 0 ? "" : i + 1 == kTickGroups.size() ? " or " : ", ") += kTickGroups[i].bitsOf;
+  return kinds;
+}
+
 std::string tickNames(std::size_t tick) {
   const auto longest =
       std::ranges::max(kTicks, {}, [](const TickBit& other) { return std::string_view(other.control).size(); });

@@ -27,6 +27,9 @@ std::optional<std::size_t> tickCloseTo(std::string_view name);
 // letters apart, ignoring case); for options and commands.
 std::optional<std::string_view> closestOf(std::string_view typed, const std::vector<std::string_view>& candidates);
 
+// What a tick may be, from its groups: "spell, building or switch".
+std::string tickKinds();
+
 // The two names of a check box, the control name in a column of its own:
 // "chkFireStorm               Fire Storm".
 std::string tickNames(std::size_t tick);

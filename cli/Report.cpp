@@ -44,16 +44,16 @@ void appendLine(std::string& text, std::string_view indent, std::initializer_lis
   text += '\n';
 }
 
-std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const TickGroup& group) {
+std::vector<std::string_view> tickedCaptions(const LevelSettings& settings, const TickGroup& group) {
   std::vector<std::string_view> captions;
   captions.reserve(group.ticks.size());
   for (const TickBit& tick : group.ticks)
-    if (view.ticks[indexOf(tick)]) captions.emplace_back(tick.caption);
+    if (settings.ticks[indexOf(tick)]) captions.emplace_back(tick.caption);
   return captions;
 }
 
-std::string_view selectedLabel(const LevelSettings& view, const ListDescriptor& list) {
-  return list.entries[static_cast<std::size_t>(view.selection(list.list))].label;
+std::string_view selectedLabel(const LevelSettings& settings, const ListDescriptor& list) {
+  return list.entries[static_cast<std::size_t>(settings.selection(list.list))].label;
 }
 
 void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,

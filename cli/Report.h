@@ -17,10 +17,10 @@
 namespace mhe {
 
 // The captions of the ticked boxes of group, top to bottom.
-std::vector<std::string_view> tickedCaptions(const LevelSettings& view, const TickGroup& group);
+std::vector<std::string_view> tickedCaptions(const LevelSettings& settings, const TickGroup& group);
 
 // The label of the list's selected entry.
-std::string_view selectedLabel(const LevelSettings& view, const ListDescriptor& list);
+std::string_view selectedLabel(const LevelSettings& settings, const ListDescriptor& list);
 
 // Lines are appended to text, each after indent and ending in a line end:
 // show writes thousands, so they go straight into each file's text.

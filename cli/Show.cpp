@@ -14,22 +14,22 @@ namespace mhe {
 namespace {
 
 // "Blast, Fire Storm", or "none".
-std::string captionList(const LevelSettings& view, const TickGroup& group) {
+std::string captionList(const LevelSettings& settings, const TickGroup& group) {
   std::string text;
-  for (const std::string_view caption : tickedCaptions(view, group)) (text += text.empty() ? "" : ", ") += caption;
+  for (const std::string_view caption : tickedCaptions(settings, group)) (text += text.empty() ? "" : ", ") += caption;
   return text.empty() ? "none" : text;
 }
 
 // The block of one file, appended to text.
 void appendPlainBlock(std::string& text, const std::string& path, const ReadResult& result) {
-  const LevelSettings view = decodeHeader(result.header);
+  const LevelSettings settings = decodeHeader(result.header);
   appendLine(text, "", {shownName(path)});
   appendLine(text, "  ", {"size: ", std::to_string(result.file.size), " bytes"});
-  for (const TickGroup& group : kTickGroups) appendLine(text, "  ", {group.name, ": ", captionList(view, group)});
+  for (const TickGroup& group : kTickGroups) appendLine(text, "  ", {group.name, ": ", captionList(settings, group)});
   for (const ListDescriptor& list : kListDescriptors)
-    appendLine(text, "  ", {list.name, ": ", selectedLabel(view, list)});
+    appendLine(text, "  ", {list.name, ": ", selectedLabel(settings, list)});
   std::string notes;
-  appendSaveNotes(notes, "    ", result.header, view, result.file.size);
+  appendSaveNotes(notes, "    ", result.header, settings, result.file.size);
   appendLine(text, "  ", {notes.empty() ? "saving in the window changes nothing" : "saving in the window:"});
   text += notes;
 }
@@ -46,10 +46,10 @@ SurveyRow surveyHeader() {
 }
 
 SurveyRow surveyRow(const std::string& path, const ReadResult& result) {
-  const LevelSettings view = decodeHeader(result.header);
+  const LevelSettings settings = decodeHeader(result.header);
   SurveyRow row{shownName(path), std::to_string(result.file.size)};
-  for (const TickGroup& group : kTickGroups) row.push_back(captionList(view, group));
-  for (const ListDescriptor& list : kListDescriptors) row.emplace_back(selectedLabel(view, list));
+  for (const TickGroup& group : kTickGroups) row.push_back(captionList(settings, group));
+  for (const ListDescriptor& list : kListDescriptors) row.emplace_back(selectedLabel(settings, list));
   return row;
 }
 
