@@ -13,27 +13,6 @@ constexpr std::array<std::uint32_t, kFieldPlaces.size()> kOwnedBits = [] {
 
 }  // namespace
 
-std::uint32_t fieldValue(const LevelHeader& header, Field field) {
-  switch (field) {
-    case Field::Spells: return header.spells;
-    case Field::Buildings: return header.buildings;
-    case Field::MiscFlags: return header.miscFlags;
-    case Field::MapTexture: return header.mapTexture;
-    case Field::ObjectBank: return header.objectBank;
-  }
-  return 0;
-}
-
-void setFieldValue(LevelHeader& header, Field field, std::uint32_t value) {
-  switch (field) {
-    case Field::Spells: header.spells = value; break;
-    case Field::Buildings: header.buildings = value; break;
-    case Field::MiscFlags: header.miscFlags = static_cast<std::uint16_t>(value); break;
-    case Field::MapTexture: header.mapTexture = static_cast<std::uint8_t>(value); break;
-    case Field::ObjectBank: header.objectBank = static_cast<std::uint8_t>(value); break;
-  }
-}
-
 std::optional<int> entryOf(const ListDescriptor& list, std::uint8_t code) {
   for (std::size_t entry = 0; entry < list.entries.size(); ++entry)
     if (list.entries[entry].code == code) return static_cast<int>(entry);

@@ -12,6 +12,8 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 
 namespace mhe {
 
@@ -30,27 +32,56 @@ struct LevelHeader {
 
 enum class Field { Spells, Buildings, MiscFlags, MapTexture, ObjectBank };
 
-// Where a field lives in the file, and its name as a field of the file.
+// The member of LevelHeader that holds a field.
+using FieldMember =
+    std::variant<std::uint32_t LevelHeader::*, std::uint16_t LevelHeader::*, std::uint8_t LevelHeader::*>;
+
+// Where a field lives in the file, its name as a field of the file, and where
+// LevelHeader holds it.
 struct FieldPlace {
   Field field;
   std::uint32_t offset;
   std::uint32_t width;  // bytes
   const char* name;     // "spells"
+  FieldMember member;
 };
+
+// The fields in the order they are read on load and written on save, which
+// is the order of Field.
+inline constexpr std::array<FieldPlace, 5> kFieldPlaces{{
+    {Field::Spells, 0, 4, "spells", &LevelHeader::spells},
+    {Field::Buildings, 4, 4, "buildings", &LevelHeader::buildings},
+    {Field::MiscFlags, 98, 2, "miscFlags", &LevelHeader::miscFlags},
+    {Field::MapTexture, 96, 1, "mapTexture", &LevelHeader::mapTexture},
+    {Field::ObjectBank, 97, 1, "objectBank", &LevelHeader::objectBank},
+}};
+
+// Each field at its own place in Field's order, held in a member as wide as
+// the field.
+static_assert([] {
+  for (std::size_t i = 0; i < kFieldPlaces.size(); ++i) {
+    const FieldPlace& place = kFieldPlaces[i];
+    const auto memberWidth = [](auto member) { return sizeof(LevelHeader{}.*member); };
+    if (static_cast<std::size_t>(place.field) != i || std::visit(memberWidth, place.member) != place.width)
+      return false;
+  }
+  return true;
+}());
 
 // A field's value as it stands in the file, and setting it from that value
 // (a wider value is cut to the field's width).
-std::uint32_t fieldValue(const LevelHeader& header, Field field);
-void setFieldValue(LevelHeader& header, Field field, std::uint32_t value);
-
-// The fields in the order they are read on load and written on save.
-inline constexpr std::array<FieldPlace, 5> kFieldPlaces{{
-    {Field::Spells, 0, 4, "spells"},
-    {Field::Buildings, 4, 4, "buildings"},
-    {Field::MiscFlags, 98, 2, "miscFlags"},
-    {Field::MapTexture, 96, 1, "mapTexture"},
-    {Field::ObjectBank, 97, 1, "objectBank"},
-}};
+constexpr std::uint32_t fieldValue(const LevelHeader& header, Field field) {
+  return std::visit([&](auto member) -> std::uint32_t { return header.*member; },
+                    kFieldPlaces[static_cast<std::size_t>(field)].member);
+}
+constexpr void setFieldValue(LevelHeader& header, Field field, std::uint32_t value) {
+  std::visit(
+      [&](auto member) {
+        using Value = std::remove_reference_t<decltype(header.*member)>;
+        header.*member = static_cast<Value>(value);
+      },
+      kFieldPlaces[static_cast<std::size_t>(field)].member);
+}
 
 // A save writes up to here, so a shorter file grows to this length.
 inline constexpr std::uint64_t kFieldsEnd = [] {
