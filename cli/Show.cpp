@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <string>
 #include <utility>
@@ -143,10 +144,18 @@ void appendFileName(JsonObject& object, const DocumentKey& key, const std::strin
   if (key.role == KeyRole::FileBytes && !isUtf8(path)) object.base64(key.name, path);
 }
 
+// The fields in the order of their places in the file.
+constexpr std::array<const FieldPlace*, kFieldPlaces.size()> kFieldsByOffset = [] {
+  std::array<const FieldPlace*, kFieldPlaces.size()> places{};
+  for (std::size_t i = 0; i < places.size(); ++i) places[i] = &kFieldPlaces[i];
+  std::ranges::sort(places, {}, [](const FieldPlace* place) { return place->offset; });
+  return places;
+}();
+
 // The fields as the file stores them.
 void appendFields(std::string& json, const LevelHeader& read) {
   JsonObject fields(json);
-  for (const FieldPlace& place : kFieldPlaces) fields.number(place.name, fieldValue(read, place.field));
+  for (const FieldPlace* place : kFieldsByOffset) fields.number(place->name, fieldValue(read, place->field));
 }
 
 // What a save in the window would change.
