@@ -151,7 +151,14 @@ std::string pluralName(const ListDescriptor& list) { return std::string(list.nam
 std::string pluralKey(const ListDescriptor& list) { return std::string(list.key) + "s"; }
 
 std::string noEntryLabelled(const ListDescriptor& list, std::string_view label) {
-  return "'" + shownName(label) + "' is no " + list.name + "; the " + pluralName(list) + " are: " + labelsOf(list);
+  return std::string("'")
+      .append(shownName(label))
+      .append("' is no ")
+      .append(list.name)
+      .append("; the ")
+      .append(pluralName(list))
+      .append(" are: ")
+      .append(labelsOf(list));
 }
 
 }  // namespace mhe

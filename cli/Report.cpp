@@ -22,7 +22,7 @@ std::string hex(std::uint32_t value, int digits) {
 // "map texture 40" but "object bank code 7"; "saving writes 1" but "saving
 // writes code 0".
 std::string codeWordAfterName(const ListDescriptor& list) {
-  return list.codeIsNumber ? "" : " " + std::string(list.codeWord);
+  return list.codeIsNumber ? "" : std::string(" ").append(list.codeWord);
 }
 std::string codeWordBeforeCode(const ListDescriptor& list) {
   return list.codeIsNumber ? "" : std::string(list.codeWord) + " ";
@@ -105,7 +105,7 @@ std::string tickState(std::uint32_t bits, const TickBit& tick) {
 std::string listValue(const ListDescriptor& list, std::uint8_t code) {
   if (const std::optional<int> entry = entryOf(list, code))
     return std::string(list.entries[static_cast<std::size_t>(*entry)].label);
-  return list.codeWord + (" " + std::to_string(code)) + " (no entry)";
+  return std::string(list.codeWord).append(" ").append(std::to_string(code)).append(" (no entry)");
 }
 
 }  // namespace
