@@ -82,15 +82,27 @@ struct FileReport {
 
 std::string failureText(const Failure& failure) { return failure.text + ": " + failure.reason; }
 
+// Whether the file, read as it stands without a lock, already shows every
+// edit, so that no byte of it would change. A file that cannot be read so is
+// left to the read under the lock, which says why.
+bool alreadyShows(const FileChange& change, bool normalise) {
+  const ReadResult read = surveyLevelHeader(change.path);
+  return read.outcome == ReadOutcome::Read && !headerToSave(read, change, normalise);
+}
+
 // Open, the edits, Save: the file is read and written through one handle
 // under one lock held from the read to the write (a dry run reads it under a
 // shared lock), written only while its bytes are still those that were read,
-// and only if a byte changes. A file that may be a folder and is one is left
-// to the caller: nothing then.
+// and only if a byte changes. A file that already shows the edits when read
+// without a lock is unchanged, and is never opened for writing: a read-only
+// one too. A file that may be a folder and is one is left to the caller:
+// nothing then.
 std::optional<FileReport> setFile(const FileChange& change, const SaveOptions& save, Backups& backups) {
   const std::string& path = change.path;
+  if (!save.dryRun && alreadyShows(change, save.normalise)) return FileReport{path, Outcome::Unchanged, {}, {}, {}};
   const auto access = save.dryRun ? HeldHeaderFile::Access::ReadOnly : HeldHeaderFile::Access::ReadWrite;
   // Any size is read: the size matters only to a file that would be written.
+  // What is written, or reported, comes from this read under the lock.
   HeldHeaderFile file(path, access, [](std::uint64_t) { return true; });
   const ReadResult& read = file.read();
   if (change.mayBeFolder && read.outcome == ReadOutcome::CannotOpen && read.error == FileError::IsFolder)

@@ -1,13 +1,14 @@
 /* Preloaded into morvane-hdr: watches how it opens and reads header files.
  *
  * MHE_OPEN_LOG names a file to which every open of a path ending in ".hdr" is
- * added, one path a line: a file read and written through one handle is
- * opened once.
+ * added, one a line: the path, then "r" when opened for reading only or "rw"
+ * for reading and writing. A file read and written through one handle is
+ * opened for writing once.
  *
  * MHE_OTHER_LEVEL names a file whose bytes another program writes over the
- * header, in place, just before the program's second read of it (a save
- * reads the header again before writing): the program must see the change
- * and write nothing. */
+ * header, in place, just before the program's second read of it through the
+ * handle open for writing (a save reads the header again before writing):
+ * the program must see the change and write nothing. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -17,15 +18,30 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-static void logOpen(const char* path) {
-  const char* log = getenv("MHE_OPEN_LOG");
+static int isHeader(const char* path) {
   const size_t length = strlen(path);
-  if (log == NULL || length < 4 || strcmp(path + length - 4, ".hdr") != 0) return;
+  return length >= 4 && strcmp(path + length - 4, ".hdr") == 0;
+}
+
+static int forWriting(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
+
+static void logOpen(const char* path, int flags) {
+  const char* log = getenv("MHE_OPEN_LOG");
+  if (log == NULL || !isHeader(path)) return;
   const int fd = (int)syscall(SYS_openat, AT_FDCWD, log, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) return;
-  syscall(SYS_write, fd, path, length);
-  syscall(SYS_write, fd, "\n", 1);
+  const char* access = forWriting(flags) ? " rw\n" : " r\n";
+  syscall(SYS_write, fd, path, strlen(path));
+  syscall(SYS_write, fd, access, strlen(access));
   syscall(SYS_close, fd);
+}
+
+/* The last header opened for writing. */
+static int writingFd = -1;
+
+static int opened(const char* path, int flags, int fd) {
+  if (fd >= 0 && isHeader(path) && forWriting(flags)) writingFd = fd;
+  return fd;
 }
 
 /* The optional mode argument of open(). */
@@ -58,39 +74,40 @@ NEXT_FUNCTION(PwriteFunction)
 
 int open(const char* path, int flags, ...) {
   MODE_OF(flags)
-  logOpen(path);
-  return nextOpenFunction("open")(path, flags, mode);
+  logOpen(path, flags);
+  return opened(path, flags, nextOpenFunction("open")(path, flags, mode));
 }
 int open64(const char* path, int flags, ...) {
   MODE_OF(flags)
-  logOpen(path);
-  return nextOpenFunction("open64")(path, flags, mode);
+  logOpen(path, flags);
+  return opened(path, flags, nextOpenFunction("open64")(path, flags, mode));
 }
 int __open_2(const char* path, int flags) {
-  logOpen(path);
-  return nextOpenFunction("__open_2")(path, flags);
+  logOpen(path, flags);
+  return opened(path, flags, nextOpenFunction("__open_2")(path, flags));
 }
 int __open64_2(const char* path, int flags) {
-  logOpen(path);
-  return nextOpenFunction("__open64_2")(path, flags);
+  logOpen(path, flags);
+  return opened(path, flags, nextOpenFunction("__open64_2")(path, flags));
 }
 int openat(int folder, const char* path, int flags, ...) {
   MODE_OF(flags)
-  logOpen(path);
-  return nextOpenAtFunction("openat")(folder, path, flags, mode);
+  logOpen(path, flags);
+  return opened(path, flags, nextOpenAtFunction("openat")(folder, path, flags, mode));
 }
 int openat64(int folder, const char* path, int flags, ...) {
   MODE_OF(flags)
-  logOpen(path);
-  return nextOpenAtFunction("openat64")(folder, path, flags, mode);
+  logOpen(path, flags);
+  return opened(path, flags, nextOpenAtFunction("openat64")(folder, path, flags, mode));
 }
 
 static int reads;
 
-/* Before the second read, the other level's bytes go over the file. */
+/* Before the second read through the handle open for writing, the other
+ * level's bytes go over the file. */
 static void changeBeforeSecondRead(int fd) {
   const char* other = getenv("MHE_OTHER_LEVEL");
-  if (other == NULL || ++reads != 2) return;
+  if (other == NULL || fd != writingFd || ++reads != 2) return;
   char bytes[4096];
   const int source = (int)syscall(SYS_openat, AT_FDCWD, other, O_RDONLY | O_CLOEXEC);
   if (source < 0) return;

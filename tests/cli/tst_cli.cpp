@@ -778,9 +778,9 @@ TEST_P(SetAsTheWindow, WritesWhatTheWindowWrites) {
 
 INSTANTIATE_TEST_SUITE_P(Cli, SetAsTheWindow, testing::ValuesIn(kWindowRows), rowName<WindowRow>);
 
-// set opens each file once and reads, checks and writes it through that one
-// handle, so no other file can take its place between the read and the
-// write. Another program that writes the file in place meanwhile (here just
+// set looks at each file first without a lock, then opens it for writing
+// once and reads, checks and writes it through that one handle, so no other
+// file can take its place between the read and the write. Another program that writes the file in place meanwhile (here just
 // before set reads it again to check it) is seen, and nothing is written.
 TEST_F(Cli, SetHoldsTheFileFromReadToWrite) {
   const std::string before = header(twelve(kPlainFields), 616);
@@ -799,7 +799,7 @@ TEST_F(Cli, SetHoldsTheFileFromReadToWrite) {
 
     const RunResult result = run({"set", "--on", "Volcano", "a.hdr"}, "", environment);
 
-    EXPECT_EQ(bytesOf(path("opens.log")), "a.hdr\n");
+    EXPECT_EQ(bytesOf(path("opens.log")), "a.hdr r\na.hdr rw\n");
     if (changedMeanwhile) {
       EXPECT_EQ(result.exitCode, 1);
       EXPECT_EQ(result.errors,
@@ -1234,7 +1234,8 @@ INSTANTIATE_TEST_SUITE_P(Cli, FromRefuses, testing::ValuesIn(kFromRows), rowName
 // ---- Reports and apply
 
 // show --json of a folder of headers of any size, applied back, finds every
-// file as it is and writes none, with or without --any-size.
+// file as it is and writes none, with or without --any-size; a read-only
+// file too, as nothing is to be written into it.
 TEST_F(Cli, RoundTripOfAnySize) {
   std::filesystem::create_directory(path("Levels"));
   const Texts names{"Levels/empty.hdr", "Levels/short.hdr", "Levels/long.hdr", "Levels/plain.hdr"};
@@ -1243,6 +1244,8 @@ TEST_F(Cli, RoundTripOfAnySize) {
     writeBytes(path(names[i]), header(twelve(kOddFields), sizes[i], 20 + static_cast<std::uint32_t>(i)));
     makeOld(path(names[i]));
   }
+  std::filesystem::permissions(path("Levels/plain.hdr"),
+                               std::filesystem::perms::owner_read | std::filesystem::perms::group_read);
   const RunResult shown = run({"show", "--json", "Levels"});
   ASSERT_EQ(shown.exitCode, 0);
 
