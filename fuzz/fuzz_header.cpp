@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "editor/Editor.h"
-#include "support/PlainEditorView.h"
+#include "tests/support/PlainEditorView.h"
 #include "tests/support/HeaderBytes.h"
 
 using namespace mhe;

@@ -10,7 +10,7 @@ set -euo pipefail
 cd "$(dirname "$0")/../.."
 build=${1:-build-test/linux}
 shift || true
-cmake --build "$build" --target MorvaneHdrEdt firstframe with_home >/dev/null
+cmake --build "$build" --target MorvaneHdrEdt firstframe fixture >/dev/null
 programs=()
 for program in "${@:-$build/qt/MorvaneHdrEdt}"; do programs+=("$(realpath "$program")"); done
 
@@ -25,10 +25,10 @@ runs=${RUNS:-5}
 # median of a column of numbers
 median() { sort -n | awk '{ v[NR] = $1 } END { print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
-mapfile -t homes < <("$build/bench/startup/with_home" --list)
+mapfile -t homes < <("$build/tests/support/fixture" homes)
 for h in "${!homes[@]}"; do
   # each run of each program in the home, its result in $work/<home>-<program>
-  "$build/bench/startup/with_home" $((h + 1)) bash -c '
+  "$build/tests/support/fixture" with-home $((h + 1)) bash -c '
     work=$1 h=$2 runs=$3 firstframe=$4
     shift 4
     for _ in $(seq "$runs"); do

@@ -21,10 +21,10 @@
 #include <vector>
 
 #include "editor/Editor.h"
-#include "support/PlainEditorView.h"
 #include "tests/cli/RunProgram.h"
 #include "tests/support/HeaderBytes.h"
 #include "tests/support/LockHolder.h"
+#include "tests/support/PlainEditorView.h"
 #include "tests/support/TempFolder.h"
 
 namespace {

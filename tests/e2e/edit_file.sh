@@ -6,9 +6,10 @@
 # places, saves with Ctrl+S, and the file's bytes are checked; Ctrl+Q ends
 # the program.
 #
-# Usage: edit_file.sh PROGRAM
+# Usage: edit_file.sh PROGRAM FIXTURE (tests/support's fixture program)
 set -euo pipefail
 program=$1
+fixture=$2
 
 source "$(dirname "$0")/session.sh"
 
@@ -28,26 +29,17 @@ start_session
 
 # --- a Wine prefix whose installation record names C:\Games\Morvane
 export WINEPREFIX="$work/prefix"
-levels="$work/drive_c/Games/Morvane/Levels"
-mkdir -p "$WINEPREFIX/dosdevices" "$levels"
-ln -s "$work/drive_c" "$WINEPREFIX/dosdevices/c:"
-cat >"$WINEPREFIX/system.reg" <<'REG'
-WINE REGISTRY Version 2
-;; All keys relative to \\Machine
+"$fixture" prefix "$WINEPREFIX" 'C:\Games\Morvane'
+levels="$WINEPREFIX/drive_c/Games/Morvane/Levels"
+mkdir -p "$levels"
 
-[Software\\Skarvel\\Morvane] 1700000000
-"InstallPath"="C:\\Games\\Morvane"
-REG
-
-# --- a level header elsewhere: random bytes, with known values in the
-# twelve bytes the editor knows
+# --- a level header elsewhere: bytes that differ from place to place, with
+# known values in the twelve bytes the editor knows: spells 0x00040003 (no
+# spell), buildings 0x00004000 (Boat House), map texture 255 (shown as "1"),
+# object bank 7 (shown as "1"), switches 0xFFFF
 mkdir "$work/elsewhere"
 level="$work/elsewhere/level.hdr"
-head -c 616 /dev/urandom >"$level"
-# Spells 0x00040003 (no spell), Buildings 0x00004000 (Boat House),
-# map texture 255 (shown as "1"), object bank 7 (shown as "1"), misc 0xFFFF
-printf '\x03\x00\x04\x00\x00\x40\x00\x00' | dd of="$level" bs=1 seek=0 conv=notrunc status=none
-printf '\xff\x07\xff\xff' | dd of="$level" bs=1 seek=96 conv=notrunc status=none
+"$fixture" header "$level" 616 1 0x00040003 0x00004000 255 7 0xFFFF
 cp "$level" "$work/original.hdr"
 
 # --- start the editor and find its window
@@ -83,9 +75,7 @@ wait_until no_other_window
 
 # --- the file: the twelve bytes as edited, every other byte as it was
 expected="$work/expected.hdr"
-cp "$work/original.hdr" "$expected"
-printf '\x04\x00\x00\x00\x02\x20\x00\x00' | dd of="$expected" bs=1 seek=0 conv=notrunc status=none
-printf '\x05\x04\x02\x00' | dd of="$expected" bs=1 seek=96 conv=notrunc status=none
+"$fixture" saved "$work/original.hdr" "$expected" 0x00000004 0x00002002 5 4 0x0002
 if ! cmp "$level" "$expected"; then
   echo "saved:    $(od -An -tx1 -j0 -N8 "$level") | $(od -An -tx1 -j96 -N4 "$level")" >&2
   echo "expected: $(od -An -tx1 -j0 -N8 "$expected") | $(od -An -tx1 -j96 -N4 "$expected")" >&2

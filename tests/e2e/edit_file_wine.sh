@@ -9,9 +9,11 @@
 # keyboard, finds a bare name in that folder; a path of 300 characters typed
 # into the dialog opens its file; Ctrl+Q ends the program.
 #
-# Usage: edit_file_wine.sh PROGRAM.exe
+# Usage: edit_file_wine.sh PROGRAM.exe FIXTURE (tests/support's fixture
+# program, built for this machine)
 set -euo pipefail
 program=$(realpath "$1")
+fixture=$2
 
 source "$(dirname "$0")/session.sh"
 
@@ -47,25 +49,18 @@ windows_path() { printf 'Z:%s' "${1//\//\\}"; }
 wine reg add 'HKLM\Software\Skarvel\Morvane' /v InstallPath /t REG_SZ /d "$(windows_path "$game")" /f /reg:32 \
   >/dev/null 2>&1 || fail "cannot write the installation record"
 
-# put_bytes FILE OFFSET BYTES: writes printf-style bytes in place
-put_bytes() { printf "$3" | dd of="$1" bs=1 seek="$2" conv=notrunc status=none; }
-
-# --- a level header in the Levels folder: random bytes, with known values in
-# the twelve bytes the editor knows
+# --- a level header in the Levels folder: bytes that differ from place to
+# place, with known values in the twelve bytes the editor knows: spells
+# 0x00040003 (no spell), buildings 0x00004000 (Boat House), map texture 255
+# (shown as "1"), object bank 7 (shown as "1"), switches 0xFFFF
 level="$game/Levels/level.hdr"
-head -c 616 /dev/urandom >"$level"
-# Spells 0x00040003 (no spell), Buildings 0x00004000 (Boat House),
-# map texture 255 (shown as "1"), object bank 7 (shown as "1"), misc 0xFFFF
-put_bytes "$level" 0 '\x03\x00\x04\x00\x00\x40\x00\x00'
-put_bytes "$level" 96 '\xff\x07\xff\xff'
+"$fixture" header "$level" 616 1 0x00040003 0x00004000 255 7 0xFFFF
 cp "$level" "$work/original.hdr"
 
 # --- two headers in another folder; "again" has every bit set
-head -c 616 /dev/urandom >"$work/elsewhere/other.hdr"
+"$fixture" header "$work/elsewhere/other.hdr" 616 2
 again="$work/elsewhere/again.hdr"
-head -c 616 /dev/urandom >"$again"
-put_bytes "$again" 0 '\xff\xff\xff\xff\xff\xff\xff\xff'
-put_bytes "$again" 96 '\x23\x06\xff\xff'
+"$fixture" header "$again" 616 3 0xFFFFFFFF 0xFFFFFFFF 0x23 6 0xFFFF
 cp "$again" "$work/again-original.hdr"
 
 # --- start the editor from another folder and find its window
@@ -102,13 +97,11 @@ save_file() {
   wait_until no_other_window
 }
 
-# expect FILE BYTES_0_TO_7 BYTES_96_TO_99 ORIGINAL: FILE is ORIGINAL with the
-# twelve bytes the editor knows as given
+# expect FILE ORIGINAL SPELLS BUILDINGS TEXTURE BANK SWITCHES: FILE is what a
+# save of these fields makes of ORIGINAL
 expect() {
   local expected="$work/expected.hdr"
-  cp "$4" "$expected"
-  put_bytes "$expected" 0 "$2"
-  put_bytes "$expected" 96 "$3"
+  "$fixture" saved "$2" "$expected" "${@:3}"
   if ! cmp "$1" "$expected"; then
     echo "saved:    $(od -An -tx1 -j0 -N8 "$1") | $(od -An -tx1 -j96 -N4 "$1")" >&2
     echo "expected: $(od -An -tx1 -j0 -N8 "$expected") | $(od -An -tx1 -j96 -N4 "$expected")" >&2
@@ -139,7 +132,7 @@ done
 
 # --- Save and answer "Saved!"
 save_file
-expect "$level" '\x04\x00\x00\x00\x02\x20\x00\x00' '\x05\x04\x02\x00' "$work/original.hdr"
+expect "$level" "$work/original.hdr" 0x00000004 0x00002002 5 4 0x0002
 
 # --- a pick in another folder makes it the current one: the next Open finds
 # "again" there (in the Levels folder it would name no file, and Save would
@@ -148,7 +141,7 @@ open_file "$(windows_path "$work/elsewhere/other")"
 open_file again ctrl+o
 save_file ctrl+s
 # every spell, every building, both switches, map texture "Z", object bank "5"
-expect "$again" '\xfc\xff\x0b\x00\xf2\xa1\x00\x00' '\x23\x06\x03\x00' "$work/again-original.hdr"
+expect "$again" "$work/again-original.hdr" 0x000BFFFC 0x0000A1F2 0x23 6 0x0003
 
 # --- a full path of 300 characters typed without its extension: the system's
 # dialogs keep paths in 260 characters, Wine's ends the program past them
@@ -162,7 +155,7 @@ long_typed=$(windows_path "${long%.hdr}")
 open_file "$long_typed"
 click 199 40         # Blast: untick
 save_file ctrl+s
-expect "$long" '\x00\x00\x00\x00\x02\x20\x00\x00' '\x05\x04\x02\x00' "$work/long-original.hdr"
+expect "$long" "$work/long-original.hdr" 0x00000000 0x00002002 5 4 0x0002
 
 # --- Ctrl+Q ends the program
 xdotool key ctrl+q

@@ -15,7 +15,7 @@
 #include <string>
 
 #include "editor/Editor.h"
-#include "support/PlainEditorView.h"
+#include "tests/support/PlainEditorView.h"
 #include "tests/support/HeaderBytes.h"
 
 using namespace mhe;

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "editor/Editor.h"
-#include "support/PlainEditorView.h"
+#include "tests/support/PlainEditorView.h"
 #include "tests/support/FileChanges.h"
 #include "tests/support/HeaderBytes.h"
 #include "tests/support/TempFolder.h"

@@ -4,7 +4,7 @@
 #include <optional>
 #include <utility>
 
-#include "support/PlainEditorView.h"
+#include "tests/support/PlainEditorView.h"
 #include "tests/support/ViewContract.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "platform/HeaderFile.h"
 #include "platform/WideText.h"
 #include "platform/WindowsFileCalls.h"
-#include "support/PlainEditorView.h"
+#include "tests/support/PlainEditorView.h"
 #include "tests/support/HeaderBytes.h"
 #include "tests/support/TempFolder.h"
 

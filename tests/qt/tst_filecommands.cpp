@@ -19,8 +19,8 @@
 #include "qt/PictureCache.h"
 #include "qt/PreviewImage.h"
 #include "resources/Pictures.h"
+#include "tests/qt/ModalAnswerer.h"
 #include "tests/support/HeaderBytes.h"
-#include "tests/support/ModalAnswerer.h"
 
 using namespace mhe;
 

@@ -5,7 +5,7 @@
 
 #include "editor/Messages.h"
 #include "qt/MessageBox.h"
-#include "tests/support/ModalAnswerer.h"
+#include "tests/qt/ModalAnswerer.h"
 
 using namespace mhe;
 

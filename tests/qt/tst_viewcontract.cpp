@@ -16,7 +16,7 @@
 #include "qt/MainWindow.h"
 #include "qt/PictureCache.h"
 #include "qt/PreviewImage.h"
-#include "tests/support/ModalAnswerer.h"
+#include "tests/qt/ModalAnswerer.h"
 #include "tests/support/ViewContract.h"
 
 namespace {

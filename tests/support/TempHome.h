@@ -59,6 +59,22 @@ inline HomeEntry times(int count, HomeEntry entry) {
   return entry;
 }
 
+// Launchers' files as the launchers write them: a Lutris game's (its Wine
+// prefix at prefixText), Steam's list of libraries (steamLibraryEntry texts
+// one after another), a Heroic game's settings (its prefix at winePrefix).
+inline std::string lutrisGameFile(const std::string& prefixText) {
+  return "game:\n  exe: Morvane.exe\n  prefix: " + prefixText + "\nwine:\n  version: lutris-7.2\n";
+}
+inline std::string steamLibraryEntry(int number, const std::string& path) {
+  return "\t\"" + std::to_string(number) + "\"\n\t{\n\t\t\"path\"\t\t\"" + path + "\"\n\t}\n";
+}
+inline std::string steamLibraryFolders(const std::string& libraries) {
+  return "\"libraryfolders\"\n{\n" + libraries + "}\n";
+}
+inline std::string heroicGameConfig(const std::string& winePrefix) {
+  return "{\n  \"Morvane\": {\n    \"winePrefix\": \"" + winePrefix + "\"\n  },\n  \"version\": \"v0\"\n}\n";
+}
+
 // A folder in memory where /dev/shm is there, else the system's temporary
 // folder: homes of many thousand entries are made and removed in a moment
 // there, while a disk may take a minute to remove them.

@@ -6,12 +6,15 @@ download; the in-place save runs on a file of the browser's private file
 system, opened as a dropped file handle would be, and drops of folders
 likewise.
 
-    edit_file.py SITE_FOLDER PICTURE_FOLDER
+    edit_file.py SITE_FOLDER PICTURE_FOLDER FIXTURE
+
+FIXTURE is tests/support's fixture program, which makes the headers and the
+bytes a save should leave as the other tests make them.
 """
 import functools
 import http.server
 import os
-import random
+import subprocess
 import sys
 import tempfile
 import threading
@@ -25,7 +28,7 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 from selenium.webdriver.support.ui import WebDriverWait
 
-SITE, PICTURES = sys.argv[1], sys.argv[2]
+SITE, PICTURES, FIXTURE = sys.argv[1], sys.argv[2], sys.argv[3]
 
 SIZE_WARNING = "Warning: File Size Mismatch!\nDo you want continue?"
 CHANGED = "The file was changed by another program since it was opened; use Reset to open it again."
@@ -42,24 +45,32 @@ TAB_ORDER = (
     + ["cbObjectBank", "cbMapTexture"])
 
 
+def fixture(command, *arguments, before=None):
+    """The bytes the fixture program writes for command, given before as the
+    file it starts from, if any."""
+    with tempfile.TemporaryDirectory() as folder:
+        before_path, path = os.path.join(folder, "before.hdr"), os.path.join(folder, "made.hdr")
+        files = [path]
+        if before is not None:
+            with open(before_path, "wb") as file:
+                file.write(before)
+            files = [before_path, path]
+        subprocess.run([FIXTURE, command, *files, *(str(a) for a in arguments)], check=True)
+        with open(path, "rb") as file:
+            return file.read()
+
+
 def header(size, seed):
     """Bytes that differ from place to place, with known fields: Blast and
     the spell bit 18 that no box owns, the Boat House read from bit 14, map
     texture "Z", object bank "5", both switches."""
-    rng = random.Random(seed)
-    data = bytearray(rng.randrange(256) for _ in range(max(size, 100)))
-    data[0:8] = (0x00040004).to_bytes(4, "little") + (0x4000).to_bytes(4, "little")
-    data[96:100] = bytes([0x23, 0x06, 0x03, 0x00])
-    return bytes(data[:size])
+    return fixture("header", size, seed, 0x00040004, 0x4000, 0x23, 6, 3)
 
 
 def saved(before, spells, buildings, texture, bank, misc):
     """What a save of these field values makes of before: twelve bytes
     change, and the file grows to 100 bytes when it was shorter."""
-    data = bytearray(before) + bytes(max(0, 100 - len(before)))
-    data[0:8] = spells.to_bytes(4, "little") + buildings.to_bytes(4, "little")
-    data[96:100] = bytes([texture, bank]) + misc.to_bytes(2, "little")
-    return bytes(data)
+    return fixture("saved", spells, buildings, texture, bank, misc, before=before)
 
 
 class Requests(http.server.SimpleHTTPRequestHandler):

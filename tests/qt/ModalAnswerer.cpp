@@ -1,4 +1,4 @@
-#include "tests/support/ModalAnswerer.h"
+#include "tests/qt/ModalAnswerer.h"
 
 #include <QApplication>
 #include <QFileDialog>
