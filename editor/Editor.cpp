@@ -40,6 +40,18 @@ void Editor::close() {
   for (std::size_t i = 0; i < kTickCount; ++i) view_.setChecked(i, false);
 }
 
+Editor::FrontEndCommand Editor::run(Command command) {
+  if (showingMessage_) return FrontEndCommand::None;
+  switch (command) {
+    case Command::Open: return FrontEndCommand::PickFileToOpen;
+    case Command::Save: save(); break;
+    case Command::Reset: reset(); break;
+    case Command::Close: close(); break;
+    case Command::Quit: return FrontEndCommand::CloseWindow;
+  }
+  return FrontEndCommand::None;
+}
+
 void Editor::selectionChanged(List list) {
   if (!showingMessage_) showPreviewOf(list);
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "editor/EditorView.h"
+#include "editor/Shortcuts.h"
 #include "levelheader/HeaderFileIO.h"
 #include "levelheader/LevelHeader.h"
 
@@ -43,6 +44,13 @@ class Editor {
   // Close: forgets the open file without touching it and clears every
   // control.
   void close();
+
+  // A button's or a shortcut's command: Save, Reset and Close run here;
+  // Open (its dialog) and Quit (closing the window) are the front-end's own,
+  // so the answer says which of those it runs. While a message box is up
+  // nothing runs, not even those.
+  enum class FrontEndCommand { None, PickFileToOpen, CloseWindow };
+  FrontEndCommand run(Command command);
 
   // The user picked an entry of list: its preview shows the entry's picture.
   void selectionChanged(List list);

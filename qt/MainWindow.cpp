@@ -170,16 +170,10 @@ void MainWindow::dropEvent(QDropEvent* event) {
       Qt::QueuedConnection);
 }
 
-// Nothing runs while a message box is up: not even Open's dialog or Quit.
 void MainWindow::run(Command command) {
-  if (editor_.showsMessage()) return;
-  switch (command) {
-    case Command::Open: openFile(); return;
-    case Command::Save: editor_.save(); return;
-    case Command::Reset: editor_.reset(); return;
-    case Command::Close: editor_.close(); return;
-    case Command::Quit: close(); return;
-  }
+  const Editor::FrontEndCommand own = editor_.run(command);
+  if (own == Editor::FrontEndCommand::PickFileToOpen) openFile();
+  if (own == Editor::FrontEndCommand::CloseWindow) close();
 }
 
 void MainWindow::openFile() {

@@ -213,17 +213,11 @@ void MainWindow::runShortcut(UINT id) {
     run(kShortcuts[id - kFirstShortcutId].command);
 }
 
-// Nothing runs while a message box is up: not even Open's dialog or Quit.
 void MainWindow::run(Command command) {
-  if (editor_.showsMessage()) return;
-  switch (command) {
-    case Command::Open: openFile(); return;
-    case Command::Save: editor_.save(); return;
-    case Command::Reset: editor_.reset(); return;
-    case Command::Close: editor_.close(); return;
-    // As the window's close box does.
-    case Command::Quit: PostMessageW(window_, WM_CLOSE, 0, 0); return;
-  }
+  const Editor::FrontEndCommand own = editor_.run(command);
+  if (own == Editor::FrontEndCommand::PickFileToOpen) openFile();
+  // As the window's close box does.
+  if (own == Editor::FrontEndCommand::CloseWindow) PostMessageW(window_, WM_CLOSE, 0, 0);
 }
 
 // The font and every place and size at the screen's new dots per inch.

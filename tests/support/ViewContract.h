@@ -118,13 +118,7 @@ const std::string kTitle = "Morvane HDR Editor";
 // what its dialog picks, picked.hdr in the current folder; there is no
 // window to quit.
 inline void runOnEditor(mhe::Editor& editor, mhe::Command command) {
-  switch (command) {
-    case mhe::Command::Open: editor.openPickedFile("picked.hdr"); return;
-    case mhe::Command::Save: editor.save(); return;
-    case mhe::Command::Reset: editor.reset(); return;
-    case mhe::Command::Close: editor.close(); return;
-    case mhe::Command::Quit: return;
-  }
+  if (editor.run(command) == mhe::Editor::FrontEndCommand::PickFileToOpen) editor.openPickedFile("picked.hdr");
 }
 
 // The messages a command brings up: the size question (answered Yes), an
