@@ -14,6 +14,21 @@ namespace mhe {
 // The font the layout is drawn for, "MS Sans Serif" at 8 points, at dpi.
 HFONT makeWindowFont(UINT dpi);
 
+// While it lives, a control of a window not yet shown neither invalidates
+// nor redraws itself: a list sized or filled step by step does so at every
+// step otherwise, at a few requests to Wine's server each. It redraws
+// nothing when it ends, so it is not for a window on screen.
+class RedrawPause {
+ public:
+  explicit RedrawPause(HWND control);
+  ~RedrawPause();
+  RedrawPause(const RedrawPause&) = delete;
+  RedrawPause& operator=(const RedrawPause&) = delete;
+
+ private:
+  HWND control_;
+};
+
 // Every control of the window, by its ControlId.
 class Controls {
  public:

@@ -186,10 +186,13 @@ bool MainWindow::buildControls() {
 }
 
 // Entries in the order given, unsorted; no entry is selected at first.
+// The window is not shown yet: no list redraws itself entry by entry.
 void MainWindow::fillLists() {
-  for (const List list : kLists)
-    for (int entry = 0; entry < entryCount(list); ++entry)
-      addEntry(controls_.handle(listBox(list)), entryLabel(list, entry));
+  for (const List list : kLists) {
+    const HWND box = controls_.handle(listBox(list));
+    const RedrawPause paused(box);
+    for (int entry = 0; entry < entryCount(list); ++entry) addEntry(box, entryLabel(list, entry));
+  }
 }
 
 // A control's own text colour, from the layout; nothing for the system's.
