@@ -42,16 +42,18 @@ bool startsGroup(std::size_t index) {
   return !parent || parent->index + 1 == index;
 }
 
-// A device context of the window with the window's font, in which every
-// label's text is measured: one for all of them.
+// A device context with the window's font, in which every label's text is
+// measured: one for all of them. A memory context of the screen measures as
+// the window's own would; unlike that one, it takes no request to Wine's
+// server to make.
 class TextMeasure {
  public:
-  TextMeasure(HWND window, HFONT font) : window_(window), dc_(GetDC(window)), previousFont_(SelectObject(dc_, font)) {
+  explicit TextMeasure(HFONT font) : dc_(CreateCompatibleDC(nullptr)), previousFont_(SelectObject(dc_, font)) {
     GetTextMetricsW(dc_, &metrics_);
   }
   ~TextMeasure() {
     SelectObject(dc_, previousFont_);
-    ReleaseDC(window_, dc_);
+    DeleteDC(dc_);
   }
   TextMeasure(const TextMeasure&) = delete;
   TextMeasure& operator=(const TextMeasure&) = delete;
@@ -68,7 +70,6 @@ class TextMeasure {
   }
 
  private:
-  HWND window_;
   HDC dc_;
   HGDIOBJ previousFont_;
   TEXTMETRICW metrics_{};
@@ -169,7 +170,7 @@ HFONT makeWindowFont(UINT dpi) {
 // where it stays and with the window's font: nothing moves before the window
 // shows.
 bool Controls::build(HWND window, HINSTANCE instance, UINT dpi, HFONT font) {
-  const TextMeasure measure(window, font);
+  const TextMeasure measure(font);
   std::optional<FieldFit> listFit;
   for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
     const WindowControl& control = kWindowControls[i];
@@ -202,8 +203,8 @@ std::optional<ControlId> Controls::idOf(HWND handle) const {
   return ControlId{static_cast<std::size_t>(found - handles_.begin())};
 }
 
-void Controls::layOut(HWND window, UINT dpi, HFONT font) const {
-  const TextMeasure measure(window, font);
+void Controls::layOut(UINT dpi, HFONT font) const {
+  const TextMeasure measure(font);
   std::optional<FieldFit> listFit;
   for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
     const HWND handle = handles_[i];

@@ -44,10 +44,10 @@ class Controls {
   // The control of a window handle; nothing for a window that is none.
   std::optional<ControlId> idOf(HWND handle) const;
 
-  // Gives every control of window the font and its place and size at dpi:
+  // Gives every control the font and its place and size at dpi:
   // labels fit their text, lists drop down kListRowsShown rows, previews
   // keep their own size.
-  void layOut(HWND window, UINT dpi, HFONT font) const;
+  void layOut(UINT dpi, HFONT font) const;
 
   static constexpr int kFirstControlId = 1000;
 

@@ -228,7 +228,7 @@ void MainWindow::useDpi(UINT dpi) {
   dpi_ = dpi;
   const auto previousFont = std::move(font_);  // in use until every control has the new one
   font_.reset(makeWindowFont(dpi));
-  controls_.layOut(window_, dpi, font_.get());
+  controls_.layOut(dpi, font_.get());
 }
 
 // Moved only where it was not made centred at its dots per inch.
