@@ -85,38 +85,16 @@ void setFieldHeight(HWND list, int height) {
   SendMessageW(list, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), height);
 }
 
-// How a list's selection field was fitted: the field's height and the
-// list's closed height as the system first sized them from the font, the
-// closed height asked for, and the field height that gave it.
-struct FieldFit {
-  int fromFontField;
-  int fromFontClosed;
-  int height;
-  int fitted;
-};
-
 // A pick-only list, closed, is as high as the layout says: the system sizes
 // it from the font, so its selection field makes up the difference. Some
 // systems (Wine) make the field a little higher than they are asked to: it
-// is set once more, less what it overshot. The fit follows only from those
-// three heights, so a list that starts as an earlier one did (earlier, which
-// this updates) takes that one's field at once: each setting moves the list's
-// drop-down, a window of its own, which costs Wine a few dozen requests to
-// its server.
-void fitClosedHeight(HWND list, int height, std::optional<FieldFit>& earlier) {
+// is set once more, less what it overshot.
+void fitClosedHeight(HWND list, int height) {
   const int fromFont = closedHeight(list);
   const auto field = static_cast<int>(SendMessageW(list, CB_GETITEMHEIGHT, static_cast<WPARAM>(-1), 0));
-  if (earlier && earlier->fromFontField == field && earlier->fromFontClosed == fromFont && earlier->height == height) {
-    setFieldHeight(list, earlier->fitted);
-  } else {
-    int fitted = field + height - fromFont;
-    setFieldHeight(list, fitted);
-    if (const int overshot = closedHeight(list) - height; overshot != 0) {
-      fitted -= overshot;
-      setFieldHeight(list, fitted);
-    }
-    earlier = FieldFit{field, fromFont, height, fitted};
-  }
+  setFieldHeight(list, field + height - fromFont);
+  if (const int overshot = closedHeight(list) - height; overshot != 0)
+    setFieldHeight(list, field + height - fromFont - overshot);
   SendMessageW(list, CB_SETMINVISIBLE, kListRowsShown, 0);
 }
 
@@ -147,9 +125,9 @@ Rect placeOf(const WindowControl& control, HWND made, UINT dpi, const TextMeasur
 }
 
 // A list at its place (its closed height the layout's), as high as it is
-// dropped down; earlier as fitClosedHeight takes it.
-void fitList(HWND list, Rect place, UINT dpi, std::optional<FieldFit>& earlier) {
-  fitClosedHeight(list, place.height, earlier);
+// dropped down.
+void fitList(HWND list, Rect place, UINT dpi) {
+  fitClosedHeight(list, place.height);
   SetWindowPos(list, nullptr, place.left, place.top, place.width, droppedHeight(list, dpi),
                SWP_NOZORDER | SWP_NOACTIVATE);
 }
@@ -171,7 +149,6 @@ HFONT makeWindowFont(UINT dpi) {
 // shows.
 bool Controls::build(HWND window, HINSTANCE instance, UINT dpi, HFONT font) {
   const TextMeasure measure(font);
-  std::optional<FieldFit> listFit;
   for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
     const WindowControl& control = kWindowControls[i];
     const WindowKind kind = windowKindOf(control);
@@ -186,13 +163,11 @@ bool Controls::build(HWND window, HINSTANCE instance, UINT dpi, HFONT font) {
                         place.width, place.height, window, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)), instance,
                         control.kind == ControlKind::Preview ? &preview : nullptr);
     if (handles_[i] == nullptr) return false;
-    if (control.kind != ControlKind::List) {
-      SendMessageW(handles_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-      continue;
-    }
-    const RedrawPause paused(handles_[i]);
+    // a list redraws neither as its font is set nor as it is fitted
+    std::optional<RedrawPause> paused;
+    if (control.kind == ControlKind::List) paused.emplace(handles_[i]);
     SendMessageW(handles_[i], WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
-    fitList(handles_[i], place, dpi, listFit);
+    if (control.kind == ControlKind::List) fitList(handles_[i], place, dpi);
   }
   return true;
 }
@@ -205,7 +180,6 @@ std::optional<ControlId> Controls::idOf(HWND handle) const {
 
 void Controls::layOut(UINT dpi, HFONT font) const {
   const TextMeasure measure(font);
-  std::optional<FieldFit> listFit;
   for (std::size_t i = 0; i < kWindowControls.size(); ++i) {
     const HWND handle = handles_[i];
     SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
@@ -216,7 +190,7 @@ void Controls::layOut(UINT dpi, HFONT font) const {
     }
     // a list's closed field measured at its new width and font
     SetWindowPos(handle, nullptr, 0, 0, place.width, 0, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    fitList(handle, place, dpi, listFit);
+    fitList(handle, place, dpi);
   }
 }
 
