@@ -113,11 +113,20 @@ constexpr std::array<BackupControl, 8> kBackupControls{{
     {"t", BackupNaming::Numbered},
 }};
 
+}  // namespace
+
+std::vector<std::string_view> backupControlWords() {
+  std::vector<std::string_view> words;
+  for (const BackupControl& control : kBackupControls) words.push_back(control.word);
+  return words;
+}
+
+namespace {
+
 // The backup a control word (or its beginning) asks for; what is wrong with
 // it, naming where it came from, when it is no control.
 std::string takeBackupControl(SaveOptions& save, const std::string& word, std::string_view from) {
-  std::vector<std::string_view> words;
-  for (const BackupControl& control : kBackupControls) words.push_back(control.word);
+  const std::vector<std::string_view> words = backupControlWords();
   const std::vector<std::string_view> found = namesFor(word, words);
   if (found.size() == 1) {
     save.backup = std::ranges::find(kBackupControls, found[0], &BackupControl::word)->naming;
@@ -203,7 +212,7 @@ std::string takeListOption(Reading& reading, const std::string& label) {
 template <std::size_t... lists>
 constexpr std::array<OptionSpec, kListCount> listOptions(std::index_sequence<lists...>) {
   return {OptionSpec{kListDescriptors[lists].option, 0, " LABEL", kSet, InSynopsis::Once,
-                     kListDescriptors[lists].optionHelp, takeListOption<lists>}...};
+                     kListDescriptors[lists].optionHelp, takeListOption<lists>, &kListDescriptors[lists]}...};
 }
 
 // The rows of before, then those of the lists, then those of after.
@@ -499,18 +508,12 @@ std::string shortOrLong(const OptionSpec& option) {
 // "morvane-hdr set [--on NAME]... [--off NAME]... ... FILE|FOLDER...".
 std::string synopsisOf(const CommandSpec& command, std::string_view lead) {
   std::vector<std::string> items;
-  std::string oneOf;
-  for (const OptionSpec* option : optionsOf(command.bit)) {
-    if (option->commands == kEveryCommand || option->synopsis == InSynopsis::Never) continue;
-    const std::string written = shortOrLong(*option) + std::string(option->argument);
-    if (option->synopsis == InSynopsis::OneOf) {
-      oneOf += (oneOf.empty() ? "" : " | ") + written;
-      continue;
-    }
-    if (!oneOf.empty()) items.push_back("[" + std::exchange(oneOf, {}) + "]");
-    items.push_back("[" + written + (option->synopsis == InSynopsis::Repeated ? "]..." : "]"));
+  for (const std::vector<const OptionSpec*>& item : synopsisItems(command.bit, kOptions)) {
+    std::string written;
+    for (const OptionSpec* option : item)
+      written += (written.empty() ? "" : " | ") + shortOrLong(*option) + std::string(option->argument);
+    items.push_back("[" + written + (item[0]->synopsis == InSynopsis::Repeated ? "]..." : "]"));
   }
-  if (!oneOf.empty()) items.push_back("[" + oneOf + "]");
   if (!command.operands.empty()) items.emplace_back(command.operands);
   const std::string start = std::string(lead) + "morvane-hdr " + std::string(command.name);
   return wrapped(start, items, start.size() + 1);
@@ -563,6 +566,21 @@ const std::array<CommandSpec, 4> kCommands{{
 }};
 
 std::span<const OptionSpec> optionSpecs() { return kOptions; }
+
+std::vector<std::vector<const OptionSpec*>> synopsisItems(Commands command, std::span<const OptionSpec> options) {
+  std::vector<std::vector<const OptionSpec*>> items;
+  for (const OptionSpec& option : options) {
+    if ((option.commands & command) == 0 || option.commands == kEveryCommand || option.synopsis == InSynopsis::Never)
+      continue;
+    const bool joinsLast = option.synopsis == InSynopsis::OneOf && !items.empty() &&
+                           items.back().back()->synopsis == InSynopsis::OneOf;
+    if (joinsLast)
+      items.back().push_back(&option);
+    else
+      items.push_back({&option});
+  }
+  return items;
+}
 
 std::string usage() {
   std::string text;

@@ -77,8 +77,8 @@ struct Environment {
 CommandLine readCommandLine(const std::vector<std::string>& arguments, const Environment& environment = {});
 
 // The commands and their options, each declared once: the command line is
-// read by these tables, --help is printed from them, and the manual page and
-// the completion scripts are checked against them.
+// read by these tables, and --help, the manual page and the completion
+// scripts are made from them (cli/HelpFiles.h).
 
 // A set of commands, one bit each, in the order of kCommands.
 using Commands = std::uint8_t;
@@ -114,11 +114,20 @@ struct OptionSpec {
   // error, none when the option was taken (--help and --version ask for
   // their own command instead).
   std::string (*take)(Reading& reading, const std::string& value);
+  const ListDescriptor* list = nullptr;  // the list whose entry it picks by label, or none
 };
 
 // Every option, in the order --help lists them. A name given to two rows
 // means something else for each row's commands (--json).
 std::span<const OptionSpec> optionSpecs();
+
+// The words that name a backup control ("none", ..., "numbered", "t").
+std::vector<std::string_view> backupControlWords();
+
+// The bracketed items of a command's synopsis, in order: one option each,
+// or the options that exclude each other ([--json | --table | --csv]). The
+// options of every command, and those never shown, are left out.
+std::vector<std::vector<const OptionSpec*>> synopsisItems(Commands command, std::span<const OptionSpec> options);
 
 // What --help prints.
 std::string usage();

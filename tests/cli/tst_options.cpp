@@ -1,18 +1,23 @@
-// The commands and options of morvane-hdr as its manual page and the bash,
-// zsh and fish completion scripts give them: each of the table's, for the
-// commands that take it, and nothing else. The scripts run in their shells.
+// The commands and options of morvane-hdr as the manual page and the bash,
+// zsh and fish completion scripts made from its table give them: each of the
+// table's, for the commands that take it, and nothing else; a list's option
+// among them by its list alone. The scripts run in their shells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "cli/CommandLine.h"
+#include "cli/HelpFiles.h"
 #include "tests/cli/RunProgram.h"
 #include "tests/support/TempFolder.h"
 
@@ -21,6 +26,8 @@ namespace {
 using Names = std::set<std::string>;
 
 const std::filesystem::path kSources = MHE_SOURCE_DIR;
+// The manual page and the completion scripts the build made.
+const std::filesystem::path kMade = MHE_HELPFILES_DIR;
 
 // Every name by which an option may be given: "--dry-run", "-n".
 Names namesOf(const mhe::OptionSpec& option) {
@@ -31,9 +38,9 @@ Names namesOf(const mhe::OptionSpec& option) {
 
 // The names of every option a command takes; for no command (0), of those
 // every command takes, which may also come without one.
-Names optionsTaken(mhe::Commands command) {
+Names optionsTaken(mhe::Commands command, std::span<const mhe::OptionSpec> options = mhe::optionSpecs()) {
   Names names;
-  for (const mhe::OptionSpec& option : mhe::optionSpecs())
+  for (const mhe::OptionSpec& option : options)
     if (command == 0 ? option.commands == mhe::kEveryCommand : (option.commands & command) != 0)
       names.merge(namesOf(option));
   return names;
@@ -54,9 +61,9 @@ Names optionsIn(const std::string& text) {
   return names;
 }
 
-// The manual page's lines, with "\-" read as "-".
-std::vector<std::string> manualLines() {
-  std::istringstream page(readBytes(kSources / "cli/morvane-hdr.1").value_or(""));
+// A manual page's lines, with "\-" read as "-".
+std::vector<std::string> manualLines(const std::string& text = readBytes(kMade / "morvane-hdr.1").value_or("")) {
+  std::istringstream page(text);
   std::vector<std::string> lines;
   for (std::string line; std::getline(page, line);) {
     for (std::size_t at = line.find("\\-"); at != std::string::npos; at = line.find("\\-", at)) line.erase(at, 1);
@@ -65,42 +72,37 @@ std::vector<std::string> manualLines() {
   return lines;
 }
 
-// The manual describes each option under a tag (.TP) in the section of the
-// commands that take it, by its name and letter together; no other tag
-// names an option.
-TEST(Options, TheManualDescribesEachOptionWhereItsCommandsAre) {
-  std::map<std::string, std::set<Names>> expected;  // by section
-  for (const mhe::OptionSpec& option : mhe::optionSpecs())
-    expected[mhe::optionsHeading(option.commands)].insert(namesOf(option));
-
+// Each option as the manual describes it under a tag (.TP), by its name and
+// letter together, by section; no other tag names an option.
+std::map<std::string, std::set<Names>> describedOptions(const std::vector<std::string>& lines) {
   std::map<std::string, std::set<Names>> described;
-  const std::vector<std::string> lines = manualLines();
   std::string section;
   for (std::size_t i = 0; i < lines.size(); ++i) {
     if (lines[i].starts_with(".SS ") || lines[i].starts_with(".SH ")) section = lines[i].substr(4);
     if (lines[i] == ".TP" && i + 1 < lines.size())
       if (const Names tagged = optionsIn(lines[i + 1]); !tagged.empty()) described[section].insert(tagged);
   }
-  EXPECT_EQ(described, expected);
+  return described;
 }
 
-// The synopsis gives each command with the options its synopsis shows, and
-// the options of every command on a line of their own.
-TEST(Options, TheManualsSynopsisListsEachCommandsOptions) {
-  std::map<std::string, Names> expected{{"", {}}};
-  for (const mhe::CommandSpec& command : mhe::kCommands) {
-    Names& names = expected[std::string(command.name)];
-    for (const mhe::OptionSpec& option : mhe::optionSpecs())
-      if ((option.commands & command.bit) != 0 && option.commands != mhe::kEveryCommand &&
-          option.synopsis != mhe::InSynopsis::Never)
-        names.insert(option.letter != 0 ? std::string{'-', option.letter} : std::string(option.name));
-  }
-  expected[""] = optionsTaken(0);
+std::map<std::string, std::set<Names>> optionsBySection(std::span<const mhe::OptionSpec> options) {
+  std::map<std::string, std::set<Names>> expected;
+  for (const mhe::OptionSpec& option : options) expected[mhe::optionsHeading(option.commands)].insert(namesOf(option));
+  return expected;
+}
 
+// The manual describes each option in the section of the commands that take
+// it.
+TEST(Options, TheManualDescribesEachOptionWhereItsCommandsAre) {
+  EXPECT_EQ(describedOptions(manualLines()), optionsBySection(mhe::optionSpecs()));
+}
+
+// The options each command's line of the synopsis shows, and those of the
+// line of every command.
+std::map<std::string, Names> synopsisOptions(const std::vector<std::string>& lines) {
   std::map<std::string, Names> listed;
-  const std::vector<std::string> lines = manualLines();
   auto line = std::find(lines.begin(), lines.end(), ".SH SYNOPSIS");
-  ASSERT_NE(line, lines.end());
+  if (line == lines.end()) return listed;
   std::string command;
   for (++line; line != lines.end() && !line->starts_with(".SH"); ++line) {
     if (line->starts_with(".B morvane-hdr")) {
@@ -110,18 +112,34 @@ TEST(Options, TheManualsSynopsisListsEachCommandsOptions) {
       listed[command].merge(optionsIn(*line));
     }
   }
-  EXPECT_EQ(listed, expected);
+  return listed;
 }
 
-// What a shell offers to complete "morvane-hdr", then the command when one
-// is given, then word: "-" for the options, "" for the commands.
-enum class Shell { Bash, Zsh, Fish };
+// The synopsis gives each command with the options its synopsis shows, and
+// the options of every command on a line of their own.
+TEST(Options, TheManualsSynopsisListsEachCommandsOptions) {
+  std::map<std::string, Names> expected{{"", optionsTaken(0)}};
+  for (const mhe::CommandSpec& command : mhe::kCommands) {
+    Names& names = expected[std::string(command.name)];
+    for (const mhe::OptionSpec& option : mhe::optionSpecs())
+      if ((option.commands & command.bit) != 0 && option.commands != mhe::kEveryCommand &&
+          option.synopsis != mhe::InSynopsis::Never)
+        names.insert(option.letter != 0 ? std::string{'-', option.letter} : std::string(option.name));
+  }
+  EXPECT_EQ(synopsisOptions(manualLines()), expected);
+}
 
-Names offered(Shell shell, const std::string& command, const std::string& word) {
-  const std::string scripts = utf8(kSources / "cli/completions");
+// What a shell offers to complete "morvane-hdr" and words, the last one
+// being completed: "-" for the options, "" for the commands, or a value.
+// The scripts come from folder, which is first on PATH.
+using mhe::Shell;
+
+Names offered(Shell shell, const std::vector<std::string>& given,
+              const std::filesystem::path& folder = kMade / "completions") {
+  const std::string scripts = utf8(folder);
   std::vector<std::string> words{"morvane-hdr"};
-  if (!command.empty()) words.push_back(command);
-  words.push_back(word);
+  words.insert(words.end(), given.begin(), given.end());
+  const std::string& word = given.back();
   const TempFolder home;  // fish keeps its variables and history there
   std::vector<std::string> arguments;
   switch (shell) {
@@ -150,7 +168,9 @@ Names offered(Shell shell, const std::string& command, const std::string& word) 
       break;
     }
   }
-  const RunResult result = runProgram(arguments, home.path(), "", {"HOME=" + utf8(home.path())});
+  const char* path = std::getenv("PATH");
+  const RunResult result = runProgram(arguments, home.path(), "",
+                                      {"HOME=" + utf8(home.path()), "PATH=" + scripts + ":" + (path ? path : "")});
   EXPECT_EQ(result.exitCode, 0) << result.errors;
   // zsh: "(-n --dry-run)-n[...]" is -n, "show:print ..." is show.
   static const std::regex zshSpecification(
@@ -172,10 +192,10 @@ class Completion : public testing::TestWithParam<Shell> {};
 // Each command offers the options it takes, and no other; without a
 // command, the commands and the options of every command.
 TEST_P(Completion, OffersEachCommandsOptions) {
-  EXPECT_EQ(offered(GetParam(), "", ""), commandNames());
-  EXPECT_EQ(offered(GetParam(), "", "-"), optionsTaken(0));
+  EXPECT_EQ(offered(GetParam(), {""}), commandNames());
+  EXPECT_EQ(offered(GetParam(), {"-"}), optionsTaken(0));
   for (const mhe::CommandSpec& command : mhe::kCommands)
-    EXPECT_EQ(offered(GetParam(), std::string(command.name), "-"), optionsTaken(command.bit)) << command.name;
+    EXPECT_EQ(offered(GetParam(), {std::string(command.name), "-"}), optionsTaken(command.bit)) << command.name;
 }
 
 std::string shellName(const testing::TestParamInfo<Shell>& row) {
@@ -184,5 +204,77 @@ std::string shellName(const testing::TestParamInfo<Shell>& row) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Options, Completion, testing::Values(Shell::Bash, Shell::Zsh, Shell::Fish), shellName);
+
+// A third list, as a row of kListDescriptors would give it, with labels that
+// are words.
+constexpr std::array<mhe::ListEntry, 3> kSizes{{{"Small", 0}, {"Medium", 1}, {"Large", 2}}};
+constexpr mhe::ListDescriptor kSizeList{static_cast<mhe::List>(mhe::kListCount), mhe::Field::ObjectBank, kSizes, 0,
+                                        "map size", "code", false, "--map-size",
+                                        "pick a map size: Small, Medium or Large", "mapSize", 's', "cbMapSize", "s__"};
+
+// The program's options with the third list's after the other lists', made
+// as theirs are.
+std::vector<mhe::OptionSpec> withThirdList() {
+  std::vector<mhe::OptionSpec> options(mhe::optionSpecs().begin(), mhe::optionSpecs().end());
+  const auto last = std::ranges::find_if(options.rbegin(), options.rend(),
+                                         [](const mhe::OptionSpec& option) { return option.list != nullptr; });
+  mhe::OptionSpec third = *last;
+  third.name = kSizeList.option;
+  third.help = kSizeList.optionHelp;
+  third.list = &kSizeList;
+  options.insert(last.base(), third);
+  return options;
+}
+
+std::string templateOf(const std::string& name) { return readBytes(kSources / "cli" / name).value_or(""); }
+
+// A list's option is in the manual and each completion script by its row
+// alone, with no word of their templates changed: the manual gives it in the
+// synopsis and describes it by its labels in set's section, and wherever it
+// names the options that pick something; each shell offers it to set, and
+// bash and fish offer its labels as "morvane-hdr names" gives them.
+TEST(Options, AListsOptionComesFromItsRowAlone) {
+  const std::vector<mhe::OptionSpec> options = withThirdList();
+  const mhe::MadeFile page = mhe::manualPage(templateOf("morvane-hdr.1.in"), options);
+  EXPECT_EQ(page.faults, std::vector<std::string>{});
+  const std::vector<std::string> lines = manualLines(page.text);
+  EXPECT_EQ(describedOptions(lines), optionsBySection(options));
+  EXPECT_TRUE(synopsisOptions(lines)["set"].contains("--map-size"));
+  EXPECT_NE(page.text.find(".BI \\-\\-map\\-size \" LABEL\"\nPicks the map size labelled\n.IR LABEL :\n"
+                           ".BR Small ,\n.B Medium\nor\n.B Large\n(either case).\n"),
+            std::string::npos);
+  EXPECT_NE(page.text.find("\\-\\-object\\-bank \", \" \\-\\-map\\-size ,\n"), std::string::npos);
+  EXPECT_NE(page.text.find("\\-\\-object\\-bank \" and \" \\-\\-map\\-size\n"), std::string::npos);
+
+  const TempFolder scripts;
+  const std::array<std::pair<Shell, std::string>, 3> kScripts{
+      {{Shell::Bash, "morvane-hdr.bash"}, {Shell::Zsh, "_morvane-hdr"}, {Shell::Fish, "morvane-hdr.fish"}}};
+  for (const auto& [shell, name] : kScripts) {
+    const mhe::MadeFile script = mhe::completionScript(shell, templateOf("completions/" + name + ".in"), options);
+    EXPECT_EQ(script.faults, std::vector<std::string>{});
+    writeBytes(scripts / name, script.text);
+    EXPECT_EQ(offered(shell, {"set", "-"}, scripts.path()), optionsTaken(mhe::kSet, options)) << name;
+  }
+  writeBytes(scripts / "morvane-hdr", "#!/bin/sh\necho 'map sizes: Small Medium Large'\n");
+  std::filesystem::permissions(scripts / "morvane-hdr", std::filesystem::perms::owner_all);
+  const Names sizes{"Large", "Medium", "Small"};
+  EXPECT_EQ(offered(Shell::Bash, {"set", "--map-size", ""}, scripts.path()), sizes);
+  EXPECT_EQ(offered(Shell::Fish, {"set", "--map-size", ""}, scripts.path()), sizes);
+}
+
+// A template that leaves an option undescribed makes no manual: the option
+// is named, a list's by its list's marker.
+TEST(Options, AnUndescribedOptionIsAFaultOfTheTemplate) {
+  const std::string page = templateOf("morvane-hdr.1.in");
+  for (const std::string marker : {".\\\" @option --from\n", ".\\\" @list-options\n"}) {
+    std::string withoutOne = page;
+    withoutOne.erase(withoutOne.find(marker), marker.size());
+    const mhe::MadeFile made = mhe::manualPage(withoutOne, mhe::optionSpecs());
+    EXPECT_FALSE(made.faults.empty()) << marker;
+    for (const std::string& fault : made.faults)
+      EXPECT_TRUE(fault.find("--from") != std::string::npos || fault.find("@list-options") != std::string::npos)
+          << fault;
+  }
+}
 
 }  // namespace
