@@ -106,7 +106,9 @@ struct OptionSpec {
   std::string_view name;      // "--dry-run"
   char letter;                // 'n' for "-n", or 0
   std::string_view argument;  // as written after the name: " NAME" (also "=NAME"),
-                              // "=SUFFIX" (also " SUFFIX"), "[=CONTROL]" (only joined), or none
+                              // "=SUFFIX" (also " SUFFIX"), "[=CONTROL]" (only joined), or none;
+                              // the completion scripts complete NAME as a tick's name, FILE as a
+                              // file, CONTROL as a backup control, and a list's LABEL by its list
   Commands commands;          // the commands that take it; every command: also no command
   InSynopsis synopsis;
   std::string_view help;  // for --help

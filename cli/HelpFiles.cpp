@@ -54,18 +54,22 @@ bool namesAnEdit(const OptionSpec& option) {
   return value == Value::TickName || value == Value::Label;
 }
 
+// The extension written after a command's operand: ".json" of
+// "DOCUMENT.json"; none of "FILE|FOLDER...".
+std::string_view extensionOf(const CommandSpec& command) {
+  const std::string_view operands = command.operands;
+  const std::size_t dot = operands.find('.');
+  const bool extension = dot + 1 < operands.size() && operands[dot + 1] != '.';
+  return extension ? operands.substr(dot) : std::string_view{};
+}
+
 // What a command's operands are: none, files and folders, or files whose
-// names end in the extension written after the operand (".json" of
-// "DOCUMENT.json").
+// names end in the extension written after the operand.
 enum class Operands { None, Files, WithExtension };
 
 Operands operandsOf(const CommandSpec& command) {
   if (command.operands.empty()) return Operands::None;
-  return command.operands.find('.') < command.operands.find("...") ? Operands::WithExtension : Operands::Files;
-}
-
-std::string_view extensionOf(const CommandSpec& command) {
-  return command.operands.substr(command.operands.find('.'));
+  return extensionOf(command).empty() ? Operands::Files : Operands::WithExtension;
 }
 
 // The help of an option or a command up to its first colon, semicolon or

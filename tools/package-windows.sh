@@ -2,7 +2,8 @@
 # Makes the Windows release, MorvaneHdrEdt-<version>-windows-x64.zip, holding
 #   MorvaneHdrEdt.exe  the editor window
 #   morvane-hdr.exe    the command-line program
-#   morvane-hdr.txt    its manual, made from its manual page as plain text
+#   morvane-hdr.txt    its manual, made from the manual page the build makes
+#                      (<build>/cli/morvane-hdr.1) as plain text
 #   LICENSE.txt        the licence
 #   README.txt         what the programs are, morvane-hdr's commands, where
 #                      the editor looks for the game, its keyboard shortcuts
@@ -23,7 +24,7 @@ bash tools/deps.sh windows
 if [ ! -f "$build/CMakeCache.txt" ]; then
   bash tools/build-windows.sh "$build"
 fi
-cmake --build "$build" --target MorvaneHdrEdt morvane-hdr
+cmake --build "$build" --target MorvaneHdrEdt morvane-hdr helpfiles
 version=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$build/CMakeCache.txt")
 date=$(sed -n 's/^ -- .*>  //p' packaging/changelog | head -n 1)
 zip=$(cd "$build" && pwd)/MorvaneHdrEdt-$version-windows-x64.zip
@@ -35,7 +36,7 @@ sed 's/$/\r/' LICENSE >"$staging/LICENSE.txt"
 sed -e "s/@version@/$version/" -e 's/$/\r/' packaging/windows/README.txt >"$staging/README.txt"
 # Plain ASCII, without the bold and underlining a terminal shows, and no
 # word broken across lines.
-groff -man -rHY=0 -Tascii -P -cbou -Wall cli/morvane-hdr.1 | sed 's/$/\r/' >"$staging/morvane-hdr.txt"
+groff -man -rHY=0 -Tascii -P -cbou -Wall "$build/cli/morvane-hdr.1" | sed 's/$/\r/' >"$staging/morvane-hdr.txt"
 rm -f "$zip"
 (cd "$staging" && cmake -E tar cf "$zip" --format=zip --mtime="$date" \
   MorvaneHdrEdt.exe morvane-hdr.exe morvane-hdr.txt LICENSE.txt README.txt)

@@ -32,8 +32,8 @@ done
 manual="$unpacked/morvane-hdr.txt"
 head -n 1 "$manual" | grep -q '^MORVANE-HDR(1) ' || fail "morvane-hdr.txt is not the manual"
 ! LC_ALL=C grep -q $'[\b\e]\|[^\t\r -~]' "$manual" || fail "morvane-hdr.txt holds more than plain ASCII text"
-# The commands, as the manual page's sections name them.
-commands=$(sed -n 's/^\.SS \([a-z]*\)$/\1/p' "$(dirname "$0")/../../cli/morvane-hdr.1")
+# The commands, as the sections of the manual page the build made name them.
+commands=$(sed -n 's/^\.SS \([a-z]*\)$/\1/p' "$build/cli/morvane-hdr.1")
 [ -n "$commands" ] || fail "the manual page names no command"
 for command in $commands; do
   grep -q "^morvane-hdr $command\b" "$unpacked/README.txt" || fail "README.txt does not show the command $command"
