@@ -211,27 +211,56 @@ std::string listOptionDescribed(const OptionSpec& option) {
          " :\n" + labelsDescribed(*option.list);
 }
 
-// "--on, --off, --map-texture and --object-bank" (last "and"), or
-// "--on, --off, --map-texture, --object-bank," (last ","), as a roff line.
-std::string editsLine(std::span<const OptionSpec> options, std::string_view last) {
+// Items in bold on one roff line, separated by commas, or by "and" before
+// the last (join "and"), with trail after the last: "--on, --off and
+// --from", "mapTexture, objectBank,".
+std::string boldList(const std::vector<std::string>& items, std::string_view join, std::string_view trail) {
+  std::string line = ".BR";
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const bool last = i + 1 == items.size();
+    const bool beforeLast = i + 2 == items.size();
+    line += " " + items[i] + (last ? "" : beforeLast && join == "and" ? " \" and \"" : " \", \"");
+  }
+  return line + (trail.empty() ? "" : " " + std::string(trail)) + "\n";
+}
+
+// The options that name a tick or an entry, as boldList gives them.
+std::string editsLine(std::span<const OptionSpec> options, std::string_view join, std::string_view trail) {
   std::vector<std::string> names;
   for (const OptionSpec& option : options)
     if (namesAnEdit(option)) names.push_back(roff(option.name));
-  std::string line = ".BR";
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    const bool beforeLast = i + 2 == names.size();
-    line += " " + names[i] + (i + 1 == names.size() ? "" : beforeLast && last == "and" ? " \" and \"" : " \", \"");
-  }
-  return line + (last == "," ? " ,\n" : "\n");
+  return boldList(names, join, trail);
 }
 
-// Calls each with every line of text, without its line feed.
-void forEachLine(std::string_view text, const std::function<void(std::string_view)>& each) {
+// Each list's JSON key in form ("{key}WithoutEntry"), as boldList gives
+// them.
+std::string listKeysLine(std::span<const OptionSpec> options, std::string_view form, std::string_view join,
+                         std::string_view trail) {
+  constexpr std::string_view kKey = "{key}";
+  std::vector<std::string> keys;
+  for (const OptionSpec& option : options)
+    if (option.list != nullptr) {
+      std::string key(form);
+      if (const std::size_t at = key.find(kKey); at != std::string::npos) key.replace(at, kKey.size(), option.list->key);
+      keys.push_back(key);
+    }
+  return boldList(keys, join, trail);
+}
+
+// Calls each with every piece of text between separators (a line without
+// its line feed, a word), leaving out empty ones after the last separator.
+void forEachPiece(std::string_view text, char separator, const std::function<void(std::string_view)>& each) {
   for (std::size_t start = 0; start < text.size();) {
-    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::size_t end = std::min(text.find(separator, start), text.size());
     each(text.substr(start, end - start));
     start = end + 1;
   }
+}
+void forEachLine(std::string_view text, const std::function<void(std::string_view)>& each) {
+  forEachPiece(text, '\n', each);
+}
+void forEachWord(std::string_view text, const std::function<void(std::string_view)>& each) {
+  forEachPiece(text, ' ', each);
 }
 
 // ---- The completion scripts
@@ -458,6 +487,8 @@ MadeFile manualPage(std::string_view pageTemplate, std::span<const OptionSpec> o
     const std::string_view marker = line.substr(kMarker.size());
     const std::string_view word = marker.substr(0, marker.find(' '));
     const std::string_view rest = marker.substr(std::min(marker.size(), word.size() + 1));
+    std::vector<std::string_view> words;  // of rest
+    forEachWord(rest, [&](std::string_view each) { words.push_back(each); });
     const auto inSection = [&](const OptionSpec& option) { return optionsHeading(option.commands) == section; };
     if (word == "synopsis") {
       made.text += synopsis(options);
@@ -474,8 +505,10 @@ MadeFile manualPage(std::string_view pageTemplate, std::span<const OptionSpec> o
           describe(i);
           made.text += listOptionDescribed(options[i]);
         }
-    } else if (word == "edits" && (rest == "and" || rest == ",")) {
-      made.text += editsLine(options, rest);
+    } else if (word == "edits" && words.size() <= 2) {
+      made.text += editsLine(options, words[0], words.size() == 2 ? words[1] : "");
+    } else if (word == "list-keys" && words.size() >= 2 && words.size() <= 3) {
+      made.text += listKeysLine(options, words[0], words[1], words.size() == 3 ? words[2] : "");
     } else {
       made.faults.push_back("unknown marker: " + std::string(line));
     }

@@ -29,9 +29,15 @@ struct MadeFile {
 //                           commands (optionsHeading), as each option must;
 //   .\" @list-options       become each list's option of the section, tag
 //                           and description;
-//   .\" @edits and          become the options that name a tick or an entry,
-//   .\" @edits ,            "--on, --off, ... and --object-bank", or with a
-//                           comma after each ("--on, --off, ..., --object-bank,").
+//   .\" @edits JOIN [TRAIL]
+//                           become the options that name a tick or an entry
+//                           on one line, in bold, separated by commas, or by
+//                           "and" before the last when JOIN is "and", and
+//                           TRAIL after the last: "--on, --off, ... and
+//                           --object-bank";
+//   .\" @list-keys FORM JOIN [TRAIL]
+//                           become each list's JSON key in FORM
+//                           ("{key}WithoutEntry"), as @edits gives options.
 MadeFile manualPage(std::string_view pageTemplate, std::span<const OptionSpec> options);
 
 enum class Shell { Bash, Zsh, Fish };

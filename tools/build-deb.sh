@@ -25,7 +25,9 @@ if [ ! -f "$build/CMakeCache.txt" ]; then
 else
   cmake -S . -B "$build" "${debian_buildflags[@]}" >/dev/null
 fi
-cmake --build "$build" -j "$(nproc)" --target MorvaneHdrEdt morvane-hdr
+# The programs, and morvane-hdr's manual page and completion scripts, which
+# are made while building.
+cmake --build "$build" -j "$(nproc)" --target MorvaneHdrEdt morvane-hdr helpfiles cli_manual_gz
 rm -f "$build"/*.deb
 (cd "$build" && cpack -G DEB)
 lintian --fail-on error,warning --display-info "$build"/*.deb

@@ -230,8 +230,9 @@ std::string templateOf(const std::string& name) { return readBytes(kSources / "c
 
 // A list's option is in the manual and each completion script by its row
 // alone, with no word of their templates changed: the manual gives it in the
-// synopsis and describes it by its labels in set's section, and wherever it
-// names the options that pick something; each shell offers it to set, and
+// synopsis and describes it by its labels in set's section, and names it
+// with the options that pick something and its JSON keys with the others';
+// each shell offers it to set, and
 // bash and fish offer its labels as "morvane-hdr names" gives them.
 TEST(Options, AListsOptionComesFromItsRowAlone) {
   const std::vector<mhe::OptionSpec> options = withThirdList();
@@ -245,6 +246,8 @@ TEST(Options, AListsOptionComesFromItsRowAlone) {
             std::string::npos);
   EXPECT_NE(page.text.find("\\-\\-object\\-bank \", \" \\-\\-map\\-size ,\n"), std::string::npos);
   EXPECT_NE(page.text.find("\\-\\-object\\-bank \" and \" \\-\\-map\\-size\n"), std::string::npos);
+  EXPECT_NE(page.text.find(".BR mapTextureWithoutEntry \", \" objectBankWithoutEntry \" and \" mapSizeWithoutEntry\n"),
+            std::string::npos);
 
   const TempFolder scripts;
   const std::array<std::pair<Shell, std::string>, 3> kScripts{
