@@ -32,8 +32,22 @@ ShownMessage shownMessage(const Message& message, std::string_view subject, std:
   return {std::move(text), std::move(detail), message.buttons, message.icon, message.defaultAnswer};
 }
 
-std::string reasonText(FileError error, std::string_view valueName) {
-  switch (error) {
+namespace {
+
+// An error the program has no words of its own for: the system's words for
+// its code, and the code ("Stale file handle (error 116)."), when it holds
+// one.
+std::string unlistedReasonText(const FileError& error) {
+  if (error.source == FileError::Source::None) return "The system reported an unexpected error.";
+  std::string text = systemReasonText(error);
+  if (text.empty()) text = "The system reported an unexpected error";
+  return text + " (error " + std::to_string(error.code) + ").";
+}
+
+}  // namespace
+
+std::string reasonText(const FileError& error, std::string_view valueName) {
+  switch (error.kind) {
     case FileError::None: return {};
     case FileError::NotFound: return "No such file.";
     case FileError::AccessDenied: return "Permission denied.";
@@ -54,7 +68,7 @@ std::string reasonText(FileError error, std::string_view valueName) {
     case FileError::ChangedSincePicked: return "The file was changed since it was picked; open it again.";
     case FileError::Other: break;
   }
-  return "The system reported an unexpected error.";
+  return unlistedReasonText(error);
 }
 
 std::optional<OutcomeMessage> outcomeMessage(const ReadResult& result) {

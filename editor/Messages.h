@@ -74,7 +74,10 @@ std::string withFullStop(std::string_view reason);
 // Why something failed, in the words every front-end shows: a sentence for a
 // file or a folder ("No such file."), and for a registry value that cannot be
 // read as text a phrase naming it ("Invalid data type for 'InstallPath'").
-std::string reasonText(FileError error, std::string_view valueName = {});
+// A system's code the program has no words for is told in the system's
+// words, with the code: "Stale file handle (error 116)."; an error with no
+// code and no words is "The system reported an unexpected error.".
+std::string reasonText(const FileError& error, std::string_view valueName = {});
 
 // Why a save found that the file is no longer as it was loaded, in the
 // window's words, which name its Reset button, and in the words of the

@@ -1,10 +1,12 @@
 #include "platform/FileError.h"
 
 #include <cerrno>
+#include <system_error>
 
 namespace mhe {
+namespace {
 
-FileError errorOf(int code) {
+FileError::Kind kindOf(int code) {
   switch (code) {
     case ENOENT:
     case ENOTDIR: return FileError::NotFound;
@@ -26,6 +28,29 @@ FileError errorOf(int code) {
     case EIO: return FileError::InputOutput;
     default: return FileError::Other;
   }
+}
+
+// The system's words without the line end or the full stop some of them
+// end in, so that they read as a phrase.
+std::string asPhrase(std::string words) {
+  while (!words.empty() && (words.back() == '\n' || words.back() == '\r' || words.back() == ' ' || words.back() == '.'))
+    words.pop_back();
+  return words;
+}
+
+}  // namespace
+
+FileError errorOf(int code) { return {kindOf(code), FileError::Source::CLibrary, code}; }
+
+std::string systemReasonText(const FileError& error) {
+  switch (error.source) {
+    case FileError::Source::None: break;
+    case FileError::Source::CLibrary: return asPhrase(std::generic_category().message(error.code));
+#ifdef _WIN32
+    case FileError::Source::Windows: return asPhrase(windowsErrorText(static_cast<unsigned long>(error.code)));
+#endif
+  }
+  return {};
 }
 
 }  // namespace mhe

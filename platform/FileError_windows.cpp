@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <array>
 
+#include "platform/WideText.h"
+
 namespace mhe {
 namespace {
 
 struct ErrorReason {
   DWORD code;
-  FileError reason;
+  FileError::Kind reason;
 };
 
 // The reason for a failed call, from the system's error code; any code not
@@ -45,7 +47,17 @@ constexpr std::array kErrorReasons{
 
 FileError errorOfSystemCode(unsigned long code) {
   const auto found = std::ranges::find(kErrorReasons, code, &ErrorReason::code);
-  return found == kErrorReasons.end() ? FileError::Other : found->reason;
+  // System error codes are below 16000, and fit an int.
+  return {found == kErrorReasons.end() ? FileError::Other : found->reason, FileError::Source::Windows,
+          static_cast<int>(code)};
+}
+
+std::string windowsErrorText(unsigned long code) {
+  // Longer words than these fail, and the code goes without them.
+  std::array<wchar_t, 1024> words{};
+  const DWORD length = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0,
+                                      words.data(), static_cast<DWORD>(words.size()), nullptr);
+  return toUtf8(std::wstring_view(words.data(), length));
 }
 
 }  // namespace mhe

@@ -83,7 +83,8 @@ RegistryText RegistryKey::readString(std::string_view name) const {
   RawValue value;
   const LSTATUS status = queryValue(key_->key, toWide(name), value);
   if (status == ERROR_FILE_NOT_FOUND) return {};
-  if (status != ERROR_SUCCESS) return {{}, FileError::UnreadableData};
+  if (status != ERROR_SUCCESS)
+    return {{}, {FileError::UnreadableData, FileError::Source::Windows, static_cast<int>(status)}};
   return textOfValue(value.type, value.data);
 }
 

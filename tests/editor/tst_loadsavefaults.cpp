@@ -251,6 +251,9 @@ const WriteFault kWriteFaults[] = {
     {"the flush fails; the earlier bytes go back", {"MHE_FDATASYNC=eio"}, Holds::EarlierBytes, Told::CannotWrite,
      kDeviceFailed},
     {"every flush fails", {"MHE_FDATASYNC=eio,eio,eio"}, Holds::EarlierBytes, Told::CannotWrite, kDeviceFailed},
+    // A code the program has no words for is told in the system's, with the code.
+    {"the flush fails with ESTALE", {"MHE_FDATASYNC=estale"}, Holds::EarlierBytes, Told::CannotWrite,
+     "Stale file handle (error 116)."},
     // The new bytes stay, and are on disk once a flush works.
     {"the flush fails, putting back fails, the next flush works",
      {"MHE_FDATASYNC=eio", "MHE_PWRITE=ok,enospc"},

@@ -3,9 +3,16 @@
 // the command line alike.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
 
 #include "editor/Messages.h"
+#include "platform/FileError.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 using namespace mhe;
 
@@ -83,5 +90,45 @@ TEST(Messages, OutcomeOfASave) {
   EXPECT_EQ(outcomeMessage(WriteResult{WriteOutcome::Changed}, kChangedSinceReadReason).reason,
             "The file was changed by another program since it was read; nothing was written.");
 }
+
+// A code the program has words for keeps them; one it has none for is told
+// in the system's words (strerror's for errno), with the code.
+TEST(Messages, ReasonOfASystemCode) {
+  struct Row {
+    FileError error;
+    std::string reason;
+  };
+  const Row rows[] = {
+      {errorOf(EACCES), "Permission denied."},
+      {errorOf(ENOSPC), "No space left on the disk."},
+      {errorOf(EMFILE), std::strerror(EMFILE) + (" (error " + std::to_string(EMFILE) + ").")},
+#ifdef __GLIBC__
+      {errorOf(ESTALE), "Stale file handle (error 116)."},
+#endif
+      {FileError::Other, "The system reported an unexpected error."},
+#ifdef _WIN32
+      {errorOfSystemCode(ERROR_SHARING_VIOLATION), "The file is locked by another program."},
+      // A code the system has no words for either.
+      {errorOfSystemCode(59999), "The system reported an unexpected error (error 59999)."},
+#endif
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.reason);
+    EXPECT_EQ(reasonText(row.error), row.reason);
+  }
+}
+
+#ifdef _WIN32
+// FormatMessage's words, on one line and without their full stop, then the
+// code.
+TEST(Messages, ReasonOfAWindowsCodeNotListed) {
+  const std::string reason = reasonText(errorOfSystemCode(ERROR_TOO_MANY_OPEN_FILES));
+  const std::string words = systemReasonText(errorOfSystemCode(ERROR_TOO_MANY_OPEN_FILES));
+  ASSERT_FALSE(words.empty());
+  EXPECT_EQ(words.find_first_of("\r\n"), std::string::npos);
+  EXPECT_NE(words.back(), '.');
+  EXPECT_EQ(reason, words + " (error 4).");
+}
+#endif
 
 }  // namespace

@@ -4,11 +4,11 @@
  *   MHE_PWRITE=half,enospc  MHE_FDATASYNC=eio  MHE_CLOSE=eio
  *
  * An entry is "ok" (the call goes through), "half" (pwrite() writes half of
- * what it was asked), or "eintr", "eio" or "enospc" (the call fails with
- * that error, having done nothing; close() closes the file all the same, as
- * a failing close does). Calls beyond a plan go through. The plans of
- * fdatasync() and close() start at the first pwrite(), so that what a
- * program opens, reads and closes before it saves goes through. */
+ * what it was asked), or "eintr", "eio", "enospc" or "estale" (the call
+ * fails with that error, having done nothing; close() closes the file all
+ * the same, as a failing close does). Calls beyond a plan go through. The
+ * plans of fdatasync() and close() start at the first pwrite(), so that what
+ * a program opens, reads and closes before it saves goes through. */
 #define _GNU_SOURCE
 #include <errno.h>
 #include <stdlib.h>
@@ -34,6 +34,7 @@ static enum Entry entry(const char* variable, int call, int* error) {
   if (length == 5 && strncmp(plan, "eintr", 5) == 0) *error = EINTR;
   else if (length == 3 && strncmp(plan, "eio", 3) == 0) *error = EIO;
   else if (length == 6 && strncmp(plan, "enospc", 6) == 0) *error = ENOSPC;
+  else if (length == 6 && strncmp(plan, "estale", 6) == 0) *error = ESTALE;
   else return Ok;
   return Fail;
 }
