@@ -2,15 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <optional>
+#include <ranges>
 #include <sstream>
-#include <streambuf>
 
 #include <nlohmann/json.hpp>
 
 #include "cli/DocumentKeys.h"
 #include "cli/FileNames.h"
 #include "cli/Names.h"
+#include "cli/PlainJson.h"
 
 namespace mhe {
 namespace {
@@ -41,8 +43,23 @@ const TickGroup& groupOf(std::size_t tick) {
   return *std::ranges::find_if(kTickGroups, [&](const TickGroup& group) { return inGroup(tick, group); });
 }
 
-// The tick of group that name stands for, or why there is none.
-std::string findTick(const std::string& name, const TickGroup& group, std::size_t& found) {
+// Every tick's caption, its length known.
+constexpr std::array<std::string_view, kTickCount> kCaptions = [] {
+  std::array<std::string_view, kTickCount> captions{};
+  std::ranges::copy(kTicks | std::views::transform(&TickBit::caption), captions.begin());
+  return captions;
+}();
+
+// The tick of group that name stands for, or why there is none. A caption
+// as show writes it names its own tick: it is looked for first, since a
+// document names ticks thousands of times.
+std::string findTick(std::string_view name, const TickGroup& group, std::size_t& found) {
+  const auto first = static_cast<std::size_t>(group.ticks.data() - kTicks.data());
+  for (std::size_t tick = first; tick < first + group.ticks.size(); ++tick)
+    if (kCaptions[tick] == name) {
+      found = tick;
+      return {};
+    }
   const std::vector<std::size_t> named = ticksNamed(name);
   std::vector<std::size_t> here;
   std::ranges::copy_if(named, std::back_inserter(here), [&](std::size_t tick) { return inGroup(tick, group); });
@@ -91,48 +108,69 @@ enum class Cut { None, Nul, LineEnds, TooLarge };
 // the input.
 constexpr std::size_t kMostLineEnds = 65536;
 
-// The bytes of in as the parser takes them, ending at the first NUL byte
-// (JSON holds none, and the parser would take it for the end), at too many
-// line ends without a value, or after kLargestDocument bytes; nothing
-// beyond is read.
-class BoundedInput : public std::streambuf {
- public:
-  explicit BoundedInput(std::istream& in) : in_(in), buffer_(65536) {}
-
-  Cut cut() const { return cut_; }
-  // Bytes handed to the parser so far; once cut, the offset of the cut.
-  std::size_t handedOver() const { return handedOver_; }
-
- protected:
-  int_type underflow() override {
-    if (cut_ != Cut::None || !in_) return traits_type::eof();
-    in_.read(buffer_.data(), static_cast<std::streamsize>(buffer_.size()));
-    const auto got = static_cast<std::size_t>(in_.gcount());
-    std::size_t kept = 0;
-    while (kept < got && (cut_ = cutBefore(buffer_[kept], handedOver_ + kept)) == Cut::None) ++kept;
-    handedOver_ += kept;
-    setg(buffer_.data(), buffer_.data(), buffer_.data() + kept);
-    return kept == 0 ? traits_type::eof() : traits_type::to_int_type(buffer_[0]);
-  }
-
- private:
-  Cut cutBefore(char c, std::size_t offset) {
-    if (c == '\0') return Cut::Nul;
-    if (offset == kLargestDocument) return Cut::TooLarge;
-    if (c == '\n' || c == '\r' || c == '\t') {
-      if (++lineEnds_ > kMostLineEnds) return Cut::LineEnds;
-    } else if (c == '"' || c == '-' || (c >= '0' && c <= '9')) {
-      lineEnds_ = 0;
-    }
-    return Cut::None;
-  }
-
-  std::istream& in_;
-  std::vector<char> buffer_;
-  std::size_t handedOver_ = 0;
-  std::size_t lineEnds_ = 0;  // since the last string or number
-  Cut cut_ = Cut::None;
+// The bytes of the document as the parser takes them, and why they end
+// before the input does, if they do.
+struct BoundedText {
+  std::string bytes;
+  Cut cut = Cut::None;
 };
+
+// What a byte is to the cut.
+enum class ByteKind : unsigned char { Other, Nul, LineEnd, ValueStart };
+
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+  std::array<ByteKind, 256> kinds{};
+  kinds['\0'] = ByteKind::Nul;
+  for (const char c : std::string_view("\n\r\t")) kinds[static_cast<unsigned char>(c)] = ByteKind::LineEnd;
+  for (const char c : std::string_view("\"-0123456789")) kinds[static_cast<unsigned char>(c)] = ByteKind::ValueStart;
+  return kinds;
+}();
+
+// How many bytes of piece, which follows offset bytes of the input, come
+// before the cut, and why it is there if it is; lineEnds counts the line
+// ends and tabs since the last string or number.
+std::size_t bytesBeforeCut(std::string_view piece, std::size_t offset, std::size_t& lineEnds, Cut& cut) {
+  const std::size_t room = std::min(piece.size(), kLargestDocument - offset);
+  const auto kindAt = [&](std::size_t i) { return kByteKinds[static_cast<unsigned char>(piece[i])]; };
+  for (std::size_t i = 0; i < room; ++i) {
+    while (i < room && kindAt(i) == ByteKind::Other) ++i;  // most bytes
+    if (i == room) break;
+    switch (kindAt(i)) {
+      case ByteKind::Other: break;
+      case ByteKind::Nul: cut = Cut::Nul; return i;
+      case ByteKind::LineEnd:
+        if (++lineEnds > kMostLineEnds) {
+          cut = Cut::LineEnds;
+          return i;
+        }
+        break;
+      case ByteKind::ValueStart: lineEnds = 0; break;
+    }
+  }
+  if (room < piece.size()) cut = piece[room] == '\0' ? Cut::Nul : Cut::TooLarge;
+  return room;
+}
+
+// The bytes of in up to the first NUL byte (JSON holds none, and the parser
+// would take it for the end), up to too many line ends without a value, or
+// up to kLargestDocument bytes; nothing beyond the piece that holds the cut
+// is read.
+BoundedText boundedText(std::istream& in) {
+  constexpr std::size_t kPiece = 65536;
+  BoundedText text;
+  std::size_t lineEnds = 0;
+  while (text.cut == Cut::None && in) {
+    const std::size_t at = text.bytes.size();
+    text.bytes.resize(at + kPiece);
+    in.read(text.bytes.data() + at, static_cast<std::streamsize>(kPiece));
+    const std::string_view piece(text.bytes.data() + at, static_cast<std::size_t>(in.gcount()));
+    text.bytes.resize(at + bytesBeforeCut(piece, at, lineEnds, text.cut));
+  }
+  return text;
+}
+
+// The place of key in kDocumentKeys.
+std::size_t keyIndex(const DocumentKey& key) { return static_cast<std::size_t>(&key - kDocumentKeys.data()); }
 
 // Where a value is: what the parser's events mean depends on it.
 enum class Role { Document, File, Group, Other };
@@ -143,7 +181,7 @@ struct FileObject {
   std::optional<std::string> fileBytes;
   std::optional<std::string> shownFile;  // the "file" string, for the faults
   bool named = false;                    // "file" or "fileBytes" is given
-  std::vector<const DocumentKey*> keys;  // the known keys given so far
+  std::bitset<kDocumentKeys.size()> given;  // the known keys given so far, by their place in kDocumentKeys
   Edits edits;
   std::vector<std::string> faults;  // each after the key it is about
 };
@@ -154,33 +192,33 @@ struct FileObject {
 // and values that are not read are not kept.
 class Reader {
  public:
-  Reader(Document& document, const BoundedInput& input) : document_(document), input_(input) {}
+  Reader(Document& document, const BoundedText& input) : document_(document), input_(input) {}
 
   bool null() { return value(Kind::Null); }
   bool boolean(bool) { return value(Kind::Boolean); }
   bool number_integer(Json::number_integer_t) { return value(Kind::Number); }
   bool number_unsigned(Json::number_unsigned_t) { return value(Kind::Number); }
   bool number_float(Json::number_float_t, const std::string&) { return value(Kind::Number); }
-  bool string(std::string& text) { return value(Kind::String, &text); }
+  bool string(std::string_view text) { return value(Kind::String, text); }
   bool binary(Json::binary_t&) { return value(Kind::Null); }  // JSON text holds none
   bool start_object(std::size_t) { return open(Kind::Object); }
   bool start_array(std::size_t) { return open(Kind::Array); }
   bool end_object() { return close(); }
   bool end_array() { return close(); }
 
-  bool key(std::string& name) {
+  bool key(std::string_view name) {
     if (open_.back() != Role::File) return true;
     inValue_ = false;
     key_ = documentKey(name);
-    keyText_ = "\"" + shownName(name) + "\": ";
+    keyName_ = name;
     if (!key_) {
       fault("unknown key \"" + shownName(name) + "\"");
-    } else if (std::ranges::find(object_->keys, key_) != object_->keys.end()) {
+    } else if (object_->given.test(keyIndex(*key_))) {
       inValue_ = true;
       fault("the key is given twice");
       key_ = nullptr;
     } else {
-      object_->keys.push_back(key_);
+      object_->given.set(keyIndex(*key_));
       object_->named |= key_->role == KeyRole::File || key_->role == KeyRole::FileBytes;
     }
     inValue_ = true;
@@ -189,7 +227,7 @@ class Reader {
 
   bool parse_error(std::size_t position, const std::string& token, const Json::exception& error) {
     // Where the input was cut short, the reader says why it ended.
-    if (input_.cut() != Cut::None && position > input_.handedOver()) {
+    if (input_.cut != Cut::None && position > input_.bytes.size()) {
       atCut_ = true;
       return false;
     }
@@ -207,8 +245,8 @@ class Reader {
   // far.
   void finish(bool parsedWhole) {
     if (!(parsedWhole || atCut_)) return;
-    const std::string offset = std::to_string(input_.handedOver());
-    switch (input_.cut()) {
+    const std::string offset = std::to_string(input_.bytes.size());
+    switch (input_.cut) {
       case Cut::None: break;
       case Cut::Nul: return stop("not JSON: a NUL byte at byte offset " + offset);
       case Cut::LineEnds:
@@ -222,7 +260,8 @@ class Reader {
   }
 
  private:
-  bool value(Kind kind, const std::string* text = nullptr) {
+  // text: a string's, else empty
+  bool value(Kind kind, std::string_view text = {}) {
     take(kind, text);
     if (open_.size() == 1) item_ = 0;
     if (!open_.empty() && open_.back() == Role::File) inValue_ = false;
@@ -234,7 +273,7 @@ class Reader {
       stop("nested deeper than " + std::to_string(kDeepest) + " levels");
       return false;
     }
-    open_.push_back(take(kind, nullptr));
+    open_.push_back(take(kind, {}));
     return !stopped_;
   }
 
@@ -248,7 +287,7 @@ class Reader {
   }
 
   // What a value or a container that begins is, after what holds it.
-  Role take(Kind kind, const std::string* text) {
+  Role take(Kind kind, std::string_view text) {
     if (open_.empty()) {
       if (kind == Kind::Array) return Role::Document;
       stop("expected an array of objects, found " + aType(kind));
@@ -273,11 +312,11 @@ class Reader {
     return Role::Other;
   }
 
-  Role keyValue(Kind kind, const std::string* text) {
+  Role keyValue(Kind kind, std::string_view text) {
     if (!key_) return Role::Other;  // unknown, or given twice
     switch (key_->role) {
       case KeyRole::File:
-        if (kind == Kind::String) object_->shownFile = shownName(*text);
+        if (kind == Kind::String) object_->shownFile = shownName(text);
         object_->file = path(kind, text, false);
         break;
       case KeyRole::FileBytes: object_->fileBytes = path(kind, text, true); break;
@@ -303,12 +342,12 @@ class Reader {
   }
 
   // A file's name: a string, or base64 of its bytes.
-  std::optional<std::string> path(Kind kind, const std::string* text, bool base64) {
+  std::optional<std::string> path(Kind kind, std::string_view text, bool base64) {
     if (kind != Kind::String) {
       fault("expected a string, found " + aType(kind));
       return std::nullopt;
     }
-    const std::optional<std::string> bytes = base64 ? fromBase64(*text) : *text;
+    const std::optional<std::string> bytes = base64 ? fromBase64(text) : std::optional<std::string>(text);
     if (!bytes)
       fault("not base64");
     else if (bytes->empty())
@@ -321,24 +360,24 @@ class Reader {
     return std::nullopt;
   }
 
-  void groupItem(Kind kind, const std::string* text) {
+  void groupItem(Kind kind, std::string_view text) {
     ++groupItems_;
     if (kind != Kind::String)
       return fault("item " + std::to_string(groupItems_) + " is " + aType(kind) + ", not a name");
     std::size_t tick = 0;
-    if (std::string why = findTick(*text, *key_->group, tick); !why.empty())
+    if (std::string why = findTick(text, *key_->group, tick); !why.empty())
       fault(why);
     else
       object_->edits.ticks[tick] = true;
   }
 
-  std::optional<int> entry(Kind kind, const std::string* text, const ListDescriptor& list) {
+  std::optional<int> entry(Kind kind, std::string_view text, const ListDescriptor& list) {
     if (kind != Kind::String) {
       fault("expected a label, found " + aType(kind));
       return std::nullopt;
     }
-    const std::optional<int> found = entryLabelled(list, *text);
-    if (!found) fault(noEntryLabelled(list, *text));
+    const std::optional<int> found = entryLabelled(list, text);
+    if (!found) fault(noEntryLabelled(list, text));
     return found;
   }
 
@@ -384,7 +423,7 @@ class Reader {
   }
 
   void record(std::string text) {
-    if (inValue_) text = keyText_ + text;
+    if (inValue_) text = "\"" + shownName(keyName_) + "\": " + text;
     if (object_)
       object_->faults.push_back(std::move(text));
     else
@@ -399,13 +438,13 @@ class Reader {
   }
 
   Document& document_;
-  const BoundedInput& input_;
+  const BoundedText& input_;
   std::vector<Role> open_;  // the containers that hold the next value
   std::size_t items_ = 0;   // items of the document so far
   std::size_t item_ = 0;    // the item being read, 1 for the first; 0 between items
   std::optional<FileObject> object_;
   const DocumentKey* key_ = nullptr;  // the key being read, when it is read
-  std::string keyText_;           // the key being read, as the faults name it
+  std::string keyName_;           // the key being read, for the faults
   bool inValue_ = false;          // in the value of a key of a file's object
   std::size_t groupItems_ = 0;
   std::size_t faults_ = 0;
@@ -413,22 +452,50 @@ class Reader {
   bool atCut_ = false;  // the parser came to where the input was cut short
 };
 
-}  // namespace
-
-Document readDocument(std::istream& in) {
+// The text read by nlohmann's parser.
+Document readFully(const BoundedText& input) {
   Document document;
-  BoundedInput input(in);
-  std::istream bounded(&input);
   Reader reader(document, input);
-  const bool parsedWhole = Json::sax_parse(bounded, &reader);
-  reader.finish(parsedWhole);
+  reader.finish(Json::sax_parse(input.bytes.data(), input.bytes.data() + input.bytes.size(), &reader));
+  return document;
+}
+
+// The text read by the plain reader; nothing when it is no plain JSON.
+std::optional<Document> readPlainly(const BoundedText& input) {
+  Document document;
+  Reader reader(document, input);
+  const PlainRead read = PlainJson(input.bytes, reader).read();
+  if (read == PlainRead::NotPlain) return std::nullopt;
+  reader.finish(read == PlainRead::Read);
+  return document;
+}
+
+// Every file or, when the document has a fault, none.
+Document withoutFilesIfFaulty(Document document) {
   if (!document.errors.empty()) document.files.clear();
   return document;
+}
+
+BoundedText boundedText(std::string_view text) {
+  std::istringstream in{std::string(text)};
+  return boundedText(in);
+}
+
+}  // namespace
+
+// Plain JSON, such as show writes, is read by the plain reader; any other
+// by nlohmann's parser, which reads it alike and words its faults.
+Document readDocument(std::istream& in) {
+  const BoundedText input = boundedText(in);
+  std::optional<Document> document = readPlainly(input);
+  return withoutFilesIfFaulty(document ? std::move(*document) : readFully(input));
 }
 
 Document readDocument(std::string_view text) {
   std::istringstream in{std::string(text)};
   return readDocument(in);
 }
+
+Document readDocumentFully(std::string_view text) { return withoutFilesIfFaulty(readFully(boundedText(text))); }
 
 }  // namespace mhe

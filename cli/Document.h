@@ -29,17 +29,23 @@ struct Document {
 };
 
 // The most a document may hold. show --json writes about 650 bytes a file,
-// so this is some 25,000 files. The reader keeps about 100 bytes of each
-// object, so even a document of nothing but the smallest objects makes it
-// hold no more than some 130 MB.
+// so this is some 25,000 files. The reader keeps the text and about 100
+// bytes of each object, so even a document of nothing but the smallest
+// objects makes it hold no more than some 160 MB.
 inline constexpr std::size_t kLargestDocument = std::size_t{16} << 20;
 
-// Reads the document as it arrives, up to its end: the reading stops at the
-// first fault that makes it no JSON document of files (a NUL byte, a byte
-// beyond kLargestDocument, a flood of line ends, nesting deeper than show
-// writes, a number out of range) or after a hundred faults of any kind.
-// Every file is read or none is.
+// Reads the document up to its end, or up to the first byte that makes it
+// no JSON (a NUL byte, a byte beyond kLargestDocument, a flood of line
+// ends); nothing beyond is read. Then the reading stops at the first fault
+// that makes it no JSON document of files (nesting deeper than show writes,
+// a number out of range, a fault of syntax) or after a hundred faults of
+// any kind. Every file is read or none is.
 Document readDocument(std::istream& in);
 Document readDocument(std::string_view text);
+
+// The same read by nlohmann's JSON parser alone, which readDocument leaves
+// plain JSON to a faster reader of its own: the fuzz target checks that
+// the two read every text alike.
+Document readDocumentFully(std::string_view text);
 
 }  // namespace mhe

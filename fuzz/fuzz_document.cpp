@@ -1,5 +1,6 @@
 // Arbitrary bytes as the JSON document that apply reads, and as a file name
 // printed on a terminal, in JSON and in base64.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -27,6 +28,12 @@ bool printable(std::string_view text) {
                                       "\u2066", "\u2067", "\u2068", "\u2069"})
     if (text.find(bidi) != std::string_view::npos) return false;
   return true;
+}
+
+bool sameFiles(const Document& a, const Document& b) {
+  return std::ranges::equal(a.files, b.files, [](const FileSettings& x, const FileSettings& y) {
+    return x.path == y.path && x.edits.ticks == y.edits.ticks && x.edits.selections == y.edits.selections;
+  });
 }
 
 // The name that shownName printed: its escapes undone.
@@ -61,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (const std::string& error : document.errors) require(printable(error));
   for (const FileSettings& file : document.files)
     require(!file.path.empty() && file.path.find('\0') == std::string::npos);
+  // The reader of plain JSON reads what it reads as nlohmann's parser does.
+  const Document fully = readDocumentFully(bytes);
+  require(document.errors == fully.errors && sameFiles(document, fully));
 
   // A name prints as one line that cannot steer the terminal, and no two
   // names print alike.

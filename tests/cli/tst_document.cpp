@@ -63,4 +63,58 @@ TEST(DocumentKeys, WhatShowWritesApplyReadsBack) {
   }
 }
 
+// readDocument reads plain JSON with a reader of its own, faster than
+// nlohmann's parser, and gives up on anything else: what either reads, with
+// its faults, is what that parser alone reads.
+TEST(Document, ReadAsByTheFullParser) {
+  std::string unknownKeys = R"([{"file": "a.hdr")";
+  for (int i = 1; i <= 101; ++i) unknownKeys += R"(, "key)" + std::to_string(i) + R"(": 0)";
+  const std::string texts[] = {
+      // plain
+      R"([{"file":"a.hdr","size":616,"spells":["Blast","Fire Storm"],"buildings":[],"mapTexture":"C",)"
+      R"("fields":{"spells":260,"more":[true,false,null]},"saving":{"changesFields":true}},)"
+      "\n {\"fileBytes\" : \"Yi5oZHI=\" ,\t\"switches\":\r\n[\"God Mode\"]}\n]\n",
+      R"([{"file":"a.hdr","spells":["Blast","Meteor",7,"Hut"],"buildings":"Hut","mapTexture":"!","objectBank":null,)"
+      R"("colour":true,"size":12,"switches":[],"switches":["God Mode"]}, 7, "a", null, [], {"spells":[]}])",
+      R"([{"file":"a.hdr","fields":{"a":{"b":{}}}}])",
+      R"([{"file":"a.hdr","switches":[["God Mode",[[]]]]}])",
+      unknownKeys + "}]",
+      R"({"file":"a.hdr"})",
+      "7",
+      "[]",
+      // the plain reader gives up
+      R"([{"file":"a.hdr"},])",
+      R"([{"file":"a.hdr"}] x)",
+      R"([{"file":"a.hdr"}][])",
+      R"([{"file":"a.hdr","size":01}])",
+      R"([{"file":"a.hdr","size":1.5e3}])",
+      R"([{"file":"a.hdr","size":-1}])",
+      R"([{"file":"a.hdr","size":12345678901234567890123}])",
+      R"([{"file":"a.hdr","colour":tru}])",
+      R"([{"file" "a.hdr"}])",
+      R"([{"file":"a\u0041.hdr"}])",
+      "[{\"file\":\"\xC3\xA9.hdr\"}]",
+      "[{\"file\":\"a.hdr\"}]\0x",
+      "[{\"file\":\"a\x01.hdr\"}]",
+      "\xEF\xBB\xBF[]",
+      "[",
+      "",
+  };
+  for (const std::string& text : texts) {
+    SCOPED_TRACE(text);
+    const Document read = readDocument(text);
+    const Document fully = readDocumentFully(text);
+    EXPECT_EQ(read.errors, fully.errors);
+    ASSERT_EQ(read.files.size(), fully.files.size());
+    for (std::size_t i = 0; i < read.files.size(); ++i) {
+      EXPECT_EQ(read.files[i].path, fully.files[i].path);
+      EXPECT_EQ(read.files[i].edits.ticks, fully.files[i].edits.ticks);
+      EXPECT_EQ(read.files[i].edits.selections, fully.files[i].edits.selections);
+    }
+  }
+  // The first is read whole, the second with a fault of each kind.
+  EXPECT_EQ(readDocument(texts[0]).files.size(), 2u);
+  EXPECT_EQ(readDocument(texts[1]).errors.size(), 13u);
+}
+
 }  // namespace
