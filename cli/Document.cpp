@@ -4,7 +4,6 @@
 #include <array>
 #include <bitset>
 #include <optional>
-#include <ranges>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
@@ -46,7 +45,7 @@ const TickGroup& groupOf(std::size_t tick) {
 // Every tick's caption, its length known.
 constexpr std::array<std::string_view, kTickCount> kCaptions = [] {
   std::array<std::string_view, kTickCount> captions{};
-  std::ranges::copy(kTicks | std::views::transform(&TickBit::caption), captions.begin());
+  for (std::size_t i = 0; i < kTickCount; ++i) captions[i] = kTicks[i].caption;
   return captions;
 }();
 
@@ -111,7 +110,7 @@ constexpr std::size_t kMostLineEnds = 65536;
 // The bytes of the document as the parser takes them, and why they end
 // before the input does, if they do.
 struct BoundedText {
-  std::string bytes;
+  std::string_view bytes;
   Cut cut = Cut::None;
 };
 
@@ -126,45 +125,39 @@ constexpr std::array<ByteKind, 256> kByteKinds = [] {
   return kinds;
 }();
 
-// How many bytes of piece, which follows offset bytes of the input, come
-// before the cut, and why it is there if it is; lineEnds counts the line
-// ends and tabs since the last string or number.
-std::size_t bytesBeforeCut(std::string_view piece, std::size_t offset, std::size_t& lineEnds, Cut& cut) {
-  const std::size_t room = std::min(piece.size(), kLargestDocument - offset);
-  const auto kindAt = [&](std::size_t i) { return kByteKinds[static_cast<unsigned char>(piece[i])]; };
+// The input up to the first NUL byte (JSON holds none, and the parser would
+// take it for the end), up to too many line ends without a value, or up to
+// kLargestDocument bytes.
+BoundedText bounded(std::string_view input) {
+  const std::size_t room = std::min(input.size(), kLargestDocument);
+  std::size_t lineEnds = 0;  // since the last string or number
   for (std::size_t i = 0; i < room; ++i) {
-    while (i < room && kindAt(i) == ByteKind::Other) ++i;  // most bytes
-    if (i == room) break;
-    switch (kindAt(i)) {
+    switch (kByteKinds[static_cast<unsigned char>(input[i])]) {
       case ByteKind::Other: break;
-      case ByteKind::Nul: cut = Cut::Nul; return i;
+      case ByteKind::Nul: return {input.substr(0, i), Cut::Nul};
       case ByteKind::LineEnd:
-        if (++lineEnds > kMostLineEnds) {
-          cut = Cut::LineEnds;
-          return i;
-        }
+        if (++lineEnds > kMostLineEnds) return {input.substr(0, i), Cut::LineEnds};
         break;
       case ByteKind::ValueStart: lineEnds = 0; break;
     }
   }
-  if (room < piece.size()) cut = piece[room] == '\0' ? Cut::Nul : Cut::TooLarge;
-  return room;
+  if (room == input.size()) return {input, Cut::None};
+  return {input.substr(0, room), input[room] == '\0' ? Cut::Nul : Cut::TooLarge};
 }
 
-// The bytes of in up to the first NUL byte (JSON holds none, and the parser
-// would take it for the end), up to too many line ends without a value, or
-// up to kLargestDocument bytes; nothing beyond the piece that holds the cut
-// is read.
-BoundedText boundedText(std::istream& in) {
+// The bytes of in, up to one more than the most a document may hold. The
+// size of a file is known before: its bytes are then held in one piece, and
+// each page of memory is touched once.
+std::string textOf(std::istream& in) {
   constexpr std::size_t kPiece = 65536;
-  BoundedText text;
-  std::size_t lineEnds = 0;
-  while (text.cut == Cut::None && in) {
-    const std::size_t at = text.bytes.size();
-    text.bytes.resize(at + kPiece);
-    in.read(text.bytes.data() + at, static_cast<std::streamsize>(kPiece));
-    const std::string_view piece(text.bytes.data() + at, static_cast<std::size_t>(in.gcount()));
-    text.bytes.resize(at + bytesBeforeCut(piece, at, lineEnds, text.cut));
+  std::string text;
+  const std::streamsize known = in.rdbuf()->in_avail();
+  if (known > 0) text.reserve(std::min(static_cast<std::size_t>(known), kLargestDocument) + kPiece);
+  while (in && text.size() <= kLargestDocument) {
+    const std::size_t at = text.size();
+    text.resize(at + kPiece);
+    in.read(text.data() + at, static_cast<std::streamsize>(kPiece));
+    text.resize(at + static_cast<std::size_t>(in.gcount()));
   }
   return text;
 }
@@ -453,18 +446,22 @@ class Reader {
 };
 
 // The text read by nlohmann's parser.
-Document readFully(const BoundedText& input) {
+Document readFully(std::string_view text) {
+  const BoundedText input = bounded(text);
   Document document;
   Reader reader(document, input);
   reader.finish(Json::sax_parse(input.bytes.data(), input.bytes.data() + input.bytes.size(), &reader));
   return document;
 }
 
-// The text read by the plain reader; nothing when it is no plain JSON.
-std::optional<Document> readPlainly(const BoundedText& input) {
+// The text read by the plain reader; nothing when it is no plain JSON, or
+// when the input would be cut short.
+std::optional<Document> readPlainly(std::string_view text) {
+  if (text.size() > kLargestDocument) return std::nullopt;
+  const BoundedText input{text};
   Document document;
   Reader reader(document, input);
-  const PlainRead read = PlainJson(input.bytes, reader).read();
+  const PlainRead read = PlainJson(text, reader, kMostLineEnds).read();
   if (read == PlainRead::NotPlain) return std::nullopt;
   reader.finish(read == PlainRead::Read);
   return document;
@@ -476,19 +473,14 @@ Document withoutFilesIfFaulty(Document document) {
   return document;
 }
 
-BoundedText boundedText(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  return boundedText(in);
-}
-
 }  // namespace
 
 // Plain JSON, such as show writes, is read by the plain reader; any other
 // by nlohmann's parser, which reads it alike and words its faults.
 Document readDocument(std::istream& in) {
-  const BoundedText input = boundedText(in);
-  std::optional<Document> document = readPlainly(input);
-  return withoutFilesIfFaulty(document ? std::move(*document) : readFully(input));
+  const std::string text = textOf(in);
+  std::optional<Document> document = readPlainly(text);
+  return withoutFilesIfFaulty(document ? std::move(*document) : readFully(text));
 }
 
 Document readDocument(std::string_view text) {
@@ -496,6 +488,6 @@ Document readDocument(std::string_view text) {
   return readDocument(in);
 }
 
-Document readDocumentFully(std::string_view text) { return withoutFilesIfFaulty(readFully(boundedText(text))); }
+Document readDocumentFully(std::string_view text) { return withoutFilesIfFaulty(readFully(text)); }
 
 }  // namespace mhe

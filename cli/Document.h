@@ -34,12 +34,13 @@ struct Document {
 // objects makes it hold no more than some 160 MB.
 inline constexpr std::size_t kLargestDocument = std::size_t{16} << 20;
 
-// Reads the document up to its end, or up to the first byte that makes it
-// no JSON (a NUL byte, a byte beyond kLargestDocument, a flood of line
-// ends); nothing beyond is read. Then the reading stops at the first fault
-// that makes it no JSON document of files (nesting deeper than show writes,
-// a number out of range, a fault of syntax) or after a hundred faults of
-// any kind. Every file is read or none is.
+// Reads the input to its end or to a byte beyond kLargestDocument, and the
+// document in it up to the first byte that makes it no JSON (a NUL byte, a
+// byte beyond kLargestDocument, a flood of line ends): the reading stops
+// there, at the first fault that makes it no JSON document of files
+// (nesting deeper than show writes, a number out of range, a fault of
+// syntax) or after a hundred faults of any kind. Every file is read or none
+// is.
 Document readDocument(std::istream& in);
 Document readDocument(std::string_view text);
 

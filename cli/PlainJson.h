@@ -3,11 +3,13 @@
 // (json::sax_parse), the same ones at the same points, for what it reads.
 // It reads strings of printable ASCII without escapes, whole numbers of up
 // to 18 digits, true, false, null and blanks. At anything else (an escape,
-// a byte beyond ASCII, a fraction, a fault of syntax) it gives up before the
-// event that would follow, and the whole text is left to nlohmann's parser,
-// which reads any JSON and words every fault.
+// a byte beyond ASCII, a fraction, a fault of syntax, and more line ends and
+// tabs than it is given without a string or number between them) it gives
+// up before the event that would follow, and the whole text is left to
+// nlohmann's parser, which reads any JSON and words every fault.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
@@ -23,7 +25,8 @@ enum class PlainRead {
 template <typename Sax>
 class PlainJson {
  public:
-  PlainJson(std::string_view text, Sax& sax) : at_(text.data()), end_(text.data() + text.size()), sax_(sax) {}
+  PlainJson(std::string_view text, Sax& sax, std::size_t mostLineEnds)
+      : at_(text.data()), end_(text.data() + text.size()), sax_(sax), mostLineEnds_(mostLineEnds) {}
 
   PlainRead read() {
     skipBlanks();
@@ -41,6 +44,14 @@ class PlainJson {
   static constexpr std::size_t kUnknownSize = static_cast<std::size_t>(-1);
 
   static Step after(bool readOn) { return readOn ? Step::On : Step::Stop; }
+
+  // The bytes a string holds as they are: printable ASCII but the quote and
+  // the backslash.
+  static constexpr std::array<bool, 256> kInString = [] {
+    std::array<bool, 256> in{};
+    for (unsigned char c = 0x20; c < 0x80; ++c) in[c] = c != '"' && c != '\\';
+    return in;
+  }();
 
   Step value() {
     if (at_ == end_) return Step::GiveUp;
@@ -85,15 +96,11 @@ class PlainJson {
   // A string at its opening quote into text_: printable ASCII, no escape.
   bool string() {
     const char* const start = ++at_;
-    for (; at_ != end_; ++at_) {
-      const auto c = static_cast<unsigned char>(*at_);
-      if (c == '"') {
-        text_ = std::string_view(start, static_cast<std::size_t>(at_++ - start));
-        return true;
-      }
-      if (c < 0x20 || c >= 0x80 || c == '\\') return false;
-    }
-    return false;
+    while (at_ != end_ && kInString[static_cast<unsigned char>(*at_)]) ++at_;
+    if (at_ == end_ || *at_ != '"') return false;
+    text_ = std::string_view(start, static_cast<std::size_t>(at_++ - start));
+    lineEnds_ = 0;
+    return true;
   }
 
   // A whole number without sign, fraction or exponent, of up to 18 digits.
@@ -104,6 +111,7 @@ class PlainJson {
     const auto digits = static_cast<std::size_t>(at_ - start);
     if (digits == 0 || digits > 18 || (digits > 1 && *start == '0')) return Step::GiveUp;
     if (at_ != end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E')) return Step::GiveUp;
+    lineEnds_ = 0;
     return after(sax_.number_unsigned(value));
   }
 
@@ -119,14 +127,21 @@ class PlainJson {
     return true;
   }
 
+  // Blanks; a line end or tab too many ends the text here, and the reading
+  // gives up at what follows.
   void skipBlanks() {
-    while (at_ != end_ && (*at_ == ' ' || *at_ == '\n' || *at_ == '\r' || *at_ == '\t')) ++at_;
+    for (; at_ != end_; ++at_) {
+      if (*at_ == ' ') continue;
+      if (!(*at_ == '\n' || *at_ == '\r' || *at_ == '\t') || ++lineEnds_ > mostLineEnds_) return;
+    }
   }
 
   const char* at_;
   const char* const end_;
   Sax& sax_;
-  std::string_view text_;  // the last string read
+  const std::size_t mostLineEnds_;
+  std::string_view text_;    // the last string read
+  std::size_t lineEnds_ = 0;  // line ends and tabs since the last string or number
   std::size_t depth_ = 0;
 };
 
