@@ -1573,8 +1573,8 @@ const EndlessRow kEndlessInputs[] = {
 
 using ApplyReadsEndlessInput = CliRows<EndlessRow>;
 
-// Input without end is read up to its first fault, or to the most a
-// document may hold.
+// Input without end is read up to the most a document may hold, and the
+// document in it up to its first fault.
 TEST_P(ApplyReadsEndlessInput, Boundedly) {
   const EndlessRow& row = GetParam();
 
