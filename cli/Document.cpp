@@ -114,35 +114,22 @@ struct BoundedText {
   Cut cut = Cut::None;
 };
 
-// What a byte is to the cut.
-enum class ByteKind : unsigned char { Other, Nul, LineEnd, ValueStart };
-
-constexpr std::array<ByteKind, 256> kByteKinds = [] {
-  std::array<ByteKind, 256> kinds{};
-  kinds['\0'] = ByteKind::Nul;
-  for (const char c : std::string_view("\n\r\t")) kinds[static_cast<unsigned char>(c)] = ByteKind::LineEnd;
-  for (const char c : std::string_view("\"-0123456789")) kinds[static_cast<unsigned char>(c)] = ByteKind::ValueStart;
-  return kinds;
-}();
-
 // The input up to the first NUL byte (JSON holds none, and the parser would
 // take it for the end), up to too many line ends without a value, or up to
 // kLargestDocument bytes.
 BoundedText bounded(std::string_view input) {
-  const std::size_t room = std::min(input.size(), kLargestDocument);
   std::size_t lineEnds = 0;  // since the last string or number
-  for (std::size_t i = 0; i < room; ++i) {
-    switch (kByteKinds[static_cast<unsigned char>(input[i])]) {
-      case ByteKind::Other: break;
-      case ByteKind::Nul: return {input.substr(0, i), Cut::Nul};
-      case ByteKind::LineEnd:
-        if (++lineEnds > kMostLineEnds) return {input.substr(0, i), Cut::LineEnds};
-        break;
-      case ByteKind::ValueStart: lineEnds = 0; break;
+  for (std::size_t i = 0; i < input.size(); ++i) {
+    const char c = input[i];
+    if (c == '\0') return {input.substr(0, i), Cut::Nul};
+    if (i == kLargestDocument) return {input.substr(0, i), Cut::TooLarge};
+    if (c == '\n' || c == '\r' || c == '\t') {
+      if (++lineEnds > kMostLineEnds) return {input.substr(0, i), Cut::LineEnds};
+    } else if (c == '"' || c == '-' || (c >= '0' && c <= '9')) {
+      lineEnds = 0;
     }
   }
-  if (room == input.size()) return {input, Cut::None};
-  return {input.substr(0, room), input[room] == '\0' ? Cut::Nul : Cut::TooLarge};
+  return {input, Cut::None};
 }
 
 // The bytes of in, up to one more than the most a document may hold. The
@@ -172,8 +159,8 @@ enum class Role { Document, File, Group, Other };
 struct FileObject {
   std::optional<std::string> file;
   std::optional<std::string> fileBytes;
-  std::optional<std::string> shownFile;  // the "file" string, for the faults
-  bool named = false;                    // "file" or "fileBytes" is given
+  std::optional<std::string> shownFile;     // the "file" string, for the faults
+  bool named = false;                       // "file" or "fileBytes" is given
   std::bitset<kDocumentKeys.size()> given;  // the known keys given so far, by their place in kDocumentKeys
   Edits edits;
   std::vector<std::string> faults;  // each after the key it is about
@@ -437,8 +424,8 @@ class Reader {
   std::size_t item_ = 0;    // the item being read, 1 for the first; 0 between items
   std::optional<FileObject> object_;
   const DocumentKey* key_ = nullptr;  // the key being read, when it is read
-  std::string keyName_;           // the key being read, for the faults
-  bool inValue_ = false;          // in the value of a key of a file's object
+  std::string keyName_;               // the key being read, for the faults
+  bool inValue_ = false;              // in the value of a key of a file's object
   std::size_t groupItems_ = 0;
   std::size_t faults_ = 0;
   bool stopped_ = false;

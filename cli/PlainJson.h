@@ -9,6 +9,7 @@
 // nlohmann's parser, which reads any JSON and words every fault.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +31,8 @@ class PlainJson {
 
   PlainRead read() {
     skipBlanks();
-    if (const Step step = value(); step != Step::On) return step == Step::Stop ? PlainRead::Stopped : PlainRead::NotPlain;
+    if (const Step step = value(); step != Step::On)
+      return step == Step::Stop ? PlainRead::Stopped : PlainRead::NotPlain;
     skipBlanks();
     return at_ == end_ ? PlainRead::Read : PlainRead::NotPlain;
   }
@@ -96,7 +98,9 @@ class PlainJson {
   // A string at its opening quote into text_: printable ASCII, no escape.
   bool string() {
     const char* const start = ++at_;
-    while (at_ != end_ && kInString[static_cast<unsigned char>(*at_)]) ++at_;
+    const char* const stop =
+        std::find_if_not(start, end_, [](char c) { return kInString[static_cast<unsigned char>(c)]; });
+    at_ = stop;
     if (at_ == end_ || *at_ != '"') return false;
     text_ = std::string_view(start, static_cast<std::size_t>(at_++ - start));
     lineEnds_ = 0;
@@ -107,7 +111,8 @@ class PlainJson {
   Step number() {
     const char* const start = at_;
     std::uint64_t value = 0;
-    for (; at_ != end_ && *at_ >= '0' && *at_ <= '9'; ++at_) value = value * 10 + static_cast<std::uint64_t>(*at_ - '0');
+    for (; at_ != end_ && *at_ >= '0' && *at_ <= '9'; ++at_)
+      value = value * 10 + static_cast<std::uint64_t>(*at_ - '0');
     const auto digits = static_cast<std::size_t>(at_ - start);
     if (digits == 0 || digits > 18 || (digits > 1 && *start == '0')) return Step::GiveUp;
     if (at_ != end_ && (*at_ == '.' || *at_ == 'e' || *at_ == 'E')) return Step::GiveUp;
@@ -140,7 +145,7 @@ class PlainJson {
   const char* const end_;
   Sax& sax_;
   const std::size_t mostLineEnds_;
-  std::string_view text_;    // the last string read
+  std::string_view text_;     // the last string read
   std::size_t lineEnds_ = 0;  // line ends and tabs since the last string or number
   std::size_t depth_ = 0;
 };
