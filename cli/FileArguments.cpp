@@ -24,13 +24,22 @@ bool isHeaderName(std::string_view name) {
 }
 
 // Name order: ignoring the case of ASCII letters ("LEVEL05.HDR" between
-// "level04.hdr" and "level06.hdr"), then byte by byte.
+// "level04.hdr" and "level06.hdr"), then byte by byte. One pass over the
+// names, as sorting a folder of thousands compares each name many times:
+// the first letter that differs other than in case decides, then the
+// length, then the first byte that differs.
 bool inNameOrder(const FolderEntry& a, const FolderEntry& b) {
-  const auto lower = [](char c) { return static_cast<unsigned char>(lowerAscii(c)); };
-  const auto byte = [](char c) { return static_cast<unsigned char>(c); };
-  if (!equalsIgnoringAsciiCase(a.name, b.name))
-    return std::ranges::lexicographical_compare(a.name, b.name, {}, lower, lower);
-  return std::ranges::lexicographical_compare(a.name, b.name, {}, byte, byte);
+  const std::size_t common = std::min(a.name.size(), b.name.size());
+  int firstByteDifference = 0;
+  for (std::size_t i = 0; i < common; ++i) {
+    const auto x = static_cast<unsigned char>(a.name[i]);
+    const auto y = static_cast<unsigned char>(b.name[i]);
+    if (x == y) continue;
+    if (lowerAscii(x) != lowerAscii(y)) return lowerAscii(x) < lowerAscii(y);
+    if (firstByteDifference == 0) firstByteDifference = x < y ? -1 : 1;
+  }
+  if (a.name.size() != b.name.size()) return a.name.size() < b.name.size();
+  return firstByteDifference < 0;
 }
 
 // The files that arguments and folders stand for, in order.
@@ -54,18 +63,24 @@ class Walk {
     FileError error = FileError::None;
     std::optional<std::vector<FolderEntry>> entries = listFolder(path, error);
     if (!entries) return failed(path, "Cannot Open Folder", reasonText(error));
+    // Only what is walked is sorted: the order among those is the same.
+    std::erase_if(*entries, [this](const FolderEntry& entry) { return !isWalked(entry); });
     std::ranges::sort(*entries, inNameOrder);
     for (const FolderEntry& entry : *entries)
-      if (!entry.isFolder && !isHidden(entry.name) && isHeaderName(entry.name))
-        files_.push_back({pathInFolder(path, entry.name), std::nullopt});
-    if (!recursive_) return;
+      if (!entry.isFolder) files_.push_back({.path = pathInFolder(path, entry.name), .failure = std::nullopt, .listedAs = entry.regularFile});
     for (const FolderEntry& entry : *entries)
-      if (entry.isFolder && !entry.isLink && !isHidden(entry.name)) folder(pathInFolder(path, entry.name));
+      if (entry.isFolder) folder(pathInFolder(path, entry.name));
   }
 
   std::vector<NamedFile> files() && { return std::move(files_); }
 
  private:
+  // A header file, or going down, a folder that is not a link.
+  bool isWalked(const FolderEntry& entry) const {
+    if (isHidden(entry.name)) return false;
+    return entry.isFolder ? recursive_ && !entry.isLink : isHeaderName(entry.name);
+  }
+
   void pattern(const std::string& argument, PatternMatches& matches) {
     if (matches.error != FileError::None) return failed(argument, "Cannot Open Folder", reasonText(matches.error));
     const std::size_t before = files_.size();

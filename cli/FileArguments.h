@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "cli/Report.h"
+#include "platform/HeaderFile.h"
 
 namespace mhe {
 
@@ -23,6 +24,9 @@ struct NamedFile {
   // With failure: the argument is a folder that holds no header file, or a
   // pattern that matches none; nothing failed, but there is no file.
   bool namesNoFile = false;
+  // Found in a folder whose listing said it is a regular file with this
+  // identity (see HeaderFile::openListedForSurvey).
+  std::optional<FileIdentity> listedAs = std::nullopt;
 };
 
 // Calls each(file) for every file that the arguments name, in their order.

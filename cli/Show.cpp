@@ -238,7 +238,7 @@ ExitStatus runShow(const ShowCommand& show, std::ostream& out, std::ostream& err
     std::optional<Failure> failure = file.failure;
     ReadResult result{ReadOutcome::CannotOpen};
     if (!failure) {
-      result = surveyLevelHeader(file.path);
+      result = surveyLevelHeader(file.path, file.listedAs);
       if (file.given && isFolder(result)) return true;
       if (result.outcome != ReadOutcome::Read) failure = readFailure(result);
     }

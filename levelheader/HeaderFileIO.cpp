@@ -48,6 +48,14 @@ LevelHeader fieldsOf(std::span<const std::byte> bytes) {
   return header;
 }
 
+// Reads the header of the open file, whatever its size.
+ReadResult readOpened(HeaderFile& file) {
+  std::optional<std::vector<std::byte>> head = readHead(file);
+  if (!head) return {.outcome = ReadOutcome::CannotRead, .error = file.lastError()};
+  const LevelHeader header = fieldsOf(*head);
+  return {.outcome = ReadOutcome::Read, .header = header, .file = {file.identity(), file.size(), std::move(*head)}};
+}
+
 // Bytes 0 to 99 after the save: the fields of header, and between them the
 // bytes that were read (zeros beyond the end of a short file, as reading it
 // gave).
@@ -161,15 +169,8 @@ HeldHeaderFile::HeldHeaderFile(const std::string& path, Access access, const Siz
     file_.reset();
     return;
   }
-  std::optional<std::vector<std::byte>> head = readHead(*file_);
-  if (!head) {
-    read_ = {.outcome = ReadOutcome::CannotRead, .error = file_->lastError()};
-    file_.reset();
-    return;
-  }
-  const LevelHeader header = fieldsOf(*head);
-  read_ = {
-      .outcome = ReadOutcome::Read, .header = header, .file = {file_->identity(), file_->size(), std::move(*head)}};
+  read_ = readOpened(*file_);
+  if (read_.outcome != ReadOutcome::Read) file_.reset();
 }
 
 bool HeldHeaderFile::readAt(std::uint64_t offset, std::span<std::byte> piece) {
@@ -192,8 +193,12 @@ ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWith
   return HeldHeaderFile(path, HeldHeaderFile::Access::ReadOnly, goOnWithSize).read();
 }
 
-ReadResult surveyLevelHeader(const std::string& path) {
-  return HeldHeaderFile(path, HeldHeaderFile::Access::Survey, [](std::uint64_t) { return true; }).read();
+ReadResult surveyLevelHeader(const std::string& path, const std::optional<FileIdentity>& listed) {
+  FileError error = FileError::None;
+  std::optional<HeaderFile> file =
+      listed ? HeaderFile::openListedForSurvey(path, *listed, error) : HeaderFile::openForSurvey(path, error);
+  if (!file) return {.outcome = ReadOutcome::CannotOpen, .error = error};
+  return readOpened(*file);
 }
 
 WriteResult writeLevelHeader(const std::string& path, const LevelHeader& header, const LoadedFile& loaded) {

@@ -51,8 +51,10 @@ ReadResult readLevelHeader(const std::string& path, const SizeQuestion& goOnWith
 
 // Reads the header as readLevelHeader does, whatever the file's size, but
 // without a lock: for a survey of many files, each reported as it stands
-// when read, even while another program holds it.
-ReadResult surveyLevelHeader(const std::string& path);
+// when read, even while another program holds it. With listed, the file is
+// one that a folder's listing said is a regular file with that identity
+// (see HeaderFile::openListedForSurvey).
+ReadResult surveyLevelHeader(const std::string& path, const std::optional<FileIdentity>& listed = std::nullopt);
 
 // Changed: the file is not the one that was loaded (the path was given to
 // another file), it is shorter than it was, or its first bytes (up to 616)

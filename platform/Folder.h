@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/FileError.h"
+#include "platform/HeaderFile.h"
 
 namespace mhe {
 
@@ -23,6 +24,10 @@ struct FolderEntry {
   std::string name;
   bool isFolder = false;
   bool isLink = false;
+  // On Linux, when the listing says the entry is a regular file (not a link
+  // to one): its identity as the listing gives it, for
+  // HeaderFile::openListedForSurvey.
+  std::optional<FileIdentity> regularFile = std::nullopt;
 };
 
 // The entries of folder in the order the system gives them, without "." and

@@ -44,6 +44,10 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, Fi
     error = lastError();
     return std::nullopt;
   }
+  // The folder's device is its files' too, but for a file system mounted
+  // on one of them, which the identity check on opening catches.
+  struct stat folderStatus {};
+  const bool knowsDevice = fstat(dirfd(dir), &folderStatus) == 0;
   std::vector<FolderEntry> entries;
   errno = 0;
   while (const dirent* const entry = readdir(dir)) {
@@ -51,12 +55,16 @@ std::optional<std::vector<FolderEntry>> listFolder(const std::string& folder, Fi
     if (name == "." || name == "..") continue;
     FolderEntry found{
         .name = std::string(name), .isFolder = entry->d_type == DT_DIR, .isLink = entry->d_type == DT_LNK};
+    if (entry->d_type == DT_REG && knowsDevice)
+      found.regularFile = {static_cast<std::uint64_t>(folderStatus.st_dev), static_cast<std::uint64_t>(entry->d_ino)};
     // Some file systems do not say what an entry is; a link is asked where it
     // leads.
     struct stat status {};
     if (entry->d_type == DT_UNKNOWN && fstatat(dirfd(dir), entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0) {
       found.isFolder = S_ISDIR(status.st_mode);
       found.isLink = S_ISLNK(status.st_mode);
+      if (S_ISREG(status.st_mode))
+        found.regularFile = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
     }
     if (found.isLink) found.isFolder = fstatat(dirfd(dir), entry->d_name, &status, 0) == 0 && S_ISDIR(status.st_mode);
     entries.push_back(std::move(found));

@@ -64,6 +64,13 @@ class HeaderFile {
   static std::optional<HeaderFile> openForSurvey(const std::string& path, FileError& error) {
     return open(path, Access::Survey, error);
   }
+  // Opens path as openForSurvey does, for a file that a folder's listing
+  // said is a regular file with identity listed (FolderEntry::regularFile):
+  // on Linux the listing stands for the look at the path before opening,
+  // and the file opened must be that one, else the path is looked at and
+  // opened again as any other.
+  static std::optional<HeaderFile> openListedForSurvey(const std::string& path, const FileIdentity& listed,
+                                                       FileError& error);
   // Opens path for reading and writing under an exclusive lock, or nothing.
   static std::optional<HeaderFile> openForSave(const std::string& path, FileError& error) {
     return open(path, Access::Save, error);

@@ -28,6 +28,10 @@ bool lockWholeFile(int fd, short lockType) {
 // No write permission bit set: the file is read-only to everyone.
 bool isReadOnly(const struct stat& status) { return (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0; }
 
+FileIdentity identityOf(const struct stat& status) {
+  return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+}
+
 }  // namespace
 
 std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access access, FileError& error) {
@@ -60,15 +64,28 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
     return std::nullopt;
   }
   file.size_ = static_cast<std::uint64_t>(status.st_size);
-  file.identity_ = {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
+  file.identity_ = identityOf(status);
   error = FileError::None;
   return file;
 }
 
+// A survey takes no lock: the file is ready once open.
+std::optional<HeaderFile> HeaderFile::openListedForSurvey(const std::string& path, const FileIdentity& listed,
+                                                          FileError& error) {
+  struct stat status {};
+  const int fd = openListedRegularFile(path, O_RDONLY, static_cast<dev_t>(listed.volume),
+                                       static_cast<ino_t>(listed.index), status);
+  if (fd < 0) {
+    error = errorOf(errno);
+    return std::nullopt;
+  }
+  error = FileError::None;
+  return HeaderFile(fd, static_cast<std::uint64_t>(status.st_size), identityOf(status));
+}
+
 bool HeaderFile::isAt(const std::string& path) const {
   struct stat status {};
-  return ::stat(path.c_str(), &status) == 0 && FileIdentity{static_cast<std::uint64_t>(status.st_dev),
-                                                            static_cast<std::uint64_t>(status.st_ino)} == identity_;
+  return ::stat(path.c_str(), &status) == 0 && identityOf(status) == identity_;
 }
 
 HeaderFile::~HeaderFile() {

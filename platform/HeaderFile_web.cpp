@@ -116,6 +116,12 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
                     {static_cast<std::uint64_t>(facts[1]), static_cast<std::uint64_t>(facts[2])});
 }
 
+// A page lists no folders.
+std::optional<HeaderFile> HeaderFile::openListedForSurvey(const std::string& path, const FileIdentity&,
+                                                          FileError& error) {
+  return openForSurvey(path, error);
+}
+
 // A pick's name leads to that pick alone: nothing else can be put in its
 // place.
 bool HeaderFile::isAt(const std::string&) const { return true; }

@@ -89,6 +89,12 @@ std::optional<HeaderFile> HeaderFile::open(const std::string& path, Access acces
   return file;
 }
 
+// Opening a file looks at what it is already: a listing saves no call.
+std::optional<HeaderFile> HeaderFile::openListedForSurvey(const std::string& path, const FileIdentity&,
+                                                          FileError& error) {
+  return openForSurvey(path, error);
+}
+
 // An open header file was opened without FILE_SHARE_DELETE: while it is open
 // nobody can delete it or rename another file over it.
 bool HeaderFile::isAt(const std::string&) const { return true; }

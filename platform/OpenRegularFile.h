@@ -27,4 +27,15 @@ int openRegularFile(const std::string& path, int flags, struct stat& looked);
 // ENXIO (or the error of fstat).
 bool isFileLookedAt(int fd, const struct stat& looked, struct stat& status);
 
+// As openRegularFile() and isFileLookedAt() together, for a file whose
+// folder's listing said it is a regular file of device `device` and inode
+// `inode`: the listing stands for the look, which saves a call per file of
+// a folder. The file opened must then be a regular file of that identity;
+// any other (an entry put in the listed one's place since, or a file system
+// that numbers an entry differently from its file, as an overlay may) is
+// closed again and the path is looked at and opened as openRegularFile()
+// does. `status` gets the opened file's facts. Returns the descriptor, or -1
+// with errno set.
+int openListedRegularFile(const std::string& path, int flags, dev_t device, ino_t inode, struct stat& status);
+
 }  // namespace mhe
