@@ -77,8 +77,16 @@ void forEachSequence(std::string_view text, Each each) {
 }  // namespace
 
 std::string shownName(std::string_view name) {
-  if (std::ranges::all_of(name, isPlainAscii)) return std::string(name);
   std::string shown;
+  appendShownName(shown, name);
+  return shown;
+}
+
+void appendShownName(std::string& shown, std::string_view name) {
+  if (std::ranges::all_of(name, isPlainAscii)) {
+    shown += name;
+    return;
+  }
   forEachSequence(name, [&](const Sequence& sequence, std::string_view bytes) {
     if (kEscapeBackslash && bytes == "\\") {
       shown += "\\\\";
@@ -90,7 +98,6 @@ std::string shownName(std::string_view name) {
       for (const char byte : bytes) appendHexByte(shown, "\\x", static_cast<unsigned char>(byte));
     }
   });
-  return shown;
 }
 
 bool isUtf8(std::string_view text) {

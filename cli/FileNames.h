@@ -16,6 +16,9 @@ namespace mhe {
 // folders, it is printed as it is). Everything else is printed as it is.
 std::string shownName(std::string_view name);
 
+// The name as shownName gives it, appended to text.
+void appendShownName(std::string& text, std::string_view name);
+
 // True when text is well-formed UTF-8.
 bool isUtf8(std::string_view text);
 

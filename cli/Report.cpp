@@ -10,11 +10,10 @@ namespace mhe {
 
 namespace {
 
-std::size_t indexOf(const TickBit& tick) { return static_cast<std::size_t>(&tick - kTicks.data()); }
-
 // "0x00040003": value in as many hexadecimal digits as its field has.
 std::string hex(std::uint32_t value, int digits) {
-  std::string text = "0x" + std::string(static_cast<std::size_t>(digits), '0');
+  std::string text(2 + static_cast<std::size_t>(digits), '0');
+  text[1] = 'x';
   for (std::size_t i = text.size(); i-- > 2; value >>= 4) text[i] = "0123456789ABCDEF"[value & 0xF];
   return text;
 }
@@ -44,40 +43,31 @@ void appendLine(std::string& text, std::string_view indent, std::initializer_lis
   text += '\n';
 }
 
-std::vector<std::string_view> tickedCaptions(const LevelSettings& settings, const TickGroup& group) {
-  std::vector<std::string_view> captions;
-  captions.reserve(group.ticks.size());
-  for (const TickBit& tick : group.ticks)
-    if (settings.ticks[indexOf(tick)]) captions.emplace_back(tick.caption);
-  return captions;
-}
-
 std::string_view selectedLabel(const LevelSettings& settings, const ListDescriptor& list) {
   return list.entries[static_cast<std::size_t>(settings.selection(list.list))].label;
 }
 
-void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& shown,
                      std::uint64_t size) {
-  const LevelSettings shown = decodeHeader(read);
-  const LevelHeader written = encodeHeader(saved);
   for (const TickGroup& group : kTickGroups)
     if (const std::uint32_t bits = unownedBits(read, group.field); bits != 0)
       appendLine(text, indent,
                  {group.bitsOf, " bits ", hex(bits, group.hexDigits), " belong to no check box; saving clears them"});
-  // A building unticked by the edits is already told as a change.
+  // A building read from its second bit is shown ticked.
   for (const TickBit& tick : kTicks)
-    if (const std::uint32_t bits = bitsReadNotWritten(read, tick); bits != 0 && saved.ticks[indexOf(tick)])
+    if (const std::uint32_t bits = bitsReadNotWritten(read, tick); bits != 0)
       appendLine(text, indent,
                  {tick.caption, " is read from ", bitNumbers(bits), "; saving clears it and sets ",
                   bitNumbers(tick.writeBit)});
-  // A list the edits picked from is already told as a change.
+  std::optional<LevelHeader> written;  // made for the first list value without an entry
   for (const ListDescriptor& list : kListDescriptors) {
     const std::uint8_t code = storedCode(read, list);
-    if (entryOf(list, code) || saved.selection(list.list) != shown.selection(list.list)) continue;
+    if (entryOf(list, code)) continue;
+    if (!written) written = encodeHeader(shown);
     appendLine(text, indent,
                {list.name, codeWordAfterName(list), " ", std::to_string(code), " has no entry; it shows as \"",
                 selectedLabel(shown, list), "\" and saving writes ", codeWordBeforeCode(list),
-                std::to_string(storedCode(written, list))});
+                std::to_string(storedCode(*written, list))});
   }
   appendSizeNotes(text, indent, size);
 }

@@ -16,8 +16,13 @@
 
 namespace mhe {
 
-// The captions of the ticked boxes of group, top to bottom.
-std::vector<std::string_view> tickedCaptions(const LevelSettings& settings, const TickGroup& group);
+// Calls each(caption) with the caption of each ticked box of group, top to
+// bottom.
+template <typename Each>
+void forEachTickedCaption(const LevelSettings& settings, const TickGroup& group, Each each) {
+  for (const TickBit& tick : group.ticks)
+    if (settings.ticks[static_cast<std::size_t>(&tick - kTicks.data())]) each(std::string_view(tick.caption));
+}
 
 // The label of the list's selected entry.
 std::string_view selectedLabel(const LevelSettings& settings, const ListDescriptor& list);
@@ -26,11 +31,12 @@ std::string_view selectedLabel(const LevelSettings& settings, const ListDescript
 // show writes thousands, so they go straight into each file's text.
 void appendLine(std::string& text, std::string_view indent, std::initializer_list<std::string_view> parts);
 
-// What a save of `saved` into the file that held `read` and was `size` bytes
-// long changes beyond the ticks and picks themselves, one sentence a line:
-// bits without a check box, a building read from its second bit, list
-// values without an entry, a size other than 616.
-void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& saved,
+// What a save in the window changes in the file that held `read` and was
+// `size` bytes long, its ticks and picks as the window shows them (`shown`,
+// decoded from read), one sentence a line: bits without a check box, a
+// building read from its second bit, list values without an entry, a size
+// other than 616.
+void appendSaveNotes(std::string& text, std::string_view indent, const LevelHeader& read, const LevelSettings& shown,
                      std::uint64_t size);
 
 // The notes of appendSaveNotes on the file's size alone: a size other than

@@ -14,25 +14,43 @@
 namespace mhe {
 namespace {
 
-// "Blast, Fire Storm", or "none".
-std::string captionList(const LevelSettings& settings, const TickGroup& group) {
-  std::string text;
-  for (const std::string_view caption : tickedCaptions(settings, group)) (text += text.empty() ? "" : ", ") += caption;
-  return text.empty() ? "none" : text;
+// "Blast, Fire Storm", or "none", appended to text.
+void appendCaptionList(std::string& text, const LevelSettings& settings, const TickGroup& group) {
+  const std::size_t start = text.size();
+  forEachTickedCaption(settings, group,
+                       [&](std::string_view caption) { (text += text.size() == start ? "" : ", ") += caption; });
+  if (text.size() == start) text += "none";
 }
 
-// The block of one file, appended to text.
+std::string captionList(const LevelSettings& settings, const TickGroup& group) {
+  std::string text;
+  appendCaptionList(text, settings, group);
+  return text;
+}
+
+// The block of one file, appended to text. Each file's lines go straight
+// into text, with no string of their own: show writes thousands.
 void appendPlainBlock(std::string& text, const std::string& path, const ReadResult& result) {
   const LevelSettings settings = decodeHeader(result.header);
-  appendLine(text, "", {shownName(path)});
+  appendShownName(text, path);
+  text += '\n';
   appendLine(text, "  ", {"size: ", std::to_string(result.file.size), " bytes"});
-  for (const TickGroup& group : kTickGroups) appendLine(text, "  ", {group.name, ": ", captionList(settings, group)});
+  for (const TickGroup& group : kTickGroups) {
+    ((text += "  ") += group.name) += ": ";
+    appendCaptionList(text, settings, group);
+    text += '\n';
+  }
   for (const ListDescriptor& list : kListDescriptors)
     appendLine(text, "  ", {list.name, ": ", selectedLabel(settings, list)});
-  std::string notes;
-  appendSaveNotes(notes, "    ", result.header, settings, result.file.size);
-  appendLine(text, "  ", {notes.empty() ? "saving in the window changes nothing" : "saving in the window:"});
-  text += notes;
+  // The notes follow their heading, which says so when there are none.
+  const std::size_t heading = text.size();
+  appendLine(text, "  ", {"saving in the window:"});
+  const std::size_t notes = text.size();
+  appendSaveNotes(text, "    ", result.header, settings, result.file.size);
+  if (text.size() == notes) {
+    text.resize(heading);
+    appendLine(text, "  ", {"saving in the window changes nothing"});
+  }
 }
 
 // A line of --table and a row of --csv: the file's name, its size, the
@@ -98,6 +116,21 @@ void appendCsvRow(std::string& text, const SurveyRow& row) {
   text += kCsvRecordEnd;
 }
 
+// Text that a JSON string holds as it is: printable ASCII without a quote or
+// a backslash.
+constexpr bool isPlainJsonText(std::string_view text) {
+  return std::ranges::all_of(text, [](char c) { return c >= 0x20 && c < 0x7F && c != '"' && c != '\\'; });
+}
+
+// The captions and labels are our own texts, and plain: in JSON they go as
+// they are, without a look at each character.
+static_assert(std::ranges::all_of(kTicks, [](const TickBit& tick) { return isPlainJsonText(tick.caption); }));
+static_assert(std::ranges::all_of(kListDescriptors, [](const ListDescriptor& list) {
+  return std::ranges::all_of(list.entries, [](const ListEntry& entry) { return isPlainJsonText(entry.label); });
+}));
+
+void appendOwnJsonString(std::string& json, std::string_view text) { ((json += '"') += text) += '"'; }
+
 // The JSON of a file is written directly, not through a JSON library: show
 // writes thousands of objects, and building each as a tree first costs more
 // than reading the file.
@@ -108,11 +141,11 @@ class JsonObject {
   JsonObject(const JsonObject&) = delete;
   JsonObject& operator=(const JsonObject&) = delete;
 
-  // "key": and the caller writes the value.
-  std::string& key(std::string_view key) {
+  // "key": and the caller writes the value; the key may come in two parts.
+  std::string& key(std::string_view key, std::string_view keyEnd = {}) {
     json_ += first_ ? "\"" : ",\"";
     first_ = false;
-    return (json_ += key) += "\":";
+    return ((json_ += key) += keyEnd) += "\":";
   }
   void number(std::string_view name, std::uint64_t value) {
     char digits[24];
@@ -120,14 +153,18 @@ class JsonObject {
   }
   void boolean(std::string_view name, bool value) { key(name) += value ? "true" : "false"; }
   void string(std::string_view name, std::string_view value) { appendJsonString(key(name), value); }
-  template <typename Strings>
-  void strings(std::string_view name, const Strings& values) {
+  // A string of our own, a caption or a label (see isPlainJsonText).
+  void ownString(std::string_view name, std::string_view value) { appendOwnJsonString(key(name), value); }
+  // An array of our own strings: forEachValue(each) calls each(value) for
+  // every value.
+  template <typename ForEachValue>
+  void ownStrings(std::string_view name, ForEachValue forEachValue) {
     key(name) += '[';
     bool firstValue = true;
-    for (const std::string_view value : values) {
+    forEachValue([&](std::string_view value) {
       if (!std::exchange(firstValue, false)) json_ += ',';
-      appendJsonString(json_, value);
-    }
+      appendOwnJsonString(json_, value);
+    });
     json_ += ']';
   }
   void base64(std::string_view name, std::string_view bytes) { (key(name) += '"') += toBase64(bytes) + '"'; }
@@ -167,12 +204,12 @@ void appendSaving(std::string& json, const LevelHeader& read, std::uint64_t size
     JsonObject unowned(json);
     for (const TickGroup& group : kTickGroups) unowned.number(group.name, unownedBits(read, group.field));
   }
-  std::vector<std::string_view> secondBit;
-  for (const TickBit& tick : kTicks)
-    if (bitsReadNotWritten(read, tick) != 0) secondBit.emplace_back(tick.caption);
-  saving.strings("readFromSecondBit", secondBit);
+  saving.ownStrings("readFromSecondBit", [&](const auto& each) {
+    for (const TickBit& tick : kTicks)
+      if (bitsReadNotWritten(read, tick) != 0) each(tick.caption);
+  });
   for (const ListDescriptor& list : kListDescriptors)
-    saving.boolean(std::string(list.key) + "WithoutEntry", !entryOf(list, storedCode(read, list)));
+    saving.key(list.key, "WithoutEntry") += entryOf(list, storedCode(read, list)) ? "false" : "true";
   saving.boolean("sizeNot616", size != kLevelHeaderSize);
   saving.number("sizeAfter", std::max(size, kFieldsEnd));
 }
@@ -188,8 +225,10 @@ void appendJson(std::string& json, const std::string& path, const ReadResult& re
       case KeyRole::File:
       case KeyRole::FileBytes: appendFileName(object, key, path); break;
       case KeyRole::Size: object.number(key.name, size); break;
-      case KeyRole::Group: object.strings(key.name, tickedCaptions(settings, *key.group)); break;
-      case KeyRole::List: object.string(key.name, selectedLabel(settings, *key.list)); break;
+      case KeyRole::Group:
+        object.ownStrings(key.name, [&](const auto& each) { forEachTickedCaption(settings, *key.group, each); });
+        break;
+      case KeyRole::List: object.ownString(key.name, selectedLabel(settings, *key.list)); break;
       case KeyRole::Fields:
         object.key(key.name);
         appendFields(json, read);
