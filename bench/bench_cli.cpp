@@ -1,7 +1,9 @@
 // morvane-hdr `show`, `set` and `apply` over 10,000 header files on disk,
 // beside the floor: the same reads and writes done with bare system calls in
 // a loop. The reads' floor is the plainest read of a header (open, one read
-// of 616 bytes, close); beside it are `show`, `show --json` and `apply` of
+// of 616 bytes, close); beside it are `show`, `show --json` (of the files
+// named, and of their folder, whose listing saves a look at each file
+// before it is opened) and `apply` of
 // what `show --json` printed, which has nothing to change, and that run's
 // peak memory beside the document's size. `set` and `apply` flush every file
 // to disk before the next, and so does their floor; all are measured again
@@ -262,6 +264,11 @@ int main(int argc, char* argv[]) {
   const auto show = [&](const std::string& program, std::vector<std::string> arguments) {
     return [&files, program, arguments] { runProgram(program, arguments, files, false); };
   };
+  // The headers' folder is the current one.
+  const auto showFolder = [&](const std::string& program, std::vector<std::string> arguments) {
+    arguments.emplace_back(".");
+    return [program, arguments] { runProgram(program, arguments, {}, false); };
+  };
   // apply of what show --json printed: nothing to change. Its peak memory
   // is kept, the largest of its runs.
   const char* const unchanged = "unchanged.json";
@@ -293,6 +300,8 @@ int main(int argc, char* argv[]) {
                           {"floor by the file layer's calls", showFloor(floorShowAsTheFileLayer)},
                           {"morvane-hdr show", show(program, {"show"})},
                           {"morvane-hdr show --json", show(program, {"show", "--json"})},
+                          {"morvane-hdr show of the folder", showFolder(program, {"show"})},
+                          {"morvane-hdr show --json of the folder", showFolder(program, {"show", "--json"})},
                           {"morvane-hdr apply, nothing to change", applyUnchanged(program, applyPeakKiB[0])}};
   std::vector<Case> writes{{"floor: open, fstat, 5 preads, 5 pwrites, close", setFloor(false)},
                            {"morvane-hdr set, fdatasync a no-op", setVolcano(MORVANE_HDR, true)},
@@ -303,6 +312,8 @@ int main(int argc, char* argv[]) {
   if (!earlier.empty()) {
     reads.push_back({"earlier build: show", show(earlier, {"show"})});
     reads.push_back({"earlier build: show --json", show(earlier, {"show", "--json"})});
+    reads.push_back({"earlier build: show of the folder", showFolder(earlier, {"show"})});
+    reads.push_back({"earlier build: show --json of the folder", showFolder(earlier, {"show", "--json"})});
     reads.push_back({"earlier build: apply, nothing to change", applyUnchanged(earlier, applyPeakKiB[1])});
     writes.push_back({"earlier build: set, fdatasync a no-op", setVolcano(earlier, true)});
     flushed.push_back({"earlier build: set (fdatasync per file)", setVolcano(earlier, false)});

@@ -67,7 +67,9 @@ class Walk {
     std::erase_if(*entries, [this](const FolderEntry& entry) { return !isWalked(entry); });
     std::ranges::sort(*entries, inNameOrder);
     for (const FolderEntry& entry : *entries)
-      if (!entry.isFolder) files_.push_back({.path = pathInFolder(path, entry.name), .failure = std::nullopt, .listedAs = entry.regularFile});
+      if (!entry.isFolder)
+        files_.push_back(
+            {.path = pathInFolder(path, entry.name), .failure = std::nullopt, .listedAs = entry.regularFile});
     for (const FolderEntry& entry : *entries)
       if (entry.isFolder) folder(pathInFolder(path, entry.name));
   }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "levelheader/HeaderFileIO.h"
+#include "platform/Folder.h"
 #include "tests/support/FileChanges.h"
 #include "tests/support/HeaderBytes.h"
 #include "tests/support/TempFolder.h"
@@ -80,6 +81,40 @@ TEST(HeldHeaderFile, CallerStepBetweenReadAndWrite) {
   EXPECT_EQ(held.write(kEditedFields).outcome, WriteOutcome::Written);
   EXPECT_EQ(readBytes(folder / "level.hdr.bak"), loaded);
   EXPECT_EQ(readBytes(file), afterSave(loaded, kEditedFields));
+}
+
+// A file found by listing its folder reads as any other. On Linux the
+// listing gives its identity, and the file is opened without a look at it
+// first; a listing whose identity is not the file's (as an overlay file
+// system may number an entry) still reads the file, looked at again, with
+// the file's own identity.
+TEST(SurveyLevelHeader, AFileFoundByListingItsFolder) {
+  const TempFolder folder;
+  const std::string path = utf8(folder / "level.hdr");
+  writeBytes(folder / "level.hdr", headerFixture(616));
+  const ReadResult given = surveyLevelHeader(path);
+  ASSERT_EQ(given.outcome, ReadOutcome::Read);
+
+  FileError error = FileError::None;
+  const std::optional<std::vector<FolderEntry>> entries = listFolder(utf8(folder.path()), error);
+  ASSERT_TRUE(entries.has_value());
+  ASSERT_EQ(entries->size(), 1u);
+  const std::optional<FileIdentity> listed = entries->front().regularFile;
+#ifdef _WIN32
+  EXPECT_FALSE(listed.has_value());
+  const FileIdentity identity = given.file.identity;
+#else
+  ASSERT_TRUE(listed.has_value());
+  EXPECT_EQ(*listed, given.file.identity);
+  const FileIdentity identity = *listed;
+#endif
+  for (const FileIdentity& listedAs : {identity, FileIdentity{identity.volume, identity.index + 1}}) {
+    const ReadResult read = surveyLevelHeader(path, listedAs);
+    ASSERT_EQ(read.outcome, ReadOutcome::Read);
+    EXPECT_EQ(read.header, given.header);
+    EXPECT_EQ(read.file.identity, given.file.identity);
+    EXPECT_EQ(read.file.bytes, given.file.bytes);
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include "gamelocation/SmallFile.h"
+#include "platform/Folder.h"
 #include "platform/HeaderFile.h"
 #include "tests/support/TempFolder.h"
 
@@ -108,6 +110,30 @@ TEST(FifoWriter, StaysWaitingWhenTheFifoIsGivenAsAFile) {
        },
        false},
       {"a start-up file", [](const std::string& fifo) { EXPECT_FALSE(readSmallFile(fifo, 1024).has_value()); }, false},
+      // A folder's listing stands for the look only at a regular file.
+      {"a header file found by listing its folder",
+       [](const std::string& fifo) {
+         FileError error = FileError::None;
+         const auto entries = listFolder(utf8(std::filesystem::path(fifo).parent_path()), error);
+         ASSERT_TRUE(entries.has_value());
+         ASSERT_EQ(entries->size(), 1u);
+         EXPECT_FALSE(entries->front().regularFile.has_value());
+       },
+       false},
+      // A FIFO put where the listing saw a regular file is opened, as in
+      // the moment between a look and an open, and refused once open, even
+      // under the number that the listed file had (given anew).
+      {"a header file put in place of one that its folder's listing saw",
+       [](const std::string& fifo) {
+         struct stat status {};
+         ASSERT_EQ(::stat(fifo.c_str(), &status), 0);
+         const FileIdentity listed{static_cast<std::uint64_t>(status.st_dev),
+                                   static_cast<std::uint64_t>(status.st_ino)};
+         FileError error = FileError::None;
+         EXPECT_FALSE(HeaderFile::openListedForSurvey(fifo, listed, error).has_value());
+         EXPECT_EQ(error, FileError::NotRegularFile);
+       },
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
