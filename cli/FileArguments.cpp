@@ -42,19 +42,24 @@ bool inNameOrder(const FolderEntry& a, const FolderEntry& b) {
   return firstByteDifference < 0;
 }
 
-// The files that arguments and folders stand for, in order.
+// The files that arguments and folders stand for, in order, each handed on
+// as soon as it is known: the files of thousands of arguments, or of a
+// folder of thousands, are never all held at once (in memory that the
+// system hands out page by page, that costs more than reading the files).
 class Walk {
  public:
-  explicit Walk(bool recursive) : recursive_(recursive) {}
+  using Found = std::function<void(const NamedFile& file)>;
 
-  // Room for count files, as many arguments name at least.
-  void reserve(std::size_t count) { files_.reserve(count); }
+  Walk(bool recursive, Found found) : recursive_(recursive), found_(std::move(found)) {}
+
+  // How many files and failures were handed on.
+  std::size_t count() const { return count_; }
 
   void argument(const std::string& argument) {
     if (std::optional<PatternMatches> matches = expandPattern(argument)) {
       pattern(argument, *matches);
     } else {
-      files_.push_back({argument, std::nullopt, true});
+      hand({argument, std::nullopt, true});
     }
   }
 
@@ -68,13 +73,10 @@ class Walk {
     std::ranges::sort(*entries, inNameOrder);
     for (const FolderEntry& entry : *entries)
       if (!entry.isFolder)
-        files_.push_back(
-            {.path = pathInFolder(path, entry.name), .failure = std::nullopt, .listedAs = entry.regularFile});
+        hand({.path = pathInFolder(path, entry.name), .failure = std::nullopt, .listedAs = entry.regularFile});
     for (const FolderEntry& entry : *entries)
       if (entry.isFolder) folder(pathInFolder(path, entry.name));
   }
-
-  std::vector<NamedFile> files() && { return std::move(files_); }
 
  private:
   // A header file, or going down, a folder that is not a link.
@@ -85,53 +87,57 @@ class Walk {
 
   void pattern(const std::string& argument, PatternMatches& matches) {
     if (matches.error != FileError::None) return failed(argument, "Cannot Open Folder", reasonText(matches.error));
-    const std::size_t before = files_.size();
+    const std::size_t before = count_;
     std::ranges::sort(matches.entries, inNameOrder);
     for (const FolderEntry& entry : matches.entries) {
       const std::string path = matches.folder + entry.name;
       if (entry.isFolder) {
         folder(path);
       } else {
-        files_.push_back({path, std::nullopt});
+        hand({path, std::nullopt});
       }
     }
-    if (files_.size() == before) failed(argument, kNoFile, "No header file matches this pattern.", true);
+    if (count_ == before) failed(argument, kNoFile, "No header file matches this pattern.", true);
   }
 
   void failed(const std::string& argument, std::string text, std::string reason, bool namesNoFile = false) {
-    files_.push_back({argument, Failure{std::move(text), std::move(reason)}, false, namesNoFile});
+    hand({argument, Failure{std::move(text), std::move(reason)}, false, namesNoFile});
+  }
+
+  void hand(const NamedFile& file) {
+    ++count_;
+    found_(file);
   }
 
   bool recursive_;
-  std::vector<NamedFile> files_;
+  Found found_;
+  std::size_t count_ = 0;
 };
 
 }  // namespace
 
 bool forEachNamedFile(const std::vector<std::string>& arguments, bool recursive,
                       const std::function<bool(const NamedFile& file)>& each) {
-  Walk named(recursive);
-  named.reserve(arguments.size());
-  for (const std::string& argument : arguments) named.argument(argument);
   bool found = false;
-  for (const NamedFile& file : std::move(named).files()) {
+  const auto inFolder = [&](const NamedFile& file) {
+    found = found || !file.failure;
+    each(file);
+  };
+  const auto named = [&](const NamedFile& file) {
     if (!each(file)) {
       found = found || !file.failure;
-      continue;
+      return;
     }
-    Walk inFolder(recursive);
-    inFolder.folder(file.path);
-    const std::vector<NamedFile> inside = std::move(inFolder).files();
-    if (inside.empty())
+    Walk walk(recursive, inFolder);
+    walk.folder(file.path);
+    if (walk.count() == 0)
       each({file.path,
             Failure{kNoFile, recursive ? "Neither the folder nor its folders hold a header file (.hdr)."
                                        : "The folder holds no header file (.hdr)."},
             false, true});
-    for (const NamedFile& insideFile : inside) {
-      found = found || !insideFile.failure;
-      each(insideFile);
-    }
-  }
+  };
+  Walk walk(recursive, named);
+  for (const std::string& argument : arguments) walk.argument(argument);
   return found;
 }
 
