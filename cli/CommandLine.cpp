@@ -398,6 +398,8 @@ CommandLine readCommand(std::size_t command, std::span<const std::string> given,
   Reading reading{.environment = environment, .command = kCommands[command].bit};
   const std::vector<const OptionSpec*> options = optionsOf(reading.command);
   std::vector<std::string> arguments(given.begin(), given.end());
+  // Room for every argument as a file name, as most are: the list grows once.
+  reading.files.reserve(arguments.size());
   bool optionsEnded = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     // "-nq" is "-n", then "-q": short options without a value may come
