@@ -4,7 +4,7 @@
 #include <array>
 #include <bitset>
 #include <optional>
-#include <sstream>
+#include <istream>
 
 #include <nlohmann/json.hpp>
 
@@ -462,17 +462,13 @@ Document withoutFilesIfFaulty(Document document) {
 
 }  // namespace
 
+Document readDocument(std::istream& in) { return readDocument(textOf(in)); }
+
 // Plain JSON, such as show writes, is read by the plain reader; any other
 // by nlohmann's parser, which reads it alike and words its faults.
-Document readDocument(std::istream& in) {
-  const std::string text = textOf(in);
+Document readDocument(std::string_view text) {
   std::optional<Document> document = readPlainly(text);
   return withoutFilesIfFaulty(document ? std::move(*document) : readFully(text));
-}
-
-Document readDocument(std::string_view text) {
-  std::istringstream in{std::string(text)};
-  return readDocument(in);
 }
 
 Document readDocumentFully(std::string_view text) { return withoutFilesIfFaulty(readFully(text)); }
